@@ -1,0 +1,31 @@
+// The port calculator: length of a round port that tunes a user box to its fb.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/design_state.h"
+
+namespace vantor::core {
+
+inline constexpr double SpeedOfSound = 344.0;
+inline constexpr double PortPi = 3.14159;
+inline constexpr double EndCorrection = 1.46;
+
+struct PortTexts {
+    std::string repeatData;        // « 50 Ltrs, 40 Hz», or empty
+    std::string portLengthText;    // «Pl = 38.9 mm», or empty
+};
+
+// The two texts for a diameter text and the chosen box (1-4, anything else: none).
+PortTexts PortCalculation(const DesignState& state, std::string_view diameterText,
+                          int chosenBox);
+
+// CalculatePort: stores the diameter text, computes the texts, marks the design changed.
+PortTexts CalculatePort(DesignState& state, std::string_view diameterText, int chosenBox);
+
+// The 18 diameters of the port-diameter list, in list order.
+const std::array<const char*, 18>& PortDiameterList();
+
+}  // namespace vantor::core

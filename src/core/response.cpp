@@ -1,0 +1,114 @@
+#include "core/response.h"
+
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace vantor::core {
+
+const std::vector<float>& SweepFrequencies() {
+    static const std::vector<float> frequencies = [] {
+        std::vector<float> out;
+        out.reserve(SweepLength);
+        float f = 10.0f;
+        while (!(f > 800.0f)) {
+            out.push_back(f);
+            const double ratio = f < 100.0f ? 1.025 : 1.07;
+            f = static_cast<float>(static_cast<double>(f) * ratio);
+        }
+        return out;
+    }();
+    return frequencies;
+}
+
+bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked) {
+    // The volume is compared in single precision: a stored 0.001 is not charted.
+    return chartChecked && state.Vb(slot) > 0.001f && state.fb(slot) > -1.0f && state.fs > 0.0f &&
+           state.Qts > 0.0f;
+}
+
+namespace {
+
+struct Coefficients {
+    double A, B, C, D;
+    double fs;
+};
+
+Coefficients CoefficientsOf(const DesignState& state, int slot) {
+    const double qts = state.Qts;
+    const double alpha = static_cast<double>(state.Vas) / static_cast<double>(state.Vb(slot));
+    const double h = static_cast<double>(state.fb(slot)) / static_cast<double>(state.fs);
+    Coefficients c{};
+    c.A = h * h;
+    c.B = h * h / qts + h / BoxLossQ;
+    c.C = 1.0 + alpha + h * h + h / (BoxLossQ * qts);
+    c.D = 1.0 / qts + h / BoxLossQ;
+    c.fs = state.fs;
+    return c;
+}
+
+float Level(const Coefficients& c, float f) {
+    const double u = static_cast<double>(f) / c.fs;
+    const double u2 = u * u;
+    const double even = u2 * u2 - c.C * u2 + c.A;
+    const double odd = c.D * u2 - c.B;
+    const double oddSquared = u2 * odd * odd;
+    const double magnitude = u2 * u2 / std::pow(even * even + oddSquared, 0.5);
+    return StoreSingle(20.0 * std::log(magnitude) / std::log(10.0));
+}
+
+}  // namespace
+
+float ResponseLevel(const DesignState& state, int slot, float f) {
+    return Level(CoefficientsOf(state, slot), f);
+}
+
+std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked) {
+    if (!IsSlotCharted(state, slot, chartChecked)) {
+        return std::nullopt;
+    }
+    const Coefficients c = CoefficientsOf(state, slot);
+    BoxResponse response;
+    response.samples.reserve(SweepLength);
+    float f1 = 0.0f, L1 = 0.0f, f2 = 0.0f, L2 = 0.0f;
+    bool found = false;
+    bool anyBelow = false;
+    for (float f : SweepFrequencies()) {
+        const float L = Level(c, f);
+        if (L < -3.0f && !found) {
+            f1 = f;
+            L1 = L;
+            anyBelow = true;
+        } else if (!found) {
+            f2 = f;
+            L2 = L;
+            found = true;
+        }
+        response.samples.push_back({f, L});
+    }
+    if (!found) {
+        response.kind = F3Kind::Above800Hz;
+    } else if (!anyBelow) {
+        response.kind = F3Kind::Below10Hz;
+    } else {
+        const double df = static_cast<double>(f2) - static_cast<double>(f1);
+        const double dL = static_cast<double>(L2) - static_cast<double>(L1);
+        response.kind = F3Kind::Crossing;
+        response.f3 = static_cast<double>(f1) + (df / dL) * (std::fabs(static_cast<double>(L1)) - 3.0);
+    }
+    return response;
+}
+
+std::string F3Caption(const BoxResponse& response) {
+    switch (response.kind) {
+        case F3Kind::Below10Hz:
+            return "f3 :    < 10 Hz";
+        case F3Kind::Above800Hz:
+            return "f3 :    > 800 Hz";
+        case F3Kind::Crossing:
+            break;
+    }
+    return "f3 :    " + PatternDouble(response.f3, "#.0") + " Hz";
+}
+
+}  // namespace vantor::core

@@ -1,0 +1,55 @@
+// Low-frequency response of a box slot: a fourth-order vented box (second order when
+// the tuning is 0) with box losses QL = 7, sampled on one fixed logarithmic sweep.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/design_state.h"
+
+namespace vantor::core {
+
+inline constexpr double BoxLossQ = 7.0;
+inline constexpr int SweepLength = 125;
+
+struct Sample {
+    float f = 0.0f;  // Hz
+    float L = 0.0f;  // dB, unclipped
+};
+
+// Where the -3 dB point was found.
+enum class F3Kind {
+    Crossing,   // interpolated between two samples
+    Below10Hz,  // the 10 Hz sample is already at or above -3 dB
+    Above800Hz  // no sample reaches -3 dB
+};
+
+struct BoxResponse {
+    std::vector<Sample> samples;  // 125 samples, ascending frequency
+    F3Kind kind = F3Kind::Crossing;
+    double f3 = 0.0;  // Hz; meaningful only for F3Kind::Crossing
+};
+
+// The 125 sweep frequencies: 10 Hz times 1.025 below 100 Hz, times 1.07 above, to 800 Hz.
+const std::vector<float>& SweepFrequencies();
+
+// Whether slot i is calculated: chart box checked, Vb > 0.001 litre, fb > -1 Hz, and
+// fs and Qts above 0.
+bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked);
+
+// Level in dB of slot i at frequency f (rounded to a 32-bit float).
+float ResponseLevel(const DesignState& state, int slot, float f);
+
+// The samples and f3 of a charted slot, or nothing when the slot is not charted.
+std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked);
+
+// Caption of a user slot's f3 label at the start of a curve pass.
+inline constexpr const char* F3ResetCaption = "f3 : ";
+// Caption of an f3 label before the first redraw.
+inline constexpr const char* F3InitialCaption = "f3 :";
+
+// "f3 :    42.5 Hz", or "f3 :    < 10 Hz" / "f3 :    > 800 Hz" without a crossing.
+std::string F3Caption(const BoxResponse& response);
+
+}  // namespace vantor::core
