@@ -1,0 +1,87 @@
+#include "platform/focus.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace vantor::platform {
+
+namespace {
+const char* const AsideProperty = "vantorFocusAside";
+}
+
+FocusEvents& FocusEvents::Instance() {
+    static QPointer<FocusEvents> instance;
+    if (instance.isNull()) {
+        instance = new FocusEvents();
+    }
+    return *instance;
+}
+
+FocusEvents::FocusEvents() : QObject(qApp) {
+    connect(qApp, &QApplication::focusChanged, this, &FocusEvents::FocusChanged);
+}
+
+void FocusEvents::OnGainFocus(QWidget* control, std::function<void()> handler) {
+    auto [it, inserted] = handlers_.try_emplace(control);
+    it->second.gain = std::move(handler);
+    if (inserted) {
+        connect(control, &QObject::destroyed, this, [this, control] { handlers_.erase(control); });
+    }
+}
+
+void FocusEvents::OnLoseFocus(QWidget* control, std::function<void()> handler) {
+    auto [it, inserted] = handlers_.try_emplace(control);
+    it->second.lose = std::move(handler);
+    if (inserted) {
+        connect(control, &QObject::destroyed, this, [this, control] { handlers_.erase(control); });
+    }
+}
+
+void FocusEvents::SetFocusAside(QWidget* window) {
+    if (window != nullptr) {
+        window->setProperty(AsideProperty, true);
+    }
+}
+
+bool FocusEvents::IsAside(QWidget* widget) {
+    if (qobject_cast<QMenu*>(widget) != nullptr || qobject_cast<QMenuBar*>(widget) != nullptr) {
+        return true;
+    }
+    QWidget* window = widget->window();
+    if (window == nullptr) {
+        return false;
+    }
+    return window->property(AsideProperty).toBool() ||
+           qobject_cast<QMessageBox*>(window) != nullptr;
+}
+
+void FocusEvents::FocusChanged(QWidget* /*old*/, QWidget* now) {
+    // Focus that left the program or went to a menu, a message box or a dialog set
+    // aside is no move; neither is focus coming back to the control that had it.
+    if (now == nullptr || IsAside(now) || now == current_) {
+        return;
+    }
+    QPointer<QWidget> previous = current_;
+    QPointer<QWidget> next = now;
+    current_ = now;
+    if (previous) {
+        auto it = handlers_.find(previous.data());
+        if (it != handlers_.end() && it->second.lose) {
+            auto lose = it->second.lose;
+            lose();
+        }
+    }
+    // A loss handler that moved the focus elsewhere has already delivered that move.
+    if (!next || current_ != next) {
+        return;
+    }
+    auto it = handlers_.find(next.data());
+    if (it != handlers_.end() && it->second.gain) {
+        auto gain = it->second.gain;
+        gain();
+    }
+}
+
+}  // namespace vantor::platform

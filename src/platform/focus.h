@@ -1,0 +1,48 @@
+// "Gains focus" and "loses focus" as moves of the keyboard focus between two controls of
+// the program. A menu or menu bar taking the keyboard, a message box or a window marked
+// as aside (modal dialogs), another application becoming active, or the focus coming
+// back from any of them, is no move. A move delivers the loss of the old control first,
+// then the gain of the new one.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <unordered_map>
+
+namespace vantor::platform {
+
+class FocusEvents : public QObject {
+public:
+    // The one instance, listening to the application's focus changes.
+    static FocusEvents& Instance();
+
+    void OnGainFocus(QWidget* control, std::function<void()> handler);
+    void OnLoseFocus(QWidget* control, std::function<void()> handler);
+
+    // Focus inside this top-level window (a dialog, a message box) is no move: leaving
+    // a control for it and coming back from it deliver nothing.
+    static void SetFocusAside(QWidget* window);
+
+    // The program control that last gained focus, or nullptr.
+    QWidget* Current() const { return current_; }
+
+    // Forgets the current control, so that the next focus is a move even if it is the
+    // same control (used when a window is shown anew).
+    void Forget() { current_ = nullptr; }
+
+private:
+    FocusEvents();
+    void FocusChanged(QWidget* old, QWidget* now);
+    static bool IsAside(QWidget* widget);
+
+    struct Handlers {
+        std::function<void()> gain;
+        std::function<void()> lose;
+    };
+    std::unordered_map<QWidget*, Handlers> handlers_;
+    QPointer<QWidget> current_;
+};
+
+}  // namespace vantor::platform

@@ -1,0 +1,113 @@
+#include "platform/numeric_field.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShortcutEvent>
+#include <cstdint>
+
+#include "core/numeric_entry.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+
+namespace vantor::platform {
+
+namespace {
+
+// Keys that are no typed character: they move the caret or the focus, or are modifiers.
+bool IsCharacterKey(const QKeyEvent* key) {
+    switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            return !key->text().isEmpty();
+    }
+}
+
+class NumericKeyFilter : public QObject {
+public:
+    explicit NumericKeyFilter(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->matches(QKeySequence::Paste)) {
+                    // Pasting would bypass the filter; it is refused like any Ctrl key.
+                    Beep();
+                    return true;
+                }
+                if (!IsCharacterKey(key)) {
+                    return false;
+                }
+                for (QChar c : key->text()) {
+                    auto code =
+                        static_cast<std::int16_t>(c.unicode() > 0x7FFF ? 0x7FFF : c.unicode());
+                    if (core::FilterNumericKey(code)) {
+                        Beep();
+                        return true;
+                    }
+                }
+                return false;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                // The middle button pastes the selection on X11: refused.
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+                    return true;
+                }
+                return false;
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+class MenuShortcutRouter : public QObject {
+public:
+    MenuShortcutRouter(QObject* parent, QList<QKeySequence> keys)
+        : QObject(parent), keys_(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (const QKeySequence& k : keys_) {
+                if (k.matches(pressed) == QKeySequence::ExactMatch) {
+                    // Not taken by the field: the window's shortcut runs instead.
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QKeySequence> keys_;
+};
+
+}  // namespace
+
+void InstallNumericKeyFilter(QLineEdit* field) {
+    field->installEventFilter(new NumericKeyFilter(field));
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    field->setDragEnabled(false);
+}
+
+double CommitNumericField(QLineEdit* field) {
+    const core::CommittedNumber committed = core::CommitNumericField(ToStd(field->text()));
+    field->setText(FromStd(committed.text));
+    return committed.value;
+}
+
+void RouteShortcutsToMenu(QLineEdit* field, const QList<QKeySequence>& keys) {
+    field->installEventFilter(new MenuShortcutRouter(field, keys));
+}
+
+}  // namespace vantor::platform
