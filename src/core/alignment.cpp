@@ -68,6 +68,8 @@ std::string AlignmentVolumeText(float vb) {
     return "Vb :   " + number;
 }
 
-std::string AlignmentTuningText(float fb) { return "fb :   " + PatternSingle(fb, "#0.00"); }
+std::string AlignmentTuningText(float fb) {
+    return "fb :   " + PatternSingle(fb, "#0.00");
+}
 
 }  // namespace vantor::core

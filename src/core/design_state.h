@@ -65,7 +65,9 @@ private:
 inline constexpr const char* LineBreakText = "\r\n";
 
 // True when the port choice names a user box.
-inline bool IsUserSlot(int slot) { return slot >= FirstSlot && slot <= LastUserSlot; }
+inline bool IsUserSlot(int slot) {
+    return slot >= FirstSlot && slot <= LastUserSlot;
+}
 
 // Counts one focus of a volume field; the count stops at its maximum instead of wrapping.
 void CountVbFocus(DesignState& state);

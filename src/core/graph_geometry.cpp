@@ -5,9 +5,13 @@
 
 namespace vantor::core {
 
-double XOfFrequency(double f) { return 2503.40767 * (std::log(f) - 2.302585); }
+double XOfFrequency(double f) {
+    return 2503.40767 * (std::log(f) - 2.302585);
+}
 
-double YOfLevel(double level) { return (level - 9.0) * (-184.52381); }
+double YOfLevel(double level) {
+    return (level - 9.0) * (-184.52381);
+}
 
 const std::array<GridLine, 15>& VerticalGridLines() {
     static const std::array<GridLine, 15> lines = [] {
@@ -51,7 +55,8 @@ std::vector<Segment> CurveSegments(const BoxResponse& response) {
         }
         const double x = XOfFrequency(sample.f);
         const double y = YOfLevel(L);
-        if (L > -11.99f && L < 8.99f) {
+        // The limits are double constants: the float -11.99f itself lies inside them.
+        if (static_cast<double>(L) > -11.99 && static_cast<double>(L) < 8.99) {
             segments.push_back({x0, y0, x, y});
         }
         x0 = x;
@@ -62,13 +67,20 @@ std::vector<Segment> CurveSegments(const BoxResponse& response) {
 
 std::uint32_t SlotColour(int slot) {
     switch (slot) {
-        case 1: return 0x000000;
-        case 2: return 0xFF0000;
-        case 3: return 0x0000FF;
-        case 4: return 0xFF00FF;
-        case 5: return 0x000000;
-        case 6: return 0x000000;
-        default: throw std::out_of_range("slot");
+        case 1:
+            return 0x000000;
+        case 2:
+            return 0xFF0000;
+        case 3:
+            return 0x0000FF;
+        case 4:
+            return 0xFF00FF;
+        case 5:
+            return 0x000000;
+        case 6:
+            return 0x000000;
+        default:
+            throw std::out_of_range("slot");
     }
 }
 

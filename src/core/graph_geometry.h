@@ -25,7 +25,7 @@ double XOfFrequency(double f);
 double YOfLevel(double level);
 
 struct GridLine {
-    double value;  // Hz for vertical lines, dB for horizontal ones
+    double value;     // Hz for vertical lines, dB for horizontal ones
     double position;  // x or y in drawing units
 };
 

@@ -1,17 +1,19 @@
 #include "core/number_text.h"
 
-#include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vantor::core {
 
 namespace {
 
-bool IsIgnoredBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIgnoredBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 double ClampFinite(double value) {
     if (std::isnan(value)) {
@@ -57,17 +59,21 @@ struct DecimalDigits {
 };
 
 DecimalDigits ToDecimal(double magnitude, int significant) {
+    // std::to_chars, not printf: the C locale that a Qt program takes from the
+    // environment must not change the digits.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                   std::chars_format::scientific, significant - 1)
+                         .ptr;
     DecimalDigits out;
     const char* p = buffer;
-    for (; *p != 'e' && *p != '\0'; ++p) {
+    for (; p != end && *p != 'e'; ++p) {
         if (IsDigit(*p)) {
             out.digits.push_back(*p);
         }
     }
-    if (*p == 'e') {
-        out.exponent = std::atoi(p + 1);
+    if (p != end) {
+        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, out.exponent);
     }
     return out;
 }
@@ -80,8 +86,10 @@ std::string Plain(double value, int significant, bool signPosition) {
         return signPosition ? " 0" : "0";
     }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", significant, value);
-    std::string text(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::general, significant)
+                         .ptr;
+    std::string text(buffer, end);
     std::string exponent;
     if (auto e = text.find('e'); e != std::string::npos) {
         exponent = "E" + text.substr(e + 1);
@@ -151,7 +159,8 @@ std::string Pattern(double value, int significant, std::string_view pattern) {
         if (keep < 0) {
             d.clear();
         } else {
-            bool roundUp = keep < static_cast<int>(d.size()) && d[static_cast<std::size_t>(keep)] >= '5';
+            bool roundUp =
+                keep < static_cast<int>(d.size()) && d[static_cast<std::size_t>(keep)] >= '5';
             if (keep < static_cast<int>(d.size())) {
                 d.resize(static_cast<std::size_t>(keep));
             }
@@ -182,8 +191,10 @@ std::string Pattern(double value, int significant, std::string_view pattern) {
         fractionDigits.resize(static_cast<std::size_t>(shape.decimals), '0');
     }
     std::size_t firstNonZero = integerDigits.find_first_not_of('0');
-    integerDigits = firstNonZero == std::string::npos ? std::string() : integerDigits.substr(firstNonZero);
-    const bool nonZero = !integerDigits.empty() || fractionDigits.find_first_not_of('0') != std::string::npos;
+    integerDigits =
+        firstNonZero == std::string::npos ? std::string() : integerDigits.substr(firstNonZero);
+    const bool nonZero =
+        !integerDigits.empty() || fractionDigits.find_first_not_of('0') != std::string::npos;
     while (static_cast<int>(integerDigits.size()) < shape.minIntegerDigits) {
         integerDigits.insert(integerDigits.begin(), '0');
     }
@@ -192,7 +203,8 @@ std::string Pattern(double value, int significant, std::string_view pattern) {
             integerDigits.insert(static_cast<std::size_t>(i), 1, ',');
         }
     }
-    while (static_cast<int>(fractionDigits.size()) > shape.minDecimals && fractionDigits.back() == '0') {
+    while (static_cast<int>(fractionDigits.size()) > shape.minDecimals &&
+           fractionDigits.back() == '0') {
         fractionDigits.pop_back();
     }
     std::string text;
@@ -227,16 +239,32 @@ double LeadingNumber(std::string_view text) {
         return 0.0;
     }
 
+    // The number is copied without a "+" (std::from_chars takes none) and with a
+    // normal exponent; std::from_chars reads it the same in every C locale.
     std::string number;
     std::size_t i = 0;
+    bool negative = false;
     if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) {
-        number.push_back(clean[i]);
+        negative = clean[i] == '-';
+        if (negative) {
+            number.push_back('-');
+        }
         ++i;
     }
     bool anyDigit = false;
+    // Power of ten of the first significant digit plus one, ignoring the exponent:
+    // decides between overflow and underflow when the value is out of range.
+    long magnitude = 0;
+    bool significantSeen = false;
     while (i < clean.size() && IsDigit(clean[i])) {
         number.push_back(clean[i]);
         anyDigit = true;
+        if (clean[i] != '0') {
+            significantSeen = true;
+        }
+        if (significantSeen) {
+            ++magnitude;
+        }
         ++i;
     }
     if (i < clean.size() && clean[i] == '.') {
@@ -245,14 +273,21 @@ double LeadingNumber(std::string_view text) {
         while (i < clean.size() && IsDigit(clean[i])) {
             number.push_back(clean[i]);
             anyDigit = true;
+            if (!significantSeen) {
+                if (clean[i] == '0') {
+                    --magnitude;
+                } else {
+                    significantSeen = true;
+                }
+            }
             ++i;
         }
     }
-    if (!anyDigit) {
-        return 0.0;
+    if (!anyDigit || !significantSeen) {
+        return 0.0;  // no number, or zero (also "-0", which reads as plain 0)
     }
-    bool mantissaZero = number.find_first_of("123456789") == std::string::npos;
-    if (i < clean.size() && (clean[i] == 'E' || clean[i] == 'e' || clean[i] == 'D' || clean[i] == 'd')) {
+    if (i < clean.size() &&
+        (clean[i] == 'E' || clean[i] == 'e' || clean[i] == 'D' || clean[i] == 'd')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
         if (j < clean.size() && (clean[j] == '+' || clean[j] == '-')) {
@@ -260,26 +295,45 @@ double LeadingNumber(std::string_view text) {
             ++j;
         }
         std::string exponentDigits;
+        bool anyExponentDigit = false;
         while (j < clean.size() && IsDigit(clean[j])) {
+            anyExponentDigit = true;
             if (!(exponentDigits.empty() && clean[j] == '0')) {
                 exponentDigits.push_back(clean[j]);
             }
             ++j;
         }
-        if (j > i + 1 && IsDigit(clean[j - 1])) {
+        // "1E" or "1E+" has no exponent: the number ends before the letter.
+        if (anyExponentDigit) {
             if (exponentDigits.size() > 6) {
                 // An exponent this large leaves only zero or an overflow.
-                if (mantissaZero || negativeExponent) {
+                if (negativeExponent) {
                     return 0.0;
                 }
-                return number[0] == '-' ? -DBL_MAX : DBL_MAX;
+                return negative ? -DBL_MAX : DBL_MAX;
             }
+            long exponent = 0;
+            for (char c : exponentDigits) {
+                exponent = exponent * 10 + (c - '0');
+            }
+            magnitude += negativeExponent ? -exponent : exponent;
             number += negativeExponent ? "e-" : "e";
             number += exponentDigits.empty() ? "0" : exponentDigits;
         }
     }
-    errno = 0;
-    double value = std::strtod(number.c_str(), nullptr);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the double range: the largest finite double of the sign, or zero.
+        if (magnitude > 0) {
+            return negative ? -DBL_MAX : DBL_MAX;
+        }
+        return 0.0;
+    }
+    if (error != std::errc()) {
+        return 0.0;
+    }
     return ClampFinite(value);
 }
 
@@ -300,9 +354,13 @@ std::string PlainSingle(float value, bool signPosition) {
     return Plain(static_cast<double>(value), 7, signPosition);
 }
 
-std::string PlainDouble(double value, bool signPosition) { return Plain(value, 15, signPosition); }
+std::string PlainDouble(double value, bool signPosition) {
+    return Plain(value, 15, signPosition);
+}
 
-std::string PlainDouble7(double value, bool signPosition) { return Plain(value, 7, signPosition); }
+std::string PlainDouble7(double value, bool signPosition) {
+    return Plain(value, 7, signPosition);
+}
 
 std::string PatternSingle(float value, std::string_view pattern) {
     return Pattern(static_cast<double>(value), 7, pattern);

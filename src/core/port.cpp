@@ -42,10 +42,9 @@ PortTexts CalculatePort(DesignState& state, std::string_view diameterText, int c
 
 const std::array<const char*, 18>& PortDiameterList() {
     static const std::array<const char*, 18> list = {
-        "20 mm",         "25.4 mm, 1'", "30 mm",        "38.1 mm, 1.5'", "40 mm",
-        "50.8 mm, 2'",   "60 mm",       "63.5 mm, 2.5'", "70 mm",         "76.2 mm, 3'",
-        "80 mm",         "88.9 mm, 3.5'", "90 mm",      "100 mm",        "101.6 mm, 4'",
-        "127 mm, 5'",    "200 mm",      "300 mm"};
+        "20 mm", "25.4 mm, 1'",   "30 mm",        "38.1 mm, 1.5'", "40 mm",  "50.8 mm, 2'",
+        "60 mm", "63.5 mm, 2.5'", "70 mm",        "76.2 mm, 3'",   "80 mm",  "88.9 mm, 3.5'",
+        "90 mm", "100 mm",        "101.6 mm, 4'", "127 mm, 5'",    "200 mm", "300 mm"};
     return list;
 }
 

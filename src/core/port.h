@@ -14,13 +14,12 @@ inline constexpr double PortPi = 3.14159;
 inline constexpr double EndCorrection = 1.46;
 
 struct PortTexts {
-    std::string repeatData;        // « 50 Ltrs, 40 Hz», or empty
-    std::string portLengthText;    // «Pl = 38.9 mm», or empty
+    std::string repeatData;      // « 50 Ltrs, 40 Hz», or empty
+    std::string portLengthText;  // «Pl = 38.9 mm», or empty
 };
 
 // The two texts for a diameter text and the chosen box (1-4, anything else: none).
-PortTexts PortCalculation(const DesignState& state, std::string_view diameterText,
-                          int chosenBox);
+PortTexts PortCalculation(const DesignState& state, std::string_view diameterText, int chosenBox);
 
 // CalculatePort: stores the diameter text, computes the texts, marks the design changed.
 PortTexts CalculatePort(DesignState& state, std::string_view diameterText, int chosenBox);

@@ -54,7 +54,14 @@ float Level(const Coefficients& c, float f) {
     const double odd = c.D * u2 - c.B;
     const double oddSquared = u2 * odd * odd;
     const double magnitude = u2 * u2 / std::pow(even * even + oddSquared, 0.5);
-    return StoreSingle(20.0 * std::log(magnitude) / std::log(10.0));
+    double level = 20.0 * std::log(magnitude) / std::log(10.0);
+    if (!std::isfinite(level)) {
+        // Only parameters far outside any real driver get here (the squares leave the
+        // double range, or the quotient underflows to 0): the same level taken in
+        // logarithms, with hypot, which does not overflow. StoreSingle clamps the rest.
+        level = 20.0 * (4.0 * std::log10(u) - std::log10(std::hypot(even, std::sqrt(u2) * odd)));
+    }
+    return StoreSingle(level);
 }
 
 }  // namespace
@@ -94,7 +101,8 @@ std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool 
         const double df = static_cast<double>(f2) - static_cast<double>(f1);
         const double dL = static_cast<double>(L2) - static_cast<double>(L1);
         response.kind = F3Kind::Crossing;
-        response.f3 = static_cast<double>(f1) + (df / dL) * (std::fabs(static_cast<double>(L1)) - 3.0);
+        response.f3 =
+            static_cast<double>(f1) + (df / dL) * (std::fabs(static_cast<double>(L1)) - 3.0);
     }
     return response;
 }
