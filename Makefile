@@ -34,5 +34,9 @@ fuzz: deps
 	@cmake --build --preset fuzz
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
+# A Debian package of the program in build/dev.
+package: build
+	@cd build/dev && cpack -G DEB
+
 clean:
 	rm -rf build
