@@ -1,0 +1,66 @@
+#include "files/design_file.h"
+
+#include "core/number_text.h"
+#include "core/numeric_entry.h"
+
+namespace vantor::files {
+
+namespace {
+
+// Commits a parameter text as its field does on losing the focus.
+void CommitParameter(std::string& text, float& value) {
+    const core::CommittedNumber committed = core::CommitNumericField(text);
+    text = committed.text;
+    value = core::StoreSingle(committed.value);
+}
+
+}  // namespace
+
+SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields) {
+    SpeakerFile file;
+    file.model = fields.Model;
+    file.manufacturer = fields.Manuf;
+    file.description = fields.Desc;
+    file.serial = fields.Serial;
+    file.fsText = fields.fs_text;
+    file.qtsText = fields.Qts_text;
+    file.vasText = fields.Vas_text;
+    for (int box = 1; box <= UserBoxes; ++box) {
+        BoxLines& lines = file.Box(box);
+        lines.vbText = core::PatternSingle(state.Vb(box), "#0.00");
+        lines.fbText = core::PatternSingle(state.fb(box), "#0.00");
+        // The values a reader will find in these lines.
+        lines.vb = core::StoreSingle(core::LeadingNumber(lines.vbText));
+        lines.fb = core::StoreSingle(core::LeadingNumber(lines.fbText));
+        lines.shown = state.BoxShown(box) == 1;
+    }
+    file.portBoxText = core::PatternDouble(state.PortBox, "#");
+    file.portBoxValue = core::LeadingNumber(file.portBoxText);
+    file.portDiameterText = state.PortDiameterText;
+    return file;
+}
+
+void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields) {
+    fields.Model = file.model;
+    fields.Manuf = file.manufacturer;
+    fields.Desc = file.description;
+    fields.Serial = file.serial;
+    fields.fs_text = file.fsText;
+    CommitParameter(fields.fs_text, state.fs);
+    fields.Qts_text = file.qtsText;
+    CommitParameter(fields.Qts_text, state.Qts);
+    fields.Vas_text = file.vasText;
+    CommitParameter(fields.Vas_text, state.Vas);
+    for (int box = 1; box <= UserBoxes; ++box) {
+        const BoxLines& lines = file.Box(box);
+        state.Vb(box) = lines.vb;
+        state.fb(box) = lines.fb;
+        state.BoxShown(box) = lines.shown ? 1 : 0;
+    }
+    if (const int portBox = file.PortBoxChoice(); portBox != 0) {
+        state.PortBox = static_cast<std::int16_t>(portBox);
+    }
+    state.PortDiameterText = file.portDiameterText;
+}
+
+}  // namespace vantor::files

@@ -1,0 +1,41 @@
+// The rules that connect a speaker file with the design: what a save takes from the
+// design state and the main window's fields, and what a load puts back. The windows
+// fill their controls from the record themselves; these functions keep the data side
+// in one place for them and for the command line.
+#pragma once
+
+#include <string>
+
+#include "core/design_state.h"
+#include "files/speaker_file.h"
+
+namespace vantor::files {
+
+// The texts of the main window's seven fields, named after the fields.
+struct FieldTexts {
+    std::string Model;
+    std::string Manuf;
+    std::string Desc;
+    std::string Serial;
+    std::string fs_text;
+    std::string Qts_text;
+    std::string Vas_text;
+
+    bool operator==(const FieldTexts&) const = default;
+};
+
+// The record a save writes: the seven field texts unchanged, boxes 1 to 4 in "#0.00"
+// with their flags ("Show" only for BoxShown 1), the port box in "#" and the port
+// diameter text. The fs, Qts and Vas numbers are not consulted.
+SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields);
+
+// What a successful load does to the data: the seven texts go into the fields, and fs,
+// Qts and Vas are committed from theirs as on leaving the field (so their texts may be
+// rewritten); boxes 1 to 4 take the values of their lines and their flags; the port
+// box is taken only when the line names box 1 to 4; the port diameter text is taken.
+// Slots 5 and 6 are left alone. The designer's box fields take the line texts
+// (file.Box(i).vbText, .fbText). The caller then sets CurrentFileName and clears
+// DataChanged once its controls are filled.
+void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields);
+
+}  // namespace vantor::files

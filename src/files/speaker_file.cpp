@@ -1,0 +1,240 @@
+#include "files/speaker_file.h"
+
+#include <vector>
+
+#include "core/design_state.h"
+#include "core/number_text.h"
+#include "files/windows_1252.h"
+
+namespace vantor::files {
+
+namespace {
+
+// Lines 9 to 20 and 33 to 35. Line 9 has two blanks so that it lines up with the rest.
+constexpr std::array<std::string_view, 12> FirstPlaceholders = {
+    "Dummy Line  9", "Dummy Line 10", "Dummy Line 11", "Dummy Line 12",
+    "Dummy Line 13", "Dummy Line 14", "Dummy Line 15", "Dummy Line 16",
+    "Dummy Line 17", "Dummy Line 18", "Dummy Line 19", "Dummy Line 20"};
+constexpr std::array<std::string_view, 3> LastPlaceholders = {"Dummy Line 33", "Dummy Line 34",
+                                                              "Dummy Line 35"};
+
+constexpr std::string_view ShowFlag = "Show";
+constexpr std::string_view NoShowFlag = "NoShow";
+constexpr std::string_view LineEnd = "\r\n";
+
+// Splits off at most maxLines lines. A line ends at CR LF, LF or CR; text after the
+// last line end counts as a line of its own, an empty remainder does not.
+std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t maxLines) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && lines.size() < maxLines) {
+        const char c = bytes[pos];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(bytes.substr(start, pos - start));
+            ++pos;
+            if (c == '\r' && pos < bytes.size() && bytes[pos] == '\n') {
+                ++pos;
+            }
+            start = pos;
+        } else {
+            ++pos;
+        }
+    }
+    if (lines.size() < maxLines && start < bytes.size()) {
+        lines.push_back(bytes.substr(start));
+    }
+    return lines;
+}
+
+float LineValue(const std::string& text) {
+    return core::StoreSingle(core::LeadingNumber(text));
+}
+
+// One line of the file under construction, with the name used when it cannot be stored.
+struct OutputLine {
+    std::string_view text;
+    std::string name;  // empty for the fixed lines
+};
+
+std::string CannotStore(const std::string& name, const std::string& reason) {
+    return "The " + name + " text " + reason + ", which a speaker file cannot store.";
+}
+
+}  // namespace
+
+int SpeakerFile::PortBoxChoice() const {
+    for (int box = 1; box <= UserBoxes; ++box) {
+        if (portBoxValue == static_cast<double>(box)) {
+            return box;
+        }
+    }
+    return 0;
+}
+
+bool PassesHeaderTest(std::string_view firstLine) {
+    return firstLine.substr(0, HeaderTag.size()) == HeaderTag;
+}
+
+SerialiseResult Serialise(const SpeakerFile& file) {
+    std::vector<OutputLine> lines;
+    lines.reserve(SpeakerFileLines);
+    lines.push_back({SpeakerFileHeader, {}});
+    lines.push_back({file.model, "model"});
+    lines.push_back({file.manufacturer, "manufacturer"});
+    lines.push_back({file.description, "description"});
+    lines.push_back({file.serial, "serial number"});
+    lines.push_back({file.fsText, "fs"});
+    lines.push_back({file.qtsText, "Qts"});
+    lines.push_back({file.vasText, "Vas"});
+    for (const std::string_view placeholder : FirstPlaceholders) {
+        lines.push_back({placeholder, {}});
+    }
+    for (int box = 1; box <= UserBoxes; ++box) {
+        const BoxLines& lines3 = file.Box(box);
+        const std::string boxName = "box " + core::PlainDouble(box, false);
+        lines.push_back({lines3.vbText, boxName + " volume"});
+        lines.push_back({lines3.fbText, boxName + " tuning"});
+        lines.push_back({lines3.shown ? ShowFlag : NoShowFlag, {}});
+    }
+    for (const std::string_view placeholder : LastPlaceholders) {
+        lines.push_back({placeholder, {}});
+    }
+    lines.push_back({file.portBoxText, "port box"});
+    lines.push_back({file.portDiameterText, "port diameter"});
+
+    SerialiseResult result;
+    for (const OutputLine& line : lines) {
+        if (line.text.find_first_of("\r\n") != std::string_view::npos) {
+            result.error = {0, CannotStore(line.name, "holds a line break")};
+            result.bytes.clear();
+            return result;
+        }
+        const EncodedText encoded = EncodeWindows1252(line.text);
+        if (!encoded.ok) {
+            const std::string reason =
+                encoded.refusedCharacter
+                    ? "holds the character \"" + Utf8Text(*encoded.refusedCharacter) + "\""
+                    : "is not valid UTF-8 text";
+            result.error = {0, CannotStore(line.name, reason)};
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes += encoded.bytes;
+        result.bytes += LineEnd;
+    }
+    result.ok = true;
+    return result;
+}
+
+ReadResult Parse(std::string_view bytes) {
+    ReadResult result;
+    const std::vector<std::string_view> raw = SplitLines(bytes, SpeakerFileLines);
+    if (raw.empty()) {
+        // Not even line 1: reading it runs past the end.
+        result.error = ErrorNumbered(62);
+        return result;
+    }
+    if (!PassesHeaderTest(raw[0])) {
+        result.status = ReadStatus::Rejected;
+        return result;
+    }
+    if (raw.size() < static_cast<std::size_t>(SpeakerFileLines)) {
+        result.error = ErrorNumbered(62);
+        return result;
+    }
+    // Line n of the file, decoded.
+    auto line = [&raw](int n) { return DecodeWindows1252(raw[static_cast<std::size_t>(n - 1)]); };
+
+    SpeakerFile& file = result.file;
+    file.model = line(2);
+    file.manufacturer = line(3);
+    file.description = line(4);
+    file.serial = line(5);
+    file.fsText = line(6);
+    file.qtsText = line(7);
+    file.vasText = line(8);
+    for (int box = 1; box <= UserBoxes; ++box) {
+        const int first = 21 + 3 * (box - 1);
+        BoxLines& lines3 = file.Box(box);
+        lines3.vbText = line(first);
+        lines3.vb = LineValue(lines3.vbText);
+        lines3.fbText = line(first + 1);
+        lines3.fb = LineValue(lines3.fbText);
+        lines3.shown = raw[static_cast<std::size_t>(first + 1)] == ShowFlag;
+    }
+    file.portBoxText = line(36);
+    file.portBoxValue = core::LeadingNumber(file.portBoxText);
+    file.portDiameterText = line(37);
+    result.status = ReadStatus::Loaded;
+    return result;
+}
+
+PreviewResult ParsePreview(std::string_view bytes) {
+    PreviewResult result;
+    const std::vector<std::string_view> raw = SplitLines(bytes, PreviewLines);
+    if (raw.empty()) {
+        result.error = ErrorNumbered(62);
+        return result;
+    }
+    if (!PassesHeaderTest(raw[0])) {
+        result.status = ReadStatus::Rejected;
+        return result;
+    }
+    if (raw.size() < static_cast<std::size_t>(PreviewLines)) {
+        result.error = ErrorNumbered(62);
+        return result;
+    }
+    result.model = DecodeWindows1252(raw[1]);
+    result.manufacturer = DecodeWindows1252(raw[2]);
+    result.description = DecodeWindows1252(raw[3]);
+    result.status = ReadStatus::Loaded;
+    return result;
+}
+
+FileError ErrorNumbered(int number) {
+    switch (number) {
+        case 7:
+            return {7, "Out of memory"};
+        case 53:
+            return {53, "File not found"};
+        case 57:
+            return {57, "Device I/O error"};
+        case 61:
+            return {61, "Disk full"};
+        case 62:
+            return {62, "Input past end of file"};
+        case 70:
+            return {70, "Permission denied"};
+        case 75:
+            return {75, "Path/File access error"};
+        case 76:
+            return {76, "Path not found"};
+        default:
+            return {number, "Application-defined or object-defined error"};
+    }
+}
+
+std::string ShowReadErrorText(int number) {
+    return "Error no " + core::PlainDouble(number, true) + " reading file";
+}
+
+std::string WriteErrorText(const FileError& error) {
+    if (error.number == 0) {
+        return error.message;
+    }
+    return "Error no " + core::PlainDouble(error.number, true) + " writing file: " + error.message;
+}
+
+std::string RejectionText(std::string_view path) {
+    const std::size_t end = path.find_last_not_of(' ');
+    const std::string_view trimmed =
+        end == std::string_view::npos ? std::string_view{} : path.substr(0, end + 1);
+    return std::string(trimmed) + " is not a valid Vantor data file !!";
+}
+
+std::string RejectionTitle() {
+    return std::string(core::ProductName) + "- File Opener";
+}
+
+}  // namespace vantor::files
