@@ -1,0 +1,357 @@
+#include "windows/main/cabinet1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSessionManager>
+
+#include "platform/focus.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/numeric_field.h"
+#include "windows/main/help_texts.h"
+
+namespace vantor::windows {
+
+using platform::PlaceTwips;
+using platform::SSPanel;
+
+namespace {
+
+const QKeySequence ExitKey(Qt::CTRL | Qt::Key_X);
+
+SSPanel* MakePanel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                   SSPanel::Bevel bevel, int bevelWidth, const QColor& fill) {
+    auto* panel = new SSPanel(parent, bevel, bevelWidth, fill);
+    panel->setObjectName(QLatin1String(name));
+    PlaceTwips(panel, left, top, width, height);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                  int width, int height) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(platform::ArialFont(9));
+    platform::SetColours(label, platform::LightGrey(), Qt::black);
+    PlaceTwips(label, left, top, width, height);
+    return label;
+}
+
+// An input field: no border of its own, 30 twips inside its inset panel.
+QLineEdit* MakeField(SSPanel* panel, const char* name, int left, int top, int width, int height) {
+    auto* field = new QLineEdit(panel);
+    field->setObjectName(QLatin1String(name));
+    field->setFrame(false);
+    field->setFont(platform::ArialFont(9));
+    platform::SetColours(field, platform::Cyan(), Qt::black);
+    PlaceTwips(field, left, top, width, height);
+    return field;
+}
+
+}  // namespace
+
+QString TrimIdentityText(const QString& text, int maxLength) {
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char(' ')) {
+        ++start;
+    }
+    // Cut by characters: a character outside the basic plane is one character and is
+    // never split into half a surrogate pair.
+    qsizetype end = start;
+    for (int count = 0; count < maxLength && end < text.size(); ++count) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                          text.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.mid(start, end - start);
+}
+
+Cabinet1::Cabinet1(core::DesignState& state, const QString& commandLine, QWidget* parent)
+    : QMainWindow(parent), state_(state) {
+    setObjectName(QStringLiteral("Cabinet1"));
+    // Fixed double border: a title and a close control, no window menu, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPointSizeF(8.25);
+    setFont(windowFont);
+    CreateControls();
+    CreateMenus();
+    ConnectEvents();
+    // The client area is the window of the layout; the menu bar sits above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(platform::twips(1470), platform::twips(2295));
+    Freq->setFocus(Qt::OtherFocusReason);
+
+    // Start-up.
+    state_.CurrentFileName = core::UntitledName;
+    state_.DataChanged = false;
+    setWindowTitle(QString::fromUtf8(core::ProductName) +
+                   QStringLiteral(" - Box and Port Designer"));
+    if (!commandLine.isEmpty()) {
+        state_.SelectedFileName = platform::ToStd(commandLine);
+        ReadSpeakerFile(commandLine);
+    }
+    UpdateSubtitle();
+}
+
+Cabinet1::~Cabinet1() = default;
+
+void Cabinet1::CreateControls() {
+    using Bevel = SSPanel::Bevel;
+    const QColor grey = platform::LightGrey();
+    const QColor cyan = platform::Cyan();
+
+    Panel3D1 = new SSPanel(this, Bevel::Raised, 2, grey);
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    Panel3D1->setFixedSize(platform::twips(8955), platform::twips(4695));
+    setCentralWidget(Panel3D1);
+    platform::SetColours(this, platform::SkyBlue());
+
+    Panel3D2 = MakePanel(Panel3D1, "Panel3D2", 1920, 240, 5535, 615, Bevel::Raised, 3, grey);
+    Panel3D2->SetCaption(QStringLiteral("Vantor 2.0"));
+    Panel3D2->SetCaptionFont(platform::ArialFont(13.5));
+
+    Subtitle = MakeLabel(Panel3D1, "Subtitle", QString(), 2400, 960, 4275, 435);
+    Subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Subtitle->setWordWrap(true);
+
+    Label1 = MakeLabel(Panel3D1, "Label1", QStringLiteral("Model :"), 240, 1740, 735, 255);
+    Panel3D3 = MakePanel(Panel3D1, "Panel3D3", 960, 1680, 2175, 315, Bevel::Inset, 1, cyan);
+    Model = MakeField(Panel3D3, "Model", 30, 30, 2115, 255);
+
+    Label2 = MakeLabel(Panel3D1, "Label2", QStringLiteral("Manufacturer :"), 3480, 1740, 1335, 255);
+    Panel3D4 = MakePanel(Panel3D1, "Panel3D4", 4800, 1680, 3795, 315, Bevel::Inset, 1, cyan);
+    Manuf = MakeField(Panel3D4, "Manuf", 30, 30, 3735, 255);
+
+    Label3 = MakeLabel(Panel3D1, "Label3", QStringLiteral("Desc :"), 300, 2280, 615, 255);
+    Panel3D5 = MakePanel(Panel3D1, "Panel3D5", 960, 2220, 3675, 315, Bevel::Inset, 1, cyan);
+    Desc = MakeField(Panel3D5, "Desc", 30, 30, 3615, 255);
+
+    Label4 = MakeLabel(Panel3D1, "Label4", QStringLiteral("Serial No :"), 4860, 2280, 975, 255);
+    Panel3D6 = MakePanel(Panel3D1, "Panel3D6", 5820, 2220, 2775, 315, Bevel::Inset, 1, cyan);
+    Serial = MakeField(Panel3D6, "Serial", 30, 30, 2715, 255);
+
+    Label6 = MakeLabel(Panel3D1, "Label6", QStringLiteral("fs :"), 660, 2820, 255, 255);
+    Panel3D7 = MakePanel(Panel3D1, "Panel3D7", 960, 2760, 675, 310, Bevel::Inset, 1, cyan);
+    fs_text = MakeField(Panel3D7, "fs_text", 30, 30, 615, 255);
+    Label7 = MakeLabel(Panel3D1, "Label7", QStringLiteral("Hz"), 1680, 2820, 255, 255);
+
+    Label8 = MakeLabel(Panel3D1, "Label8", QStringLiteral("Qts :"), 2160, 2820, 465, 255);
+    Panel3D8 = MakePanel(Panel3D1, "Panel3D8", 2640, 2760, 675, 315, Bevel::Inset, 1, cyan);
+    Qts_text = MakeField(Panel3D8, "Qts_text", 30, 30, 615, 255);
+
+    Label9 = MakeLabel(Panel3D1, "Label9", QStringLiteral("Vas :"), 3480, 2820, 465, 255);
+    Panel3D9 = MakePanel(Panel3D1, "Panel3D9", 3960, 2760, 675, 315, Bevel::Inset, 1, cyan);
+    Vas_text = MakeField(Panel3D9, "Vas_text", 30, 30, 615, 255);
+    Label10 = MakeLabel(Panel3D1, "Label10", QStringLiteral("Ltrs"), 4680, 2820, 465, 255);
+
+    Freq = new QPushButton(QStringLiteral("Frequency &Response Graphs"), Panel3D1);
+    Freq->setObjectName(QStringLiteral("Freq"));
+    Freq->setFont(platform::ArialFont(9));
+    Freq->setAutoDefault(false);
+    PlaceTwips(Freq, 3120, 3720, 2655, 375);
+
+    Help_Line = MakeLabel(Panel3D1, "Help_Line", QString(), 120, 4320, 855, 225);
+    Help_Line->setFont(platform::ArialFont(9, false));
+
+    // Focus order: the button, the seven fields, back to the button.
+    QWidget* const order[] = {Freq, Model, Manuf, Desc, Serial, fs_text, Qts_text, Vas_text, Freq};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void Cabinet1::CreateMenus() {
+    // Menus are drawn in the desktop's menu font and colours, not in the window's.
+    menuBar()->setFont(QApplication::font(menuBar()));
+    menuBar()->setPalette(QApplication::palette(menuBar()));
+    menuBar()->setAutoFillBackground(true);
+
+    auto addAction = [this](QMenu* menu, const char* name, const QString& caption) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QLatin1String(name));
+        menu->addAction(action);
+        return action;
+    };
+
+    MNU_File = menuBar()->addMenu(QStringLiteral("&File"));
+    MNU_File->setObjectName(QStringLiteral("MNU_File"));
+    New_Speaker = addAction(MNU_File, "New_Speaker", QStringLiteral("&New Speaker"));
+    Open_Speaker_File =
+        addAction(MNU_File, "Open_Speaker_File", QStringLiteral("&Open Speaker File ..."));
+    sep1 = MNU_File->addSeparator();
+    sep1->setObjectName(QStringLiteral("sep1"));
+    Save_Speaker_File =
+        addAction(MNU_File, "Save_Speaker_File", QStringLiteral("&Save Speaker File"));
+    Save_Speaker_File->setShortcut(QKeySequence(Qt::Key_F12));
+    Save_Speaker_File_As =
+        addAction(MNU_File, "Save_Speaker_File_As", QStringLiteral("Save Speaker File &As ..."));
+    sep2 = MNU_File->addSeparator();
+    sep2->setObjectName(QStringLiteral("sep2"));
+    Exit_prog = addAction(MNU_File, "Exit_prog", QStringLiteral("E&xit"));
+    Exit_prog->setShortcut(ExitKey);
+
+    MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
+    MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
+    Hint = addAction(MNU_Help, "Hint", QStringLiteral("&Hint"));
+    Glossary = addAction(MNU_Help, "Glossary", QStringLiteral("&Glossary"));
+    About = addAction(MNU_Help, "About", QStringLiteral("&About"));
+
+    connect(New_Speaker, &QAction::triggered, this, [this] { New(); });
+    connect(Open_Speaker_File, &QAction::triggered, this, [this] { Open(); });
+    connect(Save_Speaker_File, &QAction::triggered, this, [this] { Save(); });
+    connect(Save_Speaker_File_As, &QAction::triggered, this, [this] { SaveAs(); });
+    connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
+    connect(Hint, &QAction::triggered, this, &Cabinet1::ShowHint);
+    connect(Glossary, &QAction::triggered, this, &Cabinet1::ShowGlossary);
+    // About: the About window is not part of the program yet.
+}
+
+void Cabinet1::ConnectEvents() {
+    BindIdentityField(Model, 20, QStringLiteral("Enter Model Number of Speaker"));
+    BindIdentityField(Manuf, 50, QStringLiteral("Enter Manufacturer's name"));
+    BindIdentityField(Desc, 50,
+                      QStringLiteral("Enter Description of Speaker i.e. Size, RMS Power ..."));
+    BindIdentityField(Serial, 35, QStringLiteral("Enter Speaker's serial number"));
+    BindParameterField(fs_text, &Cabinet1::fs_text_LostFocus,
+                       QStringLiteral("Enter Speaker's free air resonance frequency in Hertz"));
+    BindParameterField(Qts_text, &Cabinet1::Qts_text_LostFocus,
+                       QStringLiteral("Enter Total Driver Q Factor"));
+    BindParameterField(Vas_text, &Cabinet1::Vas_text_LostFocus,
+                       QStringLiteral("Enter Compliance Equivalent Volume. 1 cu ft = 28.31 Ltrs "));
+    platform::InstallNumericKeyFilter(fs_text);
+
+    platform::FocusEvents::Instance().OnGainFocus(Freq, [this] {
+        ShowHelp(QStringLiteral("Space Bar or Click to display Frequency Response Graphs"));
+    });
+    connect(Freq, &QPushButton::clicked, this, &Cabinet1::FreqClick);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Cabinet1::CommitDataRequest);
+}
+
+void Cabinet1::BindIdentityField(QLineEdit* field, int maxLength, const QString& help) {
+    auto& focus = platform::FocusEvents::Instance();
+    focus.OnGainFocus(field, [this, help] { ShowHelp(help); });
+    focus.OnLoseFocus(field, [this, field, maxLength] {
+        field->setText(TrimIdentityText(field->text(), maxLength));
+        ShowHelp(QString());
+    });
+    connect(field, &QLineEdit::textChanged, this, [this] { state_.DataChanged = true; });
+    platform::RouteShortcutsToMenu(field, {ExitKey});
+}
+
+void Cabinet1::BindParameterField(QLineEdit* field, void (Cabinet1::*lostFocus)(),
+                                  const QString& help) {
+    auto& focus = platform::FocusEvents::Instance();
+    focus.OnGainFocus(field, [this, help] { ShowHelp(help); });
+    focus.OnLoseFocus(field, [this, lostFocus] { (this->*lostFocus)(); });
+    connect(field, &QLineEdit::textChanged, this, [this] { state_.DataChanged = true; });
+    platform::RouteShortcutsToMenu(field, {ExitKey});
+}
+
+void Cabinet1::fs_text_LostFocus() {
+    state_.fs = static_cast<float>(platform::CommitNumericField(fs_text));
+}
+
+void Cabinet1::Qts_text_LostFocus() {
+    state_.Qts = static_cast<float>(platform::CommitNumericField(Qts_text));
+}
+
+void Cabinet1::Vas_text_LostFocus() {
+    state_.Vas = static_cast<float>(platform::CommitNumericField(Vas_text));
+}
+
+void Cabinet1::ShowHelp(const QString& text) {
+    // The help line grows and shrinks with its text.
+    Help_Line->setText(text);
+    Help_Line->adjustSize();
+}
+
+void Cabinet1::FreqClick() {
+    // Opens the box designer once the program has one.
+}
+
+Freq_Graph* Cabinet1::EnsureDesigner() {
+    return designer_;
+}
+
+void Cabinet1::ShowHint() {
+    platform::ShowMessage(this, HintTitle(), HintText(), platform::Icon::Information);
+}
+
+void Cabinet1::ShowGlossary() {
+    platform::ShowMessage(this, GlossaryTitle(), GlossaryText(), platform::Icon::Information);
+}
+
+Cabinet1::ExitAnswer Cabinet1::AskBeforeExit() {
+    if (!state_.DataChanged) {
+        return ExitAnswer::Leave;
+    }
+    platform::Beep();
+    const QString lineBreak = state_.LineBreak.empty() ? QString::fromUtf8(core::LineBreakText)
+                                                       : platform::FromStd(state_.LineBreak);
+    const platform::Answer answer =
+        platform::ShowMessage(this, QString::fromUtf8(core::ProductName),
+                              QStringLiteral("You are trying to exit without saving data !!") +
+                                  lineBreak + QStringLiteral("Would you like to save your data ?"),
+                              platform::Icon::Exclamation, platform::Buttons::YesNoCancel);
+    switch (answer) {
+        case platform::Answer::Yes:
+            // Leave only when the work was really written; a cancelled save dialog or a
+            // failed write brings the user back with the work intact.
+            return Save() ? ExitAnswer::Leave : ExitAnswer::Stay;
+        case platform::Answer::No:
+            return ExitAnswer::Leave;
+        default:
+            return ExitAnswer::Stay;
+    }
+}
+
+bool Cabinet1::ExitCheck() {
+    if (ending_) {
+        return true;
+    }
+    if (AskBeforeExit() == ExitAnswer::Stay) {
+        return false;
+    }
+    EndProgram();
+    return true;
+}
+
+void Cabinet1::EndProgram() {
+    ending_ = true;
+    // Every window goes at once; none of them gets a say.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+    QCoreApplication::quit();
+}
+
+void Cabinet1::closeEvent(QCloseEvent* event) {
+    if (ExitCheck()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Cabinet1::CommitDataRequest(QSessionManager& manager) {
+    // The desktop session is ending: offer to save, and keep the session from ending
+    // when the user stays.
+    if (ending_ || !state_.DataChanged || !manager.allowsInteraction()) {
+        return;
+    }
+    const ExitAnswer answer = AskBeforeExit();
+    manager.release();
+    if (answer == ExitAnswer::Stay) {
+        manager.cancel();
+    }
+}
+
+}  // namespace vantor::windows

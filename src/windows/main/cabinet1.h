@@ -1,0 +1,137 @@
+// The main window: the driver's data, the File and Help menus, and the way out of the
+// program through the exit check.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QString>
+
+#include "core/design_state.h"
+#include "platform/ss_panel.h"
+
+class QSessionManager;
+
+namespace vantor::windows {
+
+class Freq_Graph;
+
+class Cabinet1 : public QMainWindow {
+public:
+    // Builds the window and runs its start-up: file name "Untitled", nothing changed,
+    // the caption, the file named by a non-empty command line read in, the file caption.
+    Cabinet1(core::DesignState& state, const QString& commandLine, QWidget* parent = nullptr);
+    ~Cabinet1() override;
+    Cabinet1(const Cabinet1&) = delete;
+    Cabinet1& operator=(const Cabinet1&) = delete;
+
+    core::DesignState& State() { return state_; }
+
+    // The box designer, created hidden on the first call (nullptr while the program has
+    // no designer window).
+    Freq_Graph* EnsureDesigner();
+
+    // Asks to save unsaved work and ends the program unless the user stays. Returns true
+    // when the program ends.
+    bool ExitCheck();
+    // True once the program is ending (all windows are being closed).
+    bool ProgramEnding() const { return ending_; }
+
+    // What happens on leaving the three parameter fields; the file reader runs these
+    // after it has filled the fields.
+    void fs_text_LostFocus();
+    void Qts_text_LostFocus();
+    void Vas_text_LostFocus();
+
+    // File commands (file_commands.cpp).
+    void New();
+    void Open();
+    // Save and Save As return whether the design was written to a file.
+    bool Save();
+    bool SaveAs();
+    // Loads a speaker file into the windows and the design state; true when loaded.
+    bool ReadSpeakerFile(const QString& path);
+    // Writes the design to a speaker file; true when written.
+    bool WriteSpeakerFile(const QString& path);
+    // Shows the current file in Subtitle.
+    void UpdateSubtitle();
+
+    // Help menu.
+    void ShowHint();
+    void ShowGlossary();
+
+    // Controls, named as in the window's layout.
+    platform::SSPanel* Panel3D1 = nullptr;
+    platform::SSPanel* Panel3D2 = nullptr;
+    QLabel* Subtitle = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::SSPanel* Panel3D3 = nullptr;
+    QLineEdit* Model = nullptr;
+    QLabel* Label2 = nullptr;
+    platform::SSPanel* Panel3D4 = nullptr;
+    QLineEdit* Manuf = nullptr;
+    QLabel* Label3 = nullptr;
+    platform::SSPanel* Panel3D5 = nullptr;
+    QLineEdit* Desc = nullptr;
+    QLabel* Label4 = nullptr;
+    platform::SSPanel* Panel3D6 = nullptr;
+    QLineEdit* Serial = nullptr;
+    QLabel* Label6 = nullptr;
+    platform::SSPanel* Panel3D7 = nullptr;
+    QLineEdit* fs_text = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    platform::SSPanel* Panel3D8 = nullptr;
+    QLineEdit* Qts_text = nullptr;
+    QLabel* Label9 = nullptr;
+    platform::SSPanel* Panel3D9 = nullptr;
+    QLineEdit* Vas_text = nullptr;
+    QLabel* Label10 = nullptr;
+    QPushButton* Freq = nullptr;
+    QLabel* Help_Line = nullptr;
+
+    // Menus.
+    QMenu* MNU_File = nullptr;
+    QAction* New_Speaker = nullptr;
+    QAction* Open_Speaker_File = nullptr;
+    QAction* sep1 = nullptr;
+    QAction* Save_Speaker_File = nullptr;
+    QAction* Save_Speaker_File_As = nullptr;
+    QAction* sep2 = nullptr;
+    QAction* Exit_prog = nullptr;
+    QMenu* MNU_Help = nullptr;
+    QAction* Hint = nullptr;
+    QAction* Glossary = nullptr;
+    QAction* About = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class ExitAnswer { Leave, Stay };
+
+    void CreateControls();
+    void CreateMenus();
+    void ConnectEvents();
+    void BindIdentityField(QLineEdit* field, int maxLength, const QString& help);
+    void BindParameterField(QLineEdit* field, void (Cabinet1::*lostFocus)(), const QString& help);
+    void ShowHelp(const QString& text);
+    void FreqClick();
+    // The question of the exit check, without ending anything.
+    ExitAnswer AskBeforeExit();
+    void CommitDataRequest(QSessionManager& manager);
+    // Hides every window of the program and leaves the event loop.
+    void EndProgram();
+
+    core::DesignState& state_;
+    Freq_Graph* designer_ = nullptr;
+    bool ending_ = false;
+};
+
+// Leading spaces removed (tabs are no spaces), then cut to at most maxLength characters.
+QString TrimIdentityText(const QString& text, int maxLength);
+
+}  // namespace vantor::windows
