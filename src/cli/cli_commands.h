@@ -1,0 +1,31 @@
+// The subcommands of vantor-cli. Each lives in its own cli_<name>.cpp and is listed
+// in the table of main.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/cli_options.h"
+
+namespace vantor::cli {
+
+struct Command {
+    std::string_view name;
+    std::string_view summary;  // one line for the overview
+    std::string (*usage)();    // the full usage text of the command
+    int (*run)(Arguments& args);
+};
+
+// analyse: the alignments, the responses and the port of a design.
+std::string AnalyseUsage();
+int RunAnalyse(Arguments& args);
+
+// save: write a design as a speaker file.
+std::string SaveUsage();
+int RunSave(Arguments& args);
+
+// preview: the three lines the file dialog shows for a file.
+std::string PreviewUsage();
+int RunPreview(Arguments& args);
+
+}  // namespace vantor::cli

@@ -1,0 +1,103 @@
+// What every subcommand of vantor-cli shares: the argument reader, the design options
+// and loading a speaker file the way the program's loader does.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/design_state.h"
+#include "files/design_file.h"
+
+namespace vantor::cli {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFileRefused = 1;  // rejected or unreadable speaker file
+inline constexpr int ExitBadArguments = 2;
+inline constexpr int ExitWriteFailed = 3;
+inline constexpr int ExitInternalError = 4;  // a fault of the program itself
+
+// A bad argument; the message names it. Leads to the usage text and exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the subcommand's name, read front to back. Options take their
+// value either as the next argument ("--fs 30") or after "=" ("--fs=30").
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
+
+    bool Done() const { return next_ >= args_.size(); }
+    const std::string& Peek() const { return args_.at(next_); }
+    std::string Next() { return args_.at(next_++); }
+
+    // When the current argument is the option `name`, consumes it and returns its
+    // value; a missing value is a UsageError.
+    std::optional<std::string> Value(std::string_view name);
+    // When the current argument is the switch `name`, consumes it.
+    bool Flag(std::string_view name);
+    // True when the current argument looks like an option ("-x", "--xyz").
+    bool AtOption() const;
+
+private:
+    std::vector<std::string> args_;
+    std::size_t next_ = 0;
+};
+
+// A user box given as --box N=VB,FB[,show|hide].
+struct BoxOption {
+    float vb = 0.0f;
+    float fb = 0.0f;
+    bool shown = true;
+};
+
+// Reads "N=VB,FB[,show|hide]"; throws UsageError naming the argument.
+std::pair<int, BoxOption> ParseBoxOption(const std::string& text);
+
+// The design options that analyse and save share.
+struct DesignOptions {
+    std::optional<std::string> fs;
+    std::optional<std::string> qts;
+    std::optional<std::string> vas;
+    std::map<int, BoxOption> boxes;  // by slot 1-4; a later --box for a slot wins
+    std::optional<int> portBox;
+    std::optional<std::string> portDiameter;
+
+    // Consumes the current argument when it is a design option.
+    bool Take(Arguments& args);
+    // Puts the options into the design on top of what is there: the parameter texts
+    // are committed as on leaving their fields.
+    void ApplyTo(core::DesignState& state, files::FieldTexts& fields) const;
+};
+
+inline constexpr std::string_view DesignOptionsUsage =
+    "  --fs TEXT, --qts TEXT, --vas TEXT\n"
+    "                    driver parameters, committed as on leaving their fields\n"
+    "  --box N=VB,FB[,show|hide]\n"
+    "                    user box N (1 to 4): volume in litres, tuning in Hz (0 is a\n"
+    "                    sealed box), charted or not (show is the default)\n"
+    "  --port-box N      the port calculator's box (1 to 4, 0 for none)\n"
+    "  --port-dia TEXT   the port diameter text, for example \"50.8 mm, 2'\"\n";
+
+// The design of one run: the state, the main window's field texts and the file it
+// came from, if any.
+struct Design {
+    core::DesignState state;
+    files::FieldTexts fields;
+    std::optional<std::string> path;
+};
+
+// A fresh design, as the program has it right after start-up.
+Design NewDesign();
+
+// Loads the speaker file into the design with the loader's rules. On a rejected or
+// unreadable file the program's message goes to stderr, the design is left as it was
+// and the result is false.
+bool LoadDesignFile(const std::string& path, Design& design);
+
+}  // namespace vantor::cli

@@ -1,0 +1,89 @@
+// vantor-cli: the scriptable companion of Vantor. The first argument names the
+// subcommand; the rest belong to it.
+#include <array>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+using vantor::cli::Command;
+
+const std::array<Command, 3> Commands = {{
+    {"analyse", "alignments, box responses and port of a design", &vantor::cli::AnalyseUsage,
+     &vantor::cli::RunAnalyse},
+    {"save", "write a design as a speaker file", &vantor::cli::SaveUsage, &vantor::cli::RunSave},
+    {"preview", "the model, manufacturer and description of a speaker file",
+     &vantor::cli::PreviewUsage, &vantor::cli::RunPreview},
+}};
+
+void PrintOverview(std::ostream& out) {
+    out << "usage: vantor-cli COMMAND [ARGUMENTS]\n"
+           "       vantor-cli help [COMMAND]\n\n"
+           "Commands:\n";
+    for (const Command& command : Commands) {
+        std::string name(command.name);
+        name.resize(10, ' ');
+        out << "  " << name << command.summary << '\n';
+    }
+    out << "\nExit codes: 0 success, 1 rejected or unreadable file, 2 bad arguments,\n"
+           "3 the file could not be written.\n";
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : Commands) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintOverview(std::cerr);
+        return vantor::cli::ExitBadArguments;
+    }
+    const std::string name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        if (name == "help" && args.size() > 1) {
+            if (const Command* command = FindCommand(args[1])) {
+                std::cout << command->usage();
+                return vantor::cli::ExitSuccess;
+            }
+            std::cerr << "vantor-cli: unknown command '" << args[1] << "'\n";
+            PrintOverview(std::cerr);
+            return vantor::cli::ExitBadArguments;
+        }
+        PrintOverview(std::cout);
+        return vantor::cli::ExitSuccess;
+    }
+    const Command* command = FindCommand(name);
+    if (command == nullptr) {
+        std::cerr << "vantor-cli: unknown command '" << name << "'\n";
+        PrintOverview(std::cerr);
+        return vantor::cli::ExitBadArguments;
+    }
+    vantor::cli::Arguments rest(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!rest.Done() && (rest.Peek() == "--help" || rest.Peek() == "-h")) {
+        std::cout << command->usage();
+        return vantor::cli::ExitSuccess;
+    }
+    try {
+        return command->run(rest);
+    } catch (const vantor::cli::UsageError& error) {
+        std::cerr << "vantor-cli " << command->name << ": " << error.what() << '\n'
+                  << command->usage();
+        return vantor::cli::ExitBadArguments;
+    } catch (const std::exception& error) {
+        // Not expected on any input; reported rather than left to abort the process.
+        std::cerr << "vantor-cli " << command->name << ": internal error: " << error.what() << '\n';
+        return vantor::cli::ExitInternalError;
+    }
+}
