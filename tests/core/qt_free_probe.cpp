@@ -1,0 +1,27 @@
+// Includes every header of the core and uses one function of each, so that linking
+// this program proves the core builds and links on its own, without Qt.
+#include <cstdio>
+
+#include "core/alignment.h"
+#include "core/design_state.h"
+#include "core/graph_geometry.h"
+#include "core/number_text.h"
+#include "core/numeric_entry.h"
+#include "core/port.h"
+#include "core/response.h"
+
+int main() {
+    using namespace vantor::core;
+    DesignState state;
+    state.fs = StoreSingle(CommitNumericField("30").value);
+    state.Qts = 0.4f;
+    state.Vas = 100.0f;
+    const AlignmentTexts texts = ComputeAlignments(state);
+    const auto response = EvaluateBox(state, KeeleBox, true);
+    const std::size_t segments = response ? CurveSegments(*response).size() : 0;
+    const PortTexts port = PortCalculation(state, "50.8 mm, 2'", 1);
+    std::printf("%s %s %zu %s%s\n", texts.keeleVb.c_str(),
+                PatternSingle(state.fb(5), "#0.00").c_str(), segments, port.repeatData.c_str(),
+                response ? F3Caption(*response).c_str() : "");
+    return response && segments > 0 ? 0 : 1;
+}
