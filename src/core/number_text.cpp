@@ -92,7 +92,9 @@ std::string Plain(double value, int significant, bool signPosition) {
     std::string text(buffer, end);
     std::string exponent;
     if (auto e = text.find('e'); e != std::string::npos) {
-        exponent = "E" + text.substr(e + 1);
+        // Appended, not "E" + substr: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+        exponent = "E";
+        exponent.append(text, e + 1);
         text.erase(e);
     }
     if (text.find('.') != std::string::npos) {

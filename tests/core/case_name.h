@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace vantor::core::testing_support {
 
@@ -21,6 +23,15 @@ struct CaseName {
         return name;
     }
 };
+
+// Joins texts by appending (GCC 12 at -O3 warns falsely, -Wrestrict, on "x" + string).
+inline std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
 
 }  // namespace vantor::core::testing_support
 

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "-3.40282346638529E+38"},
         CommitCase{"HexBeyond32Bits", "&HFFFFFFFFFF", 32767.0, "32767"},
         CommitCase{"TenThousandDigits", std::string(10000, '7'), 32767.0, "32767"},
-        CommitCase{"TenThousandDigitsNegative", "-" + std::string(10000, '7'),
+        CommitCase{"TenThousandDigitsNegative",
+                   testing_support::Joined({"-", std::string(10000, '7')}),
                    -static_cast<double>(FLT_MAX), "-3.40282346638529E+38"},
         CommitCase{"Underflow", "1e-400", 0.0, "0"}),
     testing_support::CaseName());
