@@ -22,13 +22,13 @@ QPen DevicePen(const QColor& colour, int widthPixels) {
     return pen;
 }
 
-QColor SlotQColor(int slot) {
+}  // namespace
+
+QColor SlotColour(int slot) {
     const std::uint32_t rgb = core::SlotColour(slot);
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>(rgb & 0xFF));
 }
-
-}  // namespace
 
 int FrameLineWidth(Target target) {
     return target == Target::Screen ? 3 : 2;
@@ -92,7 +92,7 @@ F3Captions DrawCurves(QPainter& painter, Target /*target*/, const core::DesignSt
             lines.append(
                 QLineF(segment.x0 + xOff, segment.y0 + yOff, segment.x1 + xOff, segment.y1 + yOff));
         }
-        painter.setPen(DevicePen(SlotQColor(slot), 1));
+        painter.setPen(DevicePen(SlotColour(slot), 1));
         painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
         captions.Set(slot, core::F3Caption(*response));
     }

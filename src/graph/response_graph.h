@@ -68,6 +68,9 @@ F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState&
 // short of the right and bottom frame lines, which the next DrawGrid redraws.
 void EraseScreenGraph(QPainter& painter);
 
+// Curve colour of a slot (1 to 6), also the colour of its check box caption.
+QColor SlotColour(int slot);
+
 // The canvas background, RGB 0, 255, 255.
 QColor GraphBackground();
 

@@ -1,0 +1,75 @@
+#include "windows/designer/designer_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include "graph/response_graph.h"
+#include "platform/geometry.h"
+
+namespace vantor::windows {
+
+GraphCanvas::GraphCanvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    platform::SetColours(this, graph::GraphBackground());
+}
+
+void GraphCanvas::EnsureImage() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (image_.size() == pixels && qFuzzyCompare(image_.devicePixelRatio(), ratio)) {
+        return;
+    }
+    QImage fresh(pixels, QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
+    fresh.fill(graph::GraphBackground());
+    if (!image_.isNull() && qFuzzyCompare(image_.devicePixelRatio(), ratio)) {
+        QPainter painter(&fresh);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = std::move(fresh);
+}
+
+void GraphCanvas::paintEvent(QPaintEvent* event) {
+    EnsureImage();
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), image_,
+                      QRectF(QPointF(event->rect().topLeft()) * image_.devicePixelRatio(),
+                             QSizeF(event->rect().size()) * image_.devicePixelRatio()));
+}
+
+void GraphCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    EnsureImage();
+}
+
+BoxPanel::BoxPanel(QWidget* parent, int slot) : QFrame(parent), slot_(slot) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void BoxPanel::mousePressEvent(QMouseEvent* event) {
+    // A press on a label or field of the panel is theirs, even when they ignore it.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && childAt(at) == nullptr && pressHandler_) {
+        event->accept();
+        pressHandler_(at);
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void BoxPanel::paintEvent(QPaintEvent* /*event*/) {
+    // A group-box frame without caption; the chart check box sits on its top edge.
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(0, platform::twips(120), 0, 0);
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.features = QStyleOptionFrame::None;
+    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, this);
+}
+
+}  // namespace vantor::windows

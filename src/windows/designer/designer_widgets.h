@@ -1,0 +1,55 @@
+// The two kinds of control of the designer that need their own behaviour: the graph
+// canvas, which keeps its picture in an image, and the box panel, which starts a drag
+// when pressed outside its child controls.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+
+namespace vantor::windows {
+
+class GraphCanvas : public QWidget {
+public:
+    explicit GraphCanvas(QWidget* parent);
+
+    // The persistent picture, in device pixels of the canvas. The drawers paint into it;
+    // painting the widget only copies it.
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+
+    // Makes the image match the widget's size and pixel ratio, keeping its picture where
+    // it still fits; a new image starts in the background colour.
+    void EnsureImage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+class BoxPanel : public QFrame {
+public:
+    BoxPanel(QWidget* parent, int slot);
+
+    int SlotNumber() const { return slot_; }
+    // Called with the position when the left button is pressed on the panel itself
+    // (not on a child).
+    void SetPressHandler(std::function<void(QPoint)> handler) {
+        pressHandler_ = std::move(handler);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int slot_;
+    std::function<void(QPoint)> pressHandler_;
+};
+
+}  // namespace vantor::windows

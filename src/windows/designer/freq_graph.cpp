@@ -1,0 +1,675 @@
+#include "windows/designer/freq_graph.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+
+#include "core/number_text.h"
+#include "core/port.h"
+#include "core/response.h"
+#include "platform/focus.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/numeric_field.h"
+#include "platform/ss_panel.h"
+
+namespace vantor::windows {
+
+namespace {
+
+using platform::PlaceTwips;
+
+const char* const ChartHelp = "Space Bar or Click to toggle charting this Box";
+const char* const VolumeHelp = "Enter Box Volume in Litres. 1 cu ft = 28.31 Ltrs";
+const char* const TuningHelp = "Enter Box tuning Frequency in Hertz";
+const char* const RedrawHelp = "Space Bar or Click to Redraw all";
+const char* const PortBoxHelp = "Choose Box to calculate the Port for";
+const char* const DiameterHelp = "Enter Port Diameter in mm. 1 Inch = 25.4 mm";
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// The frequency scale: each number followed by the blanks that put the next one under
+// its grid line in the window's font.
+QString FrequencyScale() {
+    struct Mark {
+        const char* number;
+        int blanks;
+    };
+    static const Mark marks[] = {{"10", 32},  {"20", 18}, {"30", 11}, {"40", 8},  {"50", 5},
+                                 {"60", 4},   {"70", 3},  {"80", 2},  {"90", 1},  {"100", 31},
+                                 {"200", 15}, {"300", 9}, {"400", 6}, {"500", 3}, {"600", 2},
+                                 {"700", 2},  {"Hz", 0}};
+    QString scale;
+    for (const Mark& mark : marks) {
+        scale += QLatin1String(mark.number);
+        scale += QString(mark.blanks, QLatin1Char(' '));
+    }
+    return scale;
+}
+
+QLabel* CreateLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width, int height) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    PlaceTwips(label, left, top, width, height);
+    return label;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// The refused-drop pointer shown while a panel is over a place that refuses it.
+QPixmap NoDropPixmap() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(200, 0, 0), 3);
+    painter.setPen(pen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(QRectF(5, 5, 22, 22));
+    painter.drawLine(QPointF(9, 9), QPointF(23, 23));
+    return pixmap;
+}
+
+// The outline of the dragged panel.
+QPixmap OutlinePixmap(const QSize& size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QPen pen(Qt::black, 2, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(QRect(QPoint(1, 1), size - QSize(2, 2)));
+    return pixmap;
+}
+
+int SourceSlotOf(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasFormat(QLatin1String(BoxPanelMimeType))) {
+        return 0;
+    }
+    bool ok = false;
+    const int slot = mime->data(QLatin1String(BoxPanelMimeType)).toInt(&ok);
+    return ok && core::IsUserSlot(slot) ? slot : 0;
+}
+
+}  // namespace
+
+Freq_Graph::Freq_Graph(core::DesignState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state) {
+    setObjectName(QStringLiteral("Freq_Graph"));
+    setWindowTitle(QLatin1String(core::ProductName) + QStringLiteral(" - Frequency Response"));
+    move(platform::twips(1275), platform::twips(1215));
+    resize(platform::twips(9345), platform::twips(7080));
+    setWindowState(Qt::WindowMaximized);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("Freq_Graph client"));
+    platform::SetColours(client_, platform::SkyBlue(), Qt::black);
+    client_->setFont(platform::ArialFont(9));
+    setCentralWidget(client_);
+
+    CreateMenu();
+    CreateGraphArea(client_);
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        CreateUserPanel(client_, k);
+    }
+    CreateAlignmentPanel(client_, core::KeeleBox);
+    CreateAlignmentPanel(client_, core::DovanBox);
+    CreatePortCalculator(client_);
+    CreateHelpLine(client_);
+    SetTabOrder();
+    ConnectHandlers();
+    RegisterDropTargets();
+}
+
+Freq_Graph::~Freq_Graph() = default;
+
+void Freq_Graph::CreateMenu() {
+    Print_Cmd = menuBar()->addMenu(QStringLiteral("&Print"));
+    Print_Cmd->setObjectName(QStringLiteral("Print_Cmd"));
+    Print_Report = Print_Cmd->addAction(QStringLiteral("Report"));
+    Print_Report->setObjectName(QStringLiteral("Print_Report"));
+    Print_Form = Print_Cmd->addAction(QStringLiteral("Form"));
+    Print_Form->setObjectName(QStringLiteral("Print_Form"));
+}
+
+void Freq_Graph::CreateGraphArea(QWidget* client) {
+    Graph_Title =
+        CreateLabel(client, QStringLiteral("Graph_Title"), QString(), 720, 360, 8295, 255);
+
+    yAxis_[0] = CreateLabel(client, Indexed("Y_Axis", 0), QStringLiteral("dB"), 120, 600, 375, 255);
+    static const char* const levels[] = {"6", "3", "0", "-3", "-6", "-9", "-12"};
+    static const int tops[] = {1180, 1730, 2280, 2840, 3360, 3920, 4440};
+    for (int n = 1; n <= 7; ++n) {
+        yAxis_[static_cast<std::size_t>(n)] = CreateLabel(
+            client, Indexed("Y_Axis", n), QLatin1String(levels[n - 1]), 240, tops[n - 1], 255, 255);
+    }
+    for (QLabel* label : yAxis_) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+
+    Graph = new GraphCanvas(client);
+    Graph->setObjectName(QStringLiteral("Graph"));
+    PlaceTwips(Graph, 600, 720, 10980, 3885);
+    Graph->EnsureImage();
+
+    X_Axis = CreateLabel(client, QStringLiteral("X_Axis"), FrequencyScale(), 600, 4680, 11295, 255);
+
+    Redraw = new QPushButton(QStringLiteral("&Redraw All"), client);
+    Redraw->setObjectName(QStringLiteral("Redraw"));
+    PlaceTwips(Redraw, 360, 5040, 8895, 375);
+}
+
+QLineEdit* Freq_Graph::CreateField(QWidget* parent, const QString& name, int left, int top,
+                                   int width, int height) {
+    // The field has no border of its own: an inset panel 30 twips around it frames it.
+    auto* frame =
+        new platform::SSPanel(parent, platform::SSPanel::Bevel::Inset, 1, platform::Cyan());
+    PlaceTwips(frame, left - 30, top - 30, width + 60, height + 60);
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setFrame(false);
+    field->setTextMargins(0, 0, 0, 0);
+    platform::SetColours(field, platform::Cyan(), Qt::black);
+    PlaceTwips(field, left, top, width, height);
+    platform::InstallNumericKeyFilter(field);
+    return field;
+}
+
+void Freq_Graph::CreateUserPanel(QWidget* client, int k) {
+    static const int lefts[] = {480, 2760, 5040, 7320};
+    const std::size_t s = Slot(k);
+    const QColor colour = graph::SlotColour(k);
+
+    auto* panel = new BoxPanel(client, k);
+    panel->setObjectName(Indexed("Cabinet", k));
+    PlaceTwips(panel, lefts[s], 5520, 1815, 1455);
+    platform::SetColours(panel, platform::SkyBlue(), colour);
+    panel->SetPressHandler([this, k](QPoint at) { StartPanelDrag(k, at); });
+    cabinet_[s] = panel;
+
+    auto* check = new QCheckBox(QStringLiteral("Box %1").arg(k), panel);
+    check->setObjectName(Indexed("Draw_it", k));
+    check->setLayoutDirection(Qt::RightToLeft);
+    platform::SetColours(check, platform::SkyBlue(), colour);
+    PlaceTwips(check, 240, 0, 855, 255);
+    drawIt_[s] = check;
+
+    label2_[s] =
+        CreateLabel(panel, Indexed("Label2", k), QStringLiteral("Vb :"), 120, 360, 375, 255);
+    vbText_[s] = CreateField(panel, Indexed("Vb_text", k), 600, 360, 615, 255);
+    label1_[s] =
+        CreateLabel(panel, Indexed("Label1", k), QStringLiteral("Ltrs"), 1320, 360, 375, 255);
+    label3_[s] =
+        CreateLabel(panel, Indexed("Label3", k), QStringLiteral("fb :"), 120, 720, 255, 255);
+    fbText_[s] = CreateField(panel, Indexed("fb_text", k), 600, 720, 615, 255);
+    label4_[s] =
+        CreateLabel(panel, Indexed("Label4", k), QStringLiteral("Hz"), 1320, 720, 255, 255);
+    f3Text_[s] = CreateLabel(panel, Indexed("f3_text", k), QLatin1String(core::F3InitialCaption),
+                             120, 1080, 1215, 255);
+    // The panel's colour names the slot; its labels are written in black.
+    for (QLabel* label : {label2_[s], label1_[s], label3_[s], label4_[s], f3Text_[s]}) {
+        SetTextColour(label, Qt::black);
+    }
+}
+
+void Freq_Graph::CreateAlignmentPanel(QWidget* client, int slot) {
+    const bool keele = slot == core::KeeleBox;
+    const std::size_t s = Slot(slot);
+
+    auto* panel = new BoxPanel(client, slot);
+    panel->setObjectName(Indexed("Cabinet", slot));
+    PlaceTwips(panel, keele ? 480 : 5040, 7200, 4095, 615);
+    platform::SetColours(panel, platform::SkyBlue(), Qt::black);
+    cabinet_[s] = panel;
+
+    auto* check = new QCheckBox(
+        keele ? QStringLiteral("Keele's Alignment ") : QStringLiteral("Dovan's Alignment "), panel);
+    check->setObjectName(Indexed("Draw_it", slot));
+    check->setLayoutDirection(Qt::RightToLeft);
+    platform::SetColours(check, platform::SkyBlue(), Qt::black);
+    PlaceTwips(check, 240, 0, keele ? 1815 : 1935, 255);
+    drawIt_[s] = check;
+
+    QLabel* vb = CreateLabel(panel, QLatin1String(keele ? "Keele_Vb" : "Dovan_Vb"),
+                             QStringLiteral("Vb :"), 120, 300, 975, 255);
+    label1_[s] =
+        CreateLabel(panel, Indexed("Label1", slot), QStringLiteral("Ltrs"), 1080, 300, 375, 255);
+    QLabel* fb = CreateLabel(panel, QLatin1String(keele ? "Keele_fb" : "Dovan_fb"),
+                             QStringLiteral("fb :"), 1560, 300, 855, 255);
+    label4_[s] =
+        CreateLabel(panel, Indexed("Label4", slot), QStringLiteral("Hz"), 2520, 300, 255, 255);
+    f3Text_[s] = CreateLabel(panel, Indexed("f3_text", slot), QLatin1String(core::F3InitialCaption),
+                             2880, 300, 1095, 255);
+    if (keele) {
+        Keele_Vb = vb;
+        Keele_fb = fb;
+    } else {
+        Dovan_Vb = vb;
+        Dovan_fb = fb;
+    }
+}
+
+void Freq_Graph::CreatePortCalculator(QWidget* client) {
+    Port_Calculator = new QGroupBox(QStringLiteral("Port Calculator"), client);
+    Port_Calculator->setObjectName(QStringLiteral("Port_Calculator"));
+    PlaceTwips(Port_Calculator, 9600, 4980, 1980, 2835);
+
+    Frame1 = new QGroupBox(QStringLiteral("Box"), Port_Calculator);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    PlaceTwips(Frame1, 60, 300, 1875, 555);
+
+    static const int lefts[] = {60, 540, 1020, 1440};
+    static const std::uint32_t colours[] = {0x000000, 0x0000FF, 0xC00000, 0xC000C0};  // &H00BBGGRR&
+    boxGroup_ = new QButtonGroup(this);
+    boxGroup_->setExclusive(true);
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        const std::size_t s = Slot(k);
+        auto* option = new QRadioButton(QString::number(k), Frame1);
+        option->setObjectName(Indexed("Box", k));
+        SetTextColour(option, platform::FromBgr(colours[s]));
+        PlaceTwips(option, lefts[s], 240, 375, 255);
+        boxGroup_->addButton(option, k);
+        box_[s] = option;
+    }
+
+    Repeat_data =
+        CreateLabel(Port_Calculator, QStringLiteral("Repeat_data"), QString(), 40, 960, 1815, 255);
+    Label5 = CreateLabel(Port_Calculator, QStringLiteral("Label5"),
+                         QStringLiteral("Port Dia in mm"), 120, 1300, 1575, 200);
+
+    Port_Dia_text = new QComboBox(Port_Calculator);
+    Port_Dia_text->setObjectName(QStringLiteral("Port_Dia_text"));
+    Port_Dia_text->setEditable(true);
+    Port_Dia_text->setInsertPolicy(QComboBox::NoInsert);
+    Port_Dia_text->setMaxVisibleItems(18);
+    platform::SetColours(Port_Dia_text, platform::Cyan(), Qt::black);
+    platform::SetColours(Port_Dia_text->lineEdit(), platform::Cyan(), Qt::black);
+    PlaceTwips(Port_Dia_text, 120, 1560, 1575, 330);
+    platform::InstallNumericKeyFilter(Port_Dia_text->lineEdit());
+
+    Port_length_text = CreateLabel(Port_Calculator, QStringLiteral("Port_length_text"), QString(),
+                                   120, 2040, 1575, 255);
+}
+
+void Freq_Graph::CreateHelpLine(QWidget* client) {
+    Help_Line_Freq = CreateLabel(client, QStringLiteral("Help_Line_Freq"),
+                                 QStringLiteral("Help_Line_Freq"), 360, 8040, 1335, 225);
+    Help_Line_Freq->setFont(platform::ArialFont(9, false));
+}
+
+void Freq_Graph::SetTabOrder() {
+    std::vector<QWidget*> order{Graph, Redraw};
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        order.push_back(Draw_it(k));
+        order.push_back(Vb_text(k));
+        order.push_back(fb_text(k));
+    }
+    order.push_back(Draw_it(core::KeeleBox));
+    order.push_back(Draw_it(core::DovanBox));
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        order.push_back(Box(k));
+    }
+    order.push_back(Port_Dia_text);
+    for (std::size_t n = 1; n < order.size(); ++n) {
+        QWidget::setTabOrder(order[n - 1], order[n]);
+    }
+}
+
+void Freq_Graph::ConnectHandlers() {
+    platform::FocusEvents& focus = platform::FocusEvents::Instance();
+
+    for (int i = core::FirstSlot; i <= core::LastSlot; ++i) {
+        connect(Draw_it(i), &QCheckBox::toggled, this, [this, i](bool) { ChartClicked(i); });
+        focus.OnGainFocus(Draw_it(i), [this] { ShowHelp(QLatin1String(ChartHelp)); });
+        focus.OnLoseFocus(Draw_it(i), [this, i] {
+            state_.BoxShown(i) = static_cast<std::int16_t>(Draw_it(i)->isChecked() ? 1 : 0);
+        });
+    }
+
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        for (QLineEdit* field : {Vb_text(k), fb_text(k)}) {
+            // An edit only marks the graph out of date; nothing is recalculated.
+            connect(field, &QLineEdit::textChanged, this, [this] {
+                Redraw->setEnabled(true);
+                state_.DataChanged = true;
+            });
+            field->installEventFilter(this);
+        }
+        focus.OnGainFocus(Vb_text(k), [this, k] { VolumeGainsFocus(k); });
+        focus.OnLoseFocus(Vb_text(k), [this, k] { CommitVolume(k); });
+        focus.OnGainFocus(fb_text(k), [this] { ShowHelp(QLatin1String(TuningHelp)); });
+        focus.OnLoseFocus(fb_text(k), [this, k] { CommitTuning(k); });
+    }
+
+    connect(Redraw, &QPushButton::clicked, this, [this] { RedrawAll(); });
+    focus.OnGainFocus(Redraw, [this] { ShowHelp(QLatin1String(RedrawHelp)); });
+
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        connect(Box(k), &QRadioButton::toggled, this, [this, k](bool on) {
+            if (!on) {
+                return;
+            }
+            state_.PortBox = static_cast<std::int16_t>(k);
+            CalculatePort();
+            state_.DataChanged = true;
+        });
+        focus.OnGainFocus(Box(k), [this] { ShowHelp(QLatin1String(PortBoxHelp)); });
+    }
+
+    connect(Port_Dia_text, &QComboBox::editTextChanged, this, [this] { CalculatePort(); });
+    connect(Port_Dia_text, &QComboBox::activated, this, [this] { CalculatePort(); });
+    focus.OnGainFocus(Port_Dia_text, [this] { ShowHelp(QLatin1String(DiameterHelp)); });
+    focus.OnGainFocus(Port_Dia_text->lineEdit(), [this] { ShowHelp(QLatin1String(DiameterHelp)); });
+}
+
+void Freq_Graph::RegisterDropTargets() {
+    dropTargets_[client_] = {DropKind::Background, 0};
+    for (int i = core::FirstSlot; i <= core::LastSlot; ++i) {
+        dropTargets_[Cabinet(i)] = {
+            core::IsUserSlot(i) ? DropKind::UserPanel : DropKind::AlignmentPanel, i};
+    }
+    dropTargets_[Graph] = {DropKind::Graph, 0};
+    dropTargets_[X_Axis] = {DropKind::X_Axis, 0};
+    for (QWidget* port :
+         std::initializer_list<QWidget*>{Repeat_data, Port_Calculator, Box(1), Box(2), Box(3),
+                                         Box(4), Port_Dia_text, Port_Dia_text->lineEdit()}) {
+        dropTargets_[port] = {DropKind::PortControl, 0};
+    }
+
+    // Every control takes the drag events, so that a control that is no target ignores
+    // the drop instead of passing it on to the panel or window behind it.
+    client_->setAcceptDrops(true);
+    client_->installEventFilter(this);
+    for (QWidget* widget : client_->findChildren<QWidget*>()) {
+        widget->setAcceptDrops(true);
+        widget->installEventFilter(this);
+    }
+}
+
+DropTarget Freq_Graph::DropTargetOf(const QWidget* widget) const {
+    const auto it = dropTargets_.find(widget);
+    return it == dropTargets_.end() ? DropTarget{} : it->second;
+}
+
+bool Freq_Graph::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            if (watched->isWidgetType()) {
+                return HandleDragEvent(static_cast<QWidget*>(watched), event);
+            }
+            break;
+        case QEvent::KeyRelease: {
+            // Enter in a box field commits it and recalculates the port, without a redraw.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+                key->isAutoRepeat()) {
+                break;
+            }
+            for (int k = 1; k <= core::LastUserSlot; ++k) {
+                if (watched == Vb_text(k)) {
+                    CommitVolume(k);
+                    CalculatePort();
+                } else if (watched == fb_text(k)) {
+                    CommitTuning(k);
+                    CalculatePort();
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
+    const DropTarget target = DropTargetOf(widget);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* move = static_cast<QDragMoveEvent*>(event);
+            const int source = SourceSlotOf(move->mimeData());
+            if (source == 0 || target.kind == DropKind::Ignored) {
+                move->ignore();
+                return true;
+            }
+            DragOverPanel(source, target);
+            // The drop is taken everywhere it has a rule; the refused-drop pointer shows
+            // through the link action's cursor.
+            const bool refused = platform::GetPointer(Cabinet(source)) == platform::Pointer::NoDrop;
+            move->setDropAction(refused ? Qt::LinkAction : Qt::MoveAction);
+            move->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const int source = SourceSlotOf(drop->mimeData());
+            if (source == 0 || target.kind == DropKind::Ignored) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+            DropPanel(source, target);
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+void Freq_Graph::DragOverPanel(int sourceSlot, const DropTarget& target) {
+    QWidget* panel = Cabinet(sourceSlot);
+    switch (target.kind) {
+        case DropKind::Background:
+        case DropKind::AlignmentPanel:
+        case DropKind::X_Axis:
+            platform::SetPointer(panel, platform::Pointer::NoDrop);
+            break;
+        case DropKind::UserPanel:
+        case DropKind::Graph:
+            platform::SetPointer(panel, platform::Pointer::Default);
+            break;
+        case DropKind::PortControl:
+        case DropKind::Ignored:
+            break;
+    }
+}
+
+void Freq_Graph::DropPanel(int sourceSlot, const DropTarget& target) {
+    if (!core::IsUserSlot(sourceSlot)) {
+        return;
+    }
+    QWidget* panel = Cabinet(sourceSlot);
+    switch (target.kind) {
+        case DropKind::Ignored:
+            return;
+        case DropKind::UserPanel:
+            if (core::IsUserSlot(target.slot)) {
+                SwapSlots(sourceSlot, target.slot);
+            }
+            return;
+        case DropKind::Graph:
+            platform::SetPointer(panel, platform::Pointer::Default);
+            if (Draw_it(sourceSlot)->isChecked()) {
+                platform::Beep();
+                return;
+            }
+            redrawDeferred_ = true;
+            Draw_it(sourceSlot)->setChecked(true);
+            redrawDeferred_ = false;
+            RedrawAll();
+            return;
+        case DropKind::AlignmentPanel:
+        case DropKind::Background:
+        case DropKind::X_Axis:
+        case DropKind::PortControl:
+            platform::SetPointer(panel, platform::Pointer::Default);
+            platform::Beep();
+            return;
+    }
+}
+
+void Freq_Graph::SwapSlots(int source, int target) {
+    // Exchange what the two panels show; the text changes and clicks run their handlers
+    // (the redraw they would ask for is the one below).
+    redrawDeferred_ = true;
+    const QString targetVb = Vb_text(target)->text();
+    const QString targetFb = fb_text(target)->text();
+    const bool targetChecked = Draw_it(target)->isChecked();
+    const QString targetF3 = f3_text(target)->text();
+    Vb_text(target)->setText(Vb_text(source)->text());
+    fb_text(target)->setText(fb_text(source)->text());
+    Draw_it(target)->setChecked(Draw_it(source)->isChecked());
+    f3_text(target)->setText(f3_text(source)->text());
+    Vb_text(source)->setText(targetVb);
+    fb_text(source)->setText(targetFb);
+    Draw_it(source)->setChecked(targetChecked);
+    f3_text(source)->setText(targetF3);
+    redrawDeferred_ = false;
+
+    for (int slot : {target, source}) {
+        CommitVolume(slot);
+        CommitTuning(slot);
+        state_.BoxShown(slot) = static_cast<std::int16_t>(Draw_it(slot)->isChecked() ? 1 : 0);
+    }
+    RedrawAll();
+    CalculatePort();
+    Vb_text(target)->setCursorPosition(static_cast<int>(Vb_text(target)->text().size()));
+    Vb_text(target)->setFocus(Qt::OtherFocusReason);
+}
+
+void Freq_Graph::StartPanelDrag(int slot, QPoint hotSpot) {
+    if (dragStartHook_) {
+        dragStartHook_(slot);
+        return;
+    }
+    BoxPanel* panel = Cabinet(slot);
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(BoxPanelMimeType), QByteArray::number(slot));
+    auto* drag = new QDrag(panel);
+    drag->setMimeData(mime);
+    drag->setPixmap(OutlinePixmap(panel->size()));
+    drag->setHotSpot(hotSpot);
+    drag->setDragCursor(NoDropPixmap(), Qt::LinkAction);
+    drag->exec(Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+    // A drag that ended on a control without a drop rule leaves no refused pointer behind.
+    platform::SetPointer(panel, platform::Pointer::Default);
+}
+
+void Freq_Graph::ShowHelp(const QString& text) {
+    Help_Line_Freq->setText(text);
+    Help_Line_Freq->resize(Help_Line_Freq->sizeHint().width(), Help_Line_Freq->height());
+}
+
+void Freq_Graph::ChartClicked(int slot) {
+    ShowHelp(QLatin1String(ChartHelp));
+    state_.BoxShown(slot) = static_cast<std::int16_t>(Draw_it(slot)->isChecked() ? 1 : 0);
+    state_.DataChanged = true;
+    if (state_.VbFocusCount > 0 && !redrawDeferred_) {
+        RedrawAll();
+    }
+}
+
+void Freq_Graph::VolumeGainsFocus(int k) {
+    ShowHelp(QLatin1String(VolumeHelp));
+    // The first focus of box 1's volume after the designer opened draws the graph.
+    if (k == 1 && Redraw->isEnabled() && state_.VbFocusCount == 0) {
+        const bool changed = state_.DataChanged;
+        RedrawAll();
+        state_.DataChanged = changed;
+    }
+    core::CountVbFocus(state_);
+}
+
+void Freq_Graph::CommitVolume(int k) {
+    state_.Vb(k) = core::StoreSingle(platform::CommitNumericField(Vb_text(k)));
+}
+
+void Freq_Graph::CommitTuning(int k) {
+    state_.fb(k) = core::StoreSingle(platform::CommitNumericField(fb_text(k)));
+}
+
+graph::ChartFlags Freq_Graph::ChartedBoxes() const {
+    graph::ChartFlags flags;
+    for (int i = core::FirstSlot; i <= core::LastSlot; ++i) {
+        flags.Set(i, Draw_it(i)->isChecked());
+    }
+    return flags;
+}
+
+void Freq_Graph::ApplyF3Captions(const graph::F3Captions& captions) {
+    for (int i = core::FirstSlot; i <= core::LastSlot; ++i) {
+        if (const std::optional<std::string>& caption = captions.Caption(i)) {
+            f3_text(i)->setText(platform::FromStd(*caption));
+        }
+    }
+}
+
+void Freq_Graph::RedrawAll() {
+    platform::BusyPointer busy({this});
+    Graph->EnsureImage();
+    graph::F3Captions captions;
+    {
+        QPainter painter(&Graph->Image());
+        painter.setTransform(graph::ScreenTransform());
+        graph::EraseScreenGraph(painter);
+        graph::DrawGrid(painter, graph::Target::Screen, 0, 0);
+        captions = graph::DrawCurves(painter, graph::Target::Screen, state_, ChartedBoxes(), 0, 0);
+    }
+    Graph->update();
+    ApplyF3Captions(captions);
+
+    // A redraw never marks the design changed.
+    const bool changed = state_.DataChanged;
+    CalculatePort();
+    state_.DataChanged = changed;
+
+    busy.Restore();
+    Redraw->setEnabled(false);
+}
+
+int Freq_Graph::ChosenPortBox() const {
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        if (Box(k)->isChecked()) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+void Freq_Graph::ClearPortBoxes() {
+    // An exclusive group cannot show "none chosen"; lift the rule for that moment.
+    boxGroup_->setExclusive(false);
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        Box(k)->setChecked(false);
+    }
+    boxGroup_->setExclusive(true);
+}
+
+void Freq_Graph::CalculatePort() {
+    const core::PortTexts texts =
+        core::CalculatePort(state_, platform::ToStd(Port_Dia_text->currentText()), ChosenPortBox());
+    Repeat_data->setText(platform::FromStd(texts.repeatData));
+    Port_length_text->setText(platform::FromStd(texts.portLengthText));
+}
+
+}  // namespace vantor::windows

@@ -1,0 +1,165 @@
+// The box designer: four user boxes, the two alignment boxes, the response graph, the
+// port calculator and the print menu. Every value it edits lives in the design state;
+// the window keeps only what its controls show and the picture on the graph canvas.
+#pragma once
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <functional>
+#include <unordered_map>
+
+#include "core/design_state.h"
+#include "graph/response_graph.h"
+#include "platform/pointer.h"
+#include "windows/designer/designer_widgets.h"
+
+namespace vantor::windows {
+
+// What a dropped box panel lands on.
+enum class DropKind {
+    Ignored,         // a control that takes no drops: nothing happens
+    Background,      // the window itself
+    UserPanel,       // Cabinet(1) to Cabinet(4)
+    AlignmentPanel,  // Cabinet(5), Cabinet(6)
+    Graph,           // the response canvas
+    X_Axis,          // the frequency scale
+    PortControl      // Repeat_data, Port_Calculator, Box(k), Port_Dia_text
+};
+
+struct DropTarget {
+    DropKind kind = DropKind::Ignored;
+    int slot = 0;  // the panel's slot for UserPanel and AlignmentPanel
+};
+
+// The private MIME type of a dragged box panel; the data is the slot number as text.
+inline constexpr const char* BoxPanelMimeType = "application/x-vantor-box-panel";
+
+class Freq_Graph : public QMainWindow {
+public:
+    explicit Freq_Graph(core::DesignState& state, QWidget* parent = nullptr);
+    ~Freq_Graph() override;
+
+    core::DesignState& State() { return state_; }
+
+    // Controls, by the names of the layout; arrays are 1-based (Y_Axis from 0).
+    QLabel* Graph_Title = nullptr;
+    GraphCanvas* Graph = nullptr;
+    QLabel* X_Axis = nullptr;
+    QPushButton* Redraw = nullptr;
+    QLabel* Keele_Vb = nullptr;
+    QLabel* Keele_fb = nullptr;
+    QLabel* Dovan_Vb = nullptr;
+    QLabel* Dovan_fb = nullptr;
+    QGroupBox* Port_Calculator = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Repeat_data = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* Port_Dia_text = nullptr;
+    QLabel* Port_length_text = nullptr;
+    QLabel* Help_Line_Freq = nullptr;
+    // The "&Print" menu; the printing code connects its two commands.
+    QMenu* Print_Cmd = nullptr;
+    QAction* Print_Report = nullptr;
+    QAction* Print_Form = nullptr;
+
+    QLabel* Y_Axis(int n) const { return yAxis_.at(static_cast<std::size_t>(n)); }
+    BoxPanel* Cabinet(int i) const { return cabinet_.at(Slot(i)); }
+    QCheckBox* Draw_it(int i) const { return drawIt_.at(Slot(i)); }
+    QLabel* f3_text(int i) const { return f3Text_.at(Slot(i)); }
+    QLineEdit* Vb_text(int k) const { return vbText_.at(Slot(k)); }
+    QLineEdit* fb_text(int k) const { return fbText_.at(Slot(k)); }
+    QRadioButton* Box(int k) const { return box_.at(Slot(k)); }
+    // Labels of the panels: Label1 "Ltrs" (1-6), Label2 "Vb :", Label3 "fb :" (1-4),
+    // Label4 "Hz" (1-6).
+    QLabel* Label1(int i) const { return label1_.at(Slot(i)); }
+    QLabel* Label2(int k) const { return label2_.at(Slot(k)); }
+    QLabel* Label3(int k) const { return label3_.at(Slot(k)); }
+    QLabel* Label4(int i) const { return label4_.at(Slot(i)); }
+
+    // Erases the canvas, draws grid and curves, updates the f3 labels and the port
+    // calculator (keeping DataChanged), and disables Redraw.
+    void RedrawAll();
+    // Recomputes the port from the combo text and the option buttons; marks the design
+    // changed.
+    void CalculatePort();
+
+    // The six chart check boxes as the drawers take them.
+    graph::ChartFlags ChartedBoxes() const;
+    // Shows the f3 captions a curve pass returned (the printed report passes its own).
+    void ApplyF3Captions(const graph::F3Captions& captions);
+
+    // The port option button that is set, or 0.
+    int ChosenPortBox() const;
+    // Sets no port option button.
+    void ClearPortBoxes();
+
+    // Drag and drop of the user box panels. The drop target of a control under the
+    // pointer, the pointer feedback while a panel is dragged over it, and the drop rules.
+    DropTarget DropTargetOf(const QWidget* widget) const;
+    void DragOverPanel(int sourceSlot, const DropTarget& target);
+    void DropPanel(int sourceSlot, const DropTarget& target);
+
+    // Replaces the real drag that a press on a user panel starts (tests).
+    void SetDragStartHook(std::function<void(int slot)> hook) { dragStartHook_ = std::move(hook); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static std::size_t Slot(int i) { return static_cast<std::size_t>(i - 1); }
+
+    void CreateMenu();
+    void CreateGraphArea(QWidget* client);
+    void CreateUserPanel(QWidget* client, int k);
+    void CreateAlignmentPanel(QWidget* client, int slot);
+    void CreatePortCalculator(QWidget* client);
+    void CreateHelpLine(QWidget* client);
+    void SetTabOrder();
+    void ConnectHandlers();
+    void RegisterDropTargets();
+    QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top, int width,
+                           int height);
+
+    void ShowHelp(const QString& text);
+    void ChartClicked(int slot);
+    void VolumeGainsFocus(int k);
+    void CommitVolume(int k);
+    void CommitTuning(int k);
+    void SwapSlots(int source, int target);
+    void StartPanelDrag(int slot, QPoint hotSpot);
+    bool HandleDragEvent(QWidget* widget, QEvent* event);
+
+    core::DesignState& state_;
+
+    std::array<QLabel*, 8> yAxis_{};
+    std::array<BoxPanel*, 6> cabinet_{};
+    std::array<QCheckBox*, 6> drawIt_{};
+    std::array<QLabel*, 6> f3Text_{};
+    std::array<QLabel*, 6> label1_{};
+    std::array<QLabel*, 6> label4_{};
+    std::array<QLabel*, 4> label2_{};
+    std::array<QLabel*, 4> label3_{};
+    std::array<QLineEdit*, 4> vbText_{};
+    std::array<QLineEdit*, 4> fbText_{};
+    std::array<QRadioButton*, 4> box_{};
+    QButtonGroup* boxGroup_ = nullptr;
+    QWidget* client_ = nullptr;
+
+    std::unordered_map<const QWidget*, DropTarget> dropTargets_;
+    std::function<void(int)> dragStartHook_;
+    // While a swap or a drop on the graph runs, the check boxes it sets leave the redraw
+    // to its own RedrawAll.
+    bool redrawDeferred_ = false;
+};
+
+}  // namespace vantor::windows
