@@ -56,8 +56,9 @@ struct DesignState {
 
 private:
     static std::size_t Index(int slot) {
-        // Index 0 and negatives wrap to huge values, which at() refuses.
-        return static_cast<std::size_t>(slot - 1);
+        // Unsigned arithmetic: index 0, negatives and even INT_MIN become huge values,
+        // which at() refuses (slot - 1 in int would overflow for INT_MIN).
+        return static_cast<std::size_t>(slot) - 1u;
     }
 };
 

@@ -58,6 +58,8 @@ TEST(DesignState, SlotOutsideOneToSixIsRefused) {
     EXPECT_THROW(state.fb(7), std::out_of_range);
     EXPECT_THROW(state.BoxShown(-1), std::out_of_range);
     EXPECT_THROW(constState.Vb(0), std::out_of_range);
+    EXPECT_THROW(state.Vb(std::numeric_limits<int>::min()), std::out_of_range);
+    EXPECT_THROW(state.fb(std::numeric_limits<int>::max()), std::out_of_range);
 }
 
 TEST(DesignState, UserSlots) {
