@@ -1,0 +1,129 @@
+// FileForm: the program's own modal dialog for choosing a speaker file, to open or to
+// save under a name. It shows a name field, the speaker files of the current
+// directory, a directory list and a drive list (the mounted volumes), and when opening
+// a preview of the model, manufacturer and description of the file named.
+//
+// Use, by Open and Save As:
+//
+//     FileForm& form = FileForm::Instance(state, mainWindow);  // made at the first use
+//     form.Prepare(FileForm::OpenMode, true);                   // or SaveAsMode, false
+//     form.exec();
+//     if (!state.FileDialogCancelled) { ... state.SelectedFileName ... }
+//
+// The dialog is made once and afterwards only hidden and shown again, so its drive,
+// directory, pattern, name field and LastAction carry over between showings. OK sets
+// SelectedFileName to the full path of the chosen file and FileDialogCancelled to
+// false; Cancel, Esc and closing the window set FileDialogCancelled to true and leave
+// SelectedFileName alone. While it is shown, the program's current directory is the one
+// the dialog shows, and it stays there afterwards.
+//
+// In Save As mode the dialog asks before a name of an existing file is taken, but it
+// never deletes anything: the save that follows replaces the old file only with the
+// complete new one.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <cstdint>
+#include <map>
+
+#include "core/design_state.h"
+#include "platform/ss_panel.h"
+#include "windows/filedialog/file_lists.h"
+
+namespace vantor::windows {
+
+class FileForm : public QDialog {
+public:
+    // The two modes; the caption of the window is the mode.
+    static constexpr const char* OpenMode = "File Open";
+    static constexpr const char* SaveAsMode = "File Save As";
+    // The initial pattern of the file list and the extension added to bare names.
+    static constexpr const char* SpeakerPattern = "*.spk";
+    static constexpr const char* DefaultExtension = ".spk";
+
+    // The program's one dialog, made at the first call as a child window of `parent`
+    // (so it goes with it); later calls return the same dialog.
+    static FileForm& Instance(core::DesignState& state, QWidget* parent);
+
+    // Makes a dialog on the program's current directory (tests make their own).
+    explicit FileForm(core::DesignState& state, QWidget* parent = nullptr);
+
+    // Before each showing: the caption becomes the mode, the three preview lines are
+    // emptied and, with `rereadFiles`, the file list reads its directory again. The
+    // lists are brought up to date with the disk meanwhile (a directory that has gone
+    // is left for the nearest one that is still there).
+    void Prepare(const QString& mode, bool rereadFiles);
+
+    // The steps of the dialog, public so that tests can run them as the handlers do.
+    // `text` and `name` are in-out: they come back holding the bare file name.
+    bool ValidatePath(QString& text);
+    bool ValidateFileName(QString& name);
+    bool PreviewSpeakerFile();
+    void SelectNameField();
+
+    QString Mode() const { return windowTitle(); }
+    std::int16_t LastAction() const { return lastAction_; }
+
+    // The controls, by the names of the dialog.
+    platform::SSPanel* Panel3D1 = nullptr;
+    QLabel* LAB_FileName = nullptr;
+    platform::SSPanel* Panel3D2 = nullptr;
+    QLineEdit* TXT_TextBox = nullptr;
+    QLabel* LAB_Model = nullptr;
+    QLabel* LAB_Manuf = nullptr;
+    QLabel* LAB_Desc = nullptr;
+    platform::SSPanel* Panel3D3 = nullptr;
+    FileList* FIL_Files = nullptr;
+    QLabel* LAB_Directories = nullptr;
+    QLabel* LAB_CurrentDir = nullptr;
+    platform::SSPanel* Panel3D4 = nullptr;
+    DirectoryList* DIR_Dirs = nullptr;
+    QLabel* LAB_Drives = nullptr;
+    platform::SSPanel* Panel3D5 = nullptr;
+    DriveList* DRV_Drives = nullptr;
+    QPushButton* BTN_Ok = nullptr;
+    QPushButton* BTN_Cancel = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Esc: the cancel button.
+    void reject() override;
+
+private:
+    void CreateControls(const QString& start);
+    QLabel* CreateLabel(const char* name, const QString& text, int left, int top, int width,
+                        int height);
+    platform::SSPanel* CreateInsetPanel(const char* name, int left, int top, int width, int height,
+                                        const QColor& fill);
+
+    // Handlers.
+    void TXT_TextBox_Change();
+    void DIR_Dirs_Click();
+    void DIR_Dirs_DblClick(const QString& entry);
+    void DIR_Dirs_Change();
+    void FIL_Files_Click(const QString& name);
+    void FIL_Files_DblClick(const QString& name);
+    void FIL_Files_PathChange();
+    void FIL_Files_PatternChange();
+    void DRV_Drives_Change();
+    void BTN_Ok_Click();
+    void BTN_Cancel_Click();
+
+    // Sets the directory list's path and reports a directory that cannot be entered.
+    void GoToDirectory(const QString& path);
+    // The directory that a volume was last shown at (its root at first).
+    QString DriveDirectory(const QString& root) const;
+    void ClearPreview();
+    void ShowRejection(const QString& text);
+
+    core::DesignState& state_;
+    std::int16_t lastAction_ = 0;
+    // The last directory shown on each volume: a volume's "current directory".
+    std::map<QString, QString> driveDirectories_;
+};
+
+}  // namespace vantor::windows

@@ -1,0 +1,114 @@
+// The three lists of the file dialog: the drive list (mounted volumes), the directory
+// list (the path from the root down to its directory, then the subdirectories) and the
+// file list (the files of a directory that match a pattern). Like the lists the dialog
+// was designed for, each reports its changes both when the user acts and when code
+// sets its drive, path or pattern; the owner's handlers are plain functions.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vantor::windows {
+
+// A list that reports the user's choice of an entry once, whether it was made with the
+// mouse or the keyboard, and never while code refills it.
+class ChoiceList : public QListWidget {
+public:
+    explicit ChoiceList(QWidget* parent);
+
+    // The entry's text when the user chooses it; the list may be refilled inside.
+    std::function<void(const QString& text)> onClick;
+    std::function<void(const QString& text)> onDoubleClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    // Replaces every entry; no click is reported meanwhile.
+    void Fill(const std::function<void()>& fill);
+
+private:
+    bool filling_ = false;
+    bool pressMovedCurrent_ = false;
+};
+
+class DriveList : public QComboBox {
+public:
+    // Starts on `root` without reporting a change.
+    DriveList(QWidget* parent, const QString& root);
+
+    // The root directory of the chosen volume.
+    QString Drive() const { return drive_; }
+    // Chooses a volume by its root; reports a change when it differs from the one shown.
+    // A root that is not listed yet is added.
+    void SetDrive(const QString& root);
+    // Reads the mounted volumes again, keeping the chosen one; reports nothing.
+    void Refresh();
+    QStringList Drives() const;
+
+    std::function<void()> onChange;
+
+private:
+    void Choose(int index);
+    int IndexOf(const QString& root) const;
+
+    QString drive_;
+};
+
+class DirectoryList : public ChoiceList {
+public:
+    // Starts on `path` (an enterable absolute directory) without reporting a change.
+    DirectoryList(QWidget* parent, const QString& path);
+
+    // The directory shown, absolute, with symbolic links resolved.
+    QString Path() const { return path_; }
+    // Shows `path` (relative paths are taken from the current directory) and reports a
+    // change when it differs from the one shown. Returns the errno value and changes
+    // nothing when it is no directory that can be entered; 0 on success.
+    int SetPath(const QString& path);
+    // The directory of the selected entry (Path() when none is selected).
+    QString SelectedPath() const;
+    // Reads the subdirectories again; reports nothing.
+    void Refresh();
+    // The directory of each entry in list order: the path's directories, then the
+    // subdirectories.
+    QStringList EntryPaths() const;
+    // Row of the entry for a directory, or -1.
+    int RowOf(const QString& directory) const;
+
+    std::function<void()> onChange;
+
+    // Item data: the entry's full path, and its indent level.
+    static constexpr int PathRole = Qt::UserRole;
+    static constexpr int LevelRole = Qt::UserRole + 1;
+
+private:
+    QString path_;
+};
+
+class FileList : public ChoiceList {
+public:
+    // Starts on `path` and `pattern` without reporting a change.
+    FileList(QWidget* parent, const QString& path, const QString& pattern);
+
+    QString Path() const { return path_; }
+    QString Pattern() const { return pattern_; }
+    // Each setter reads the directory again and reports the change.
+    void SetPath(const QString& path);
+    void SetPattern(const QString& pattern);
+    // Reads the directory again; reports nothing.
+    void Refresh();
+    QStringList FileNames() const;
+    // Row of the file called exactly `name`, or -1.
+    int RowOf(const QString& name) const;
+
+    std::function<void()> onPathChange;
+    std::function<void()> onPatternChange;
+
+private:
+    QString path_;
+    QString pattern_;
+};
+
+}  // namespace vantor::windows

@@ -1,0 +1,229 @@
+#include "windows/filedialog/folder_access.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace vantor::windows {
+
+namespace {
+
+std::function<QStringList()>& VolumesHook() {
+    static std::function<QStringList()> hook;
+    return hook;
+}
+
+// True when `parent` is `path` or one of its ancestors (both absolute and clean).
+bool Holds(const QString& parent, const QString& path) {
+    if (parent == QLatin1String("/")) {
+        return path.startsWith(QLatin1Char('/'));
+    }
+    return path == parent || path.startsWith(parent + QLatin1Char('/'));
+}
+
+// Volumes that hold no user files: kernel interfaces, run-time state, snap images.
+bool IsPseudoVolume(const QStorageInfo& volume) {
+    const QString root = volume.rootPath();
+    for (const char* place : {"/proc", "/sys", "/dev", "/snap", "/var/run", "/var/lock"}) {
+        if (Holds(QLatin1String(place), root)) {
+            return true;
+        }
+    }
+    if (Holds(QStringLiteral("/run"), root) && !Holds(QStringLiteral("/run/media"), root)) {
+        return true;
+    }
+    static const QList<QByteArray> pseudoTypes = {
+        "proc",   "sysfs",       "devtmpfs", "devpts",     "cgroup",    "cgroup2",  "securityfs",
+        "pstore", "debugfs",     "tracefs",  "mqueue",     "hugetlbfs", "configfs", "fusectl",
+        "bpf",    "binfmt_misc", "autofs",   "rpc_pipefs", "nsfs",      "efivarfs", "rootfs"};
+    return pseudoTypes.contains(volume.fileSystemType());
+}
+
+QString Clean(const QString& path) {
+    return QDir::cleanPath(path);
+}
+
+}  // namespace
+
+QStringList MountedVolumes() {
+    QStringList roots;
+    if (VolumesHook()) {
+        for (const QString& root : VolumesHook()()) {
+            roots.append(Clean(root));
+        }
+    } else {
+        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+            if (volume.isValid() && volume.isReady() && !IsPseudoVolume(volume)) {
+                roots.append(Clean(volume.rootPath()));
+            }
+        }
+    }
+    roots.removeAll(QStringLiteral("/"));
+    roots.removeDuplicates();
+    std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    roots.prepend(QStringLiteral("/"));
+    return roots;
+}
+
+void SetMountedVolumesHook(std::function<QStringList()> hook) {
+    VolumesHook() = std::move(hook);
+}
+
+QString VolumeOf(const QString& path, const QStringList& volumes) {
+    const QString clean = Clean(path);
+    QString best = QStringLiteral("/");
+    for (const QString& root : volumes) {
+        if (Holds(root, clean) && root.size() > best.size()) {
+            best = root;
+        }
+    }
+    return best;
+}
+
+int EnterError(const QString& path) {
+    const QByteArray local = QFile::encodeName(path);
+    struct stat info {};
+    if (local.isEmpty()) {
+        return ENOENT;
+    }
+    if (::stat(local.constData(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return ENOTDIR;
+    }
+    if (::access(local.constData(), X_OK) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+int ListError(const QString& path) {
+    const QByteArray local = QFile::encodeName(path);
+    DIR* directory = ::opendir(local.constData());
+    if (directory == nullptr) {
+        return errno;
+    }
+    errno = 0;
+    int error = 0;
+    if (::readdir(directory) == nullptr && errno != 0) {
+        error = errno;
+    }
+    ::closedir(directory);
+    return error;
+}
+
+int ChangeDirectory(const QString& path) {
+    const QByteArray local = QFile::encodeName(path);
+    if (local.isEmpty()) {
+        return ENOENT;
+    }
+    if (::chdir(local.constData()) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+QString SystemErrorText(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString JoinPath(const QString& directory, const QString& name) {
+    if (directory.endsWith(QLatin1Char('/'))) {
+        return directory + name;
+    }
+    return directory + QLatin1Char('/') + name;
+}
+
+QString NearestEnterable(const QString& path) {
+    QString candidate = Clean(QDir::isAbsolutePath(path) ? path : QDir::current().filePath(path));
+    while (EnterError(candidate) != 0 && candidate != QLatin1String("/")) {
+        const qsizetype cut = candidate.lastIndexOf(QLatin1Char('/'));
+        candidate = cut <= 0 ? QStringLiteral("/") : candidate.left(cut);
+    }
+    return candidate;
+}
+
+bool IsPattern(const QString& text) {
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+}
+
+bool MatchesPattern(const QString& name, const QString& pattern) {
+    const QStringList parts = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        if (name.startsWith(QLatin1Char('.')) && !part.startsWith(QLatin1Char('.'))) {
+            continue;
+        }
+        QString expression;
+        for (const QChar c : part) {
+            if (c == QLatin1Char('*')) {
+                expression += QStringLiteral(".*");
+            } else if (c == QLatin1Char('?')) {
+                expression += QLatin1Char('.');
+            } else {
+                expression += QRegularExpression::escape(QString(c));
+            }
+        }
+        const QRegularExpression matcher(QRegularExpression::anchoredPattern(expression),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+        if (matcher.match(name).hasMatch()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList MatchingFiles(const QString& directory, const QString& pattern) {
+    QStringList names;
+    const QDir dir(directory);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (MatchesPattern(entry.fileName(), pattern)) {
+            names.append(entry.fileName());
+        }
+    }
+    return names;
+}
+
+QStringList Subdirectories(const QString& directory) {
+    const QDir dir(directory);
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+QString FindFile(const QString& directory, const QString& name) {
+    const QDir dir(directory);
+    const QFileInfo exact(dir.filePath(name));
+    if (exact.isFile() && exact.fileName() == name) {
+        return name;
+    }
+    QString found;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            if (!found.isEmpty()) {
+                return {};
+            }
+            found = entry;
+        }
+    }
+    return found;
+}
+
+bool NameTooLong(const QString& name) {
+    return QFile::encodeName(name).size() > NameLimitBytes;
+}
+
+}  // namespace vantor::windows

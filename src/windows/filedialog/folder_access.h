@@ -1,0 +1,59 @@
+// The file system as the file dialog sees it: mounted volumes in place of drives, the
+// volume that holds a path, entering and listing directories with the system's error,
+// and file-name patterns and look-ups that ignore case.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vantor::windows {
+
+// The root directories of the mounted volumes that hold files, "/" first, then sorted.
+// Pseudo file systems (/proc, /sys, /dev, /run, snaps and the like) are left out.
+QStringList MountedVolumes();
+// Replaces the volume list (tests); an empty function restores the real one.
+void SetMountedVolumesHook(std::function<QStringList()> hook);
+
+// The volume of `volumes` that holds the absolute `path`: the longest root that is the
+// path itself or one of its parents; "/" when none is.
+QString VolumeOf(const QString& path, const QStringList& volumes);
+
+// 0 when `path` is a directory that can be made current, otherwise the errno value.
+int EnterError(const QString& path);
+// 0 when the directory `path` can be listed, otherwise the errno value.
+int ListError(const QString& path);
+// Makes `path` the program's current directory; 0 or the errno value.
+int ChangeDirectory(const QString& path);
+// The system's text for an errno value.
+QString SystemErrorText(int errorNumber);
+
+// Joins a directory and a name with one "/" ("/" + "a.spk" gives "/a.spk").
+QString JoinPath(const QString& directory, const QString& name);
+// The nearest directory, `path` itself or one of its parents, that can be entered.
+QString NearestEnterable(const QString& path);
+
+// True when the text is a pattern, that is holds "*" or "?".
+bool IsPattern(const QString& text);
+// True when `name` matches `pattern`, case ignored. "*" is any run of characters, "?"
+// one character; everything else stands for itself. Several patterns may be given
+// separated by ";". Names that begin with "." match only a pattern that does too.
+bool MatchesPattern(const QString& name, const QString& pattern);
+
+// The regular files of `directory` that match `pattern`, sorted by name, case ignored.
+QStringList MatchingFiles(const QString& directory, const QString& pattern);
+// The subdirectories of `directory` except hidden ones, sorted by name, case ignored.
+QStringList Subdirectories(const QString& directory);
+
+// The file of `directory` called `name`: the exact name when such a file exists,
+// otherwise the one file whose name differs from it only in case; empty when there is
+// neither or the case-blind match is not unique. Only regular files (or links to them)
+// count.
+QString FindFile(const QString& directory, const QString& name);
+
+// The longest name the file system takes, in bytes.
+inline constexpr int NameLimitBytes = 255;
+// True when the name is longer than the file system takes.
+bool NameTooLong(const QString& name);
+
+}  // namespace vantor::windows
