@@ -1,30 +1,206 @@
 // The File menu's commands and the steps around reading and writing a speaker file.
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "core/design_state.h"
+#include "files/design_file.h"
+#include "files/file_io.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/pointer.h"
+#include "windows/designer/freq_graph.h"
+#include "windows/designer/show_designer.h"
+#include "windows/filedialog/file_form.h"
 #include "windows/main/cabinet1.h"
 
 namespace vantor::windows {
 
-void Cabinet1::New() {}
+using platform::FromStd;
+using platform::ToStd;
 
-void Cabinet1::Open() {}
+namespace {
+
+// The first eight characters of an untitled design's name.
+bool IsUntitled(const std::string& name) {
+    return name.compare(0, 8, core::UntitledName) == 0;
+}
+
+QString TrimmedRight(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    return text.left(end);
+}
+
+}  // namespace
+
+void Cabinet1::New() {
+    // The focus goes to Model first, so that a parameter field being left commits its
+    // old text now rather than an emptied field marking the new design as changed.
+    Model->setFocus(Qt::OtherFocusReason);
+
+    state_.CurrentFileName = core::UntitledName;
+    UpdateSubtitle();
+    for (QLineEdit* field : {Model, Manuf, Desc, Serial, fs_text, Qts_text, Vas_text}) {
+        field->setText(QString());
+    }
+    Help_Line->setText(QString());
+    Help_Line->adjustSize();
+    core::ResetForNewSpeaker(state_);
+    state_.DataChanged = false;
+
+    if (designer_ != nullptr) {
+        designer_->hide();
+    }
+}
+
+void Cabinet1::Open() {
+    FileForm& form = FileForm::Instance(state_, this);
+    form.Prepare(QString::fromLatin1(FileForm::OpenMode), true);
+    form.exec();
+    if (!state_.FileDialogCancelled) {
+        ReadSpeakerFile(FromStd(state_.SelectedFileName));
+    }
+}
 
 bool Cabinet1::Save() {
-    return false;
+    if (!IsUntitled(state_.CurrentFileName)) {
+        // The writer replaces the old file only with the complete new one, so nothing
+        // is deleted beforehand.
+        if (!WriteSpeakerFile(FromStd(state_.CurrentFileName))) {
+            return false;
+        }
+        state_.DataChanged = false;
+        return true;
+    }
+    return SaveAs();
 }
 
 bool Cabinet1::SaveAs() {
-    return false;
+    FileForm& form = FileForm::Instance(state_, this);
+    form.Prepare(QString::fromLatin1(FileForm::SaveAsMode), false);
+    form.exec();
+    if (state_.FileDialogCancelled) {
+        return false;
+    }
+    // The design takes the new name only once it has been written there: a failed
+    // save leaves the name, the caption and the changed flag as they were.
+    const QString path = FromStd(state_.SelectedFileName);
+    if (!WriteSpeakerFile(path)) {
+        return false;
+    }
+    state_.CurrentFileName = state_.SelectedFileName;
+    UpdateSubtitle();
+    state_.DataChanged = false;
+    return true;
 }
 
-bool Cabinet1::ReadSpeakerFile(const QString& /*path*/) {
-    return false;
+bool Cabinet1::WriteSpeakerFile(const QString& path) {
+    platform::BusyPointer busy({this});
+    files::FieldTexts texts;
+    texts.Model = ToStd(Model->text());
+    texts.Manuf = ToStd(Manuf->text());
+    texts.Desc = ToStd(Desc->text());
+    texts.Serial = ToStd(Serial->text());
+    texts.fs_text = ToStd(fs_text->text());
+    texts.Qts_text = ToStd(Qts_text->text());
+    texts.Vas_text = ToStd(Vas_text->text());
+    const files::SpeakerFile record = files::MakeSpeakerFile(state_, texts);
+    const std::optional<files::FileError> error = files::WriteSpeakerFile(ToStd(path), record);
+    busy.Restore();
+    if (error) {
+        platform::ShowMessage(this, QString::fromLatin1(core::ProductName),
+                              FromStd(files::WriteErrorText(*error)), platform::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
-bool Cabinet1::WriteSpeakerFile(const QString& /*path*/) {
-    return false;
+bool Cabinet1::ReadSpeakerFile(const QString& path) {
+    platform::BusyPointer busy({this});
+    Freq_Graph* designer = EnsureDesigner();
+
+    // The whole file is read and checked before anything changes.
+    const files::ReadResult result = files::ReadSpeakerFile(ToStd(path));
+    if (result.status == files::ReadStatus::Rejected) {
+        busy.Restore();
+        platform::ShowMessage(this, FromStd(files::RejectionTitle()),
+                              FromStd(files::RejectionText(ToStd(path))),
+                              platform::Icon::Information);
+        return false;
+    }
+    if (result.status != files::ReadStatus::Loaded) {
+        busy.Restore();
+        platform::ShowMessage(this, QString::fromLatin1(core::ProductName),
+                              FromStd(files::ShowReadErrorText(result.error.number)),
+                              platform::Icon::Exclamation);
+        return false;
+    }
+    const files::SpeakerFile& file = result.file;
+
+    state_.CurrentFileName = ToStd(path);
+    UpdateSubtitle();
+
+    Model->setText(FromStd(file.model));
+    Manuf->setText(FromStd(file.manufacturer));
+    Desc->setText(FromStd(file.description));
+    Serial->setText(FromStd(file.serial));
+    fs_text->setText(FromStd(file.fsText));
+    fs_text_LostFocus();
+    Qts_text->setText(FromStd(file.qtsText));
+    Qts_text_LostFocus();
+    Vas_text->setText(FromStd(file.vasText));
+    Vas_text_LostFocus();
+
+    QCoreApplication::processEvents();
+
+    for (int box = 1; box <= files::UserBoxes; ++box) {
+        const files::BoxLines& lines = file.Box(box);
+        if (designer != nullptr) {
+            designer->Vb_text(box)->setText(FromStd(lines.vbText));
+        }
+        state_.Vb(box) = lines.vb;
+        if (designer != nullptr) {
+            designer->fb_text(box)->setText(FromStd(lines.fbText));
+        }
+        state_.fb(box) = lines.fb;
+        state_.BoxShown(box) = lines.shown ? 1 : 0;
+    }
+    if (const int portBox = file.PortBoxChoice(); core::IsUserSlot(portBox)) {
+        state_.PortBox = static_cast<std::int16_t>(portBox);
+        if (designer != nullptr) {
+            designer->Box(portBox)->setChecked(true);
+        }
+    }
+    state_.PortDiameterText = file.portDiameterText;
+    if (designer != nullptr) {
+        designer->Port_Dia_text->setEditText(FromStd(state_.PortDiameterText));
+    }
+
+    QCoreApplication::processEvents();
+    state_.DataChanged = false;
+
+    if (designer != nullptr && designer->isVisible()) {
+        DriverFields fields{this, Model, Manuf, Desc, fs_text, Qts_text, Vas_text};
+        ShowDesigner(state_, fields, *designer);
+    }
+
+    Model->setCursorPosition(static_cast<int>(Model->text().size()));
+    raise();
+    activateWindow();
+    Model->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Cabinet1::UpdateSubtitle() {
-    Subtitle->setText(QStringLiteral("New File"));
+    const QString name = TrimmedRight(FromStd(state_.CurrentFileName));
+    if (name == QLatin1String(core::UntitledName)) {
+        Subtitle->setText(QStringLiteral("New File"));
+    } else {
+        Subtitle->setText(QStringLiteral("File '") + name + QStringLiteral("'"));
+    }
+    Subtitle->repaint();
 }
 
 }  // namespace vantor::windows
