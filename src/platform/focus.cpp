@@ -53,6 +53,10 @@ bool FocusEvents::IsAside(QWidget* widget) {
     if (window == nullptr) {
         return false;
     }
+    // Pop-ups (menus, drop-down lists) take the keyboard only for a moment.
+    if (window->windowType() == Qt::Popup) {
+        return true;
+    }
     return window->property(AsideProperty).toBool() ||
            qobject_cast<QMessageBox*>(window) != nullptr;
 }

@@ -98,6 +98,8 @@ void InstallNumericKeyFilter(QLineEdit* field) {
     field->setContextMenuPolicy(Qt::NoContextMenu);
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
     field->setDragEnabled(false);
+    // Text dropped into the field would bypass the filter too.
+    field->setAcceptDrops(false);
 }
 
 double CommitNumericField(QLineEdit* field) {

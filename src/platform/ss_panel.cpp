@@ -41,7 +41,7 @@ void SSPanel::SetCaption(const QString& caption) {
 }
 
 void SSPanel::SetCaptionFont(const QFont& font) {
-    setFont(font);
+    captionFont_ = font;
     update();
 }
 
@@ -65,7 +65,7 @@ void SSPanel::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    painter.setFont(font());
+    painter.setFont(CaptionFont());
     painter.setPen(palette().color(QPalette::WindowText));
     const int inset = bevelWidth_ + twips(borderWidth_);
     painter.drawText(rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter, caption_);

@@ -3,8 +3,10 @@
 // around fields and lists.
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QString>
+#include <optional>
 
 namespace vantor::platform {
 
@@ -26,7 +28,9 @@ public:
     QColor Fill() const;
     void SetCaption(const QString& caption);
     QString Caption() const { return caption_; }
+    // The caption's font; the panel's own font (which its children inherit) is left alone.
     void SetCaptionFont(const QFont& font);
+    QFont CaptionFont() const { return captionFont_.value_or(font()); }
     void SetCaptionColour(const QColor& colour);
 
 protected:
@@ -39,6 +43,7 @@ private:
     int bevelWidth_;
     int borderWidth_ = 0;
     QString caption_;
+    std::optional<QFont> captionFont_;
 };
 
 }  // namespace vantor::platform
