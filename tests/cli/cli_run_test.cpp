@@ -1,0 +1,386 @@
+// vantor-cli run as a user runs it: arguments in, JSON or text and an exit code out.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/alignment.h"
+#include "core/design_state.h"
+
+namespace vantor::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A scratch directory for the files of one test.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vantor-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    // Runs vantor-cli with the arguments; stdout and stderr go to files so that a
+    // large output cannot block the child.
+    CliRun Cli(const std::vector<std::string>& args) const {
+        const std::string outPath = File(".stdout");
+        const std::string errPath = File(".stderr");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+                ::_exit(127);
+            }
+            std::vector<char*> argv;
+            std::string program = VANTOR_CLI_PATH;
+            argv.push_back(program.data());
+            std::vector<std::string> copies = args;
+            for (std::string& arg : copies) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        CliRun run;
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+            run.exitCode = WEXITSTATUS(status);
+        }
+        run.out = ReadAll(outPath);
+        run.err = ReadAll(errPath);
+        return run;
+    }
+
+    json Analyse(const std::vector<std::string>& args) const {
+        std::vector<std::string> all = {"analyse"};
+        all.insert(all.end(), args.begin(), args.end());
+        const CliRun run = Cli(all);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return json::parse(run.out);
+    }
+
+    fs::path dir;
+};
+
+float AsFloat(const json& value) {
+    return static_cast<float>(value.get<double>());
+}
+
+const std::string GoldenFile =
+    "Vantor 2.0\r\nSW-12\r\nAcme, Inc.\r\n12\" woofer\r\nA-001\r\n30\r\n0.4\r\n100\r\n"
+    "Dummy Line  9\r\nDummy Line 10\r\nDummy Line 11\r\nDummy Line 12\r\nDummy Line 13\r\n"
+    "Dummy Line 14\r\nDummy Line 15\r\nDummy Line 16\r\nDummy Line 17\r\nDummy Line 18\r\n"
+    "Dummy Line 19\r\nDummy Line 20\r\n"
+    "50.00\r\n0.00\r\nShow\r\n33.33\r\n42.50\r\nNoShow\r\n0.00\r\n0.00\r\nNoShow\r\n"
+    "0.00\r\n0.00\r\nNoShow\r\n"
+    "Dummy Line 33\r\nDummy Line 34\r\nDummy Line 35\r\n2\r\n50.8 mm, 2'\r\n";
+
+TEST_F(CliTest, AnalyseGivesTheAlignmentsOfTheWorkedExample) {
+    const json out = Analyse({"--fs", "30", "--qts", ".4", "--vas", "100"});
+    EXPECT_EQ(out["driver"]["qts_text"], "0.4");
+    EXPECT_EQ(AsFloat(out["driver"]["qts"]), 0.4f);
+    EXPECT_EQ(out["check"]["usable"], true);
+    EXPECT_EQ(out["keele"]["vb_text"], "Vb :   108.1");
+    EXPECT_EQ(out["keele"]["fb_text"], "fb :   29.26");
+    EXPECT_EQ(out["dovan"]["vb_text"], "Vb :   280.6");
+    EXPECT_EQ(out["dovan"]["fb_text"], "fb :   23.00");
+    // The numbers are the stored floats exactly.
+    core::DesignState state;
+    state.fs = 30.0f;
+    state.Qts = 0.4f;
+    state.Vas = 100.0f;
+    core::ComputeAlignments(state);
+    EXPECT_EQ(AsFloat(out["keele"]["vb"]), state.Vb(core::KeeleBox));
+    EXPECT_EQ(AsFloat(out["keele"]["fb"]), state.fb(core::KeeleBox));
+    EXPECT_EQ(AsFloat(out["dovan"]["vb"]), state.Vb(core::DovanBox));
+    EXPECT_EQ(AsFloat(out["dovan"]["fb"]), state.fb(core::DovanBox));
+    EXPECT_TRUE(out["file"].is_null());
+    ASSERT_EQ(out["boxes"].size(), 6u);
+    EXPECT_EQ(out["boxes"][4]["evaluated"], true);  // slot 5 is evaluated, though not charted
+    EXPECT_EQ(out["boxes"][4]["shown"], false);
+}
+
+TEST_F(CliTest, AnalyseEvaluatesTheSealedExample) {
+    const json out =
+        Analyse({"--fs", "30", "--qts", "0.5", "--vas", "50", "--box", "1=50,0,show", "--samples"});
+    const json& box1 = out["boxes"][0];
+    EXPECT_EQ(box1["slot"], 1);
+    EXPECT_EQ(box1["shown"], true);
+    EXPECT_EQ(box1["evaluated"], true);
+    EXPECT_EQ(box1["f3_text"], "f3 :    42.5 Hz");
+    EXPECT_NEAR(box1["f3"].get<double>(), 42.49, 0.01);
+    ASSERT_EQ(box1["samples"].size(), 125u);
+    EXPECT_EQ(AsFloat(box1["samples"][0][0]), 10.0f);
+    const json& box2 = out["boxes"][1];
+    EXPECT_EQ(box2["evaluated"], false);
+    EXPECT_TRUE(box2["f3"].is_null());
+    EXPECT_EQ(box2["f3_text"], "f3 : ");
+    EXPECT_TRUE(box2["samples"].empty());
+}
+
+TEST_F(CliTest, AnalyseEvaluatesHiddenBoxesAndSizesThePort) {
+    const json out = Analyse({"--fs", "30", "--qts", "0.4", "--vas", "100", "--box", "2=50,40,hide",
+                              "--port-box", "2", "--port-dia", "50.8 mm, 2'"});
+    EXPECT_EQ(out["boxes"][1]["shown"], false);
+    EXPECT_EQ(out["boxes"][1]["evaluated"], true);
+    EXPECT_EQ(out["port"]["box"], 2);
+    EXPECT_EQ(out["port"]["diameter_text"], "50.8 mm, 2'");
+    EXPECT_EQ(out["port"]["repeat_data"], " 50 Ltrs, 40 Hz");
+    EXPECT_EQ(out["port"]["port_length_text"].get<std::string>().rfind("Pl = ", 0), 0u);
+}
+
+TEST_F(CliTest, AnalyseNamesTheUnusableParameters) {
+    const json out = Analyse({"--qts", "0.4"});
+    EXPECT_EQ(out["check"]["usable"], false);
+    EXPECT_EQ(out["check"]["failing"], json({"Vas", "fs"}));
+    EXPECT_TRUE(out["keele"]["vb_text"].is_null());
+    EXPECT_EQ(out["boxes"][0]["evaluated"], false);
+}
+
+TEST_F(CliTest, AnalyseAsTextShowsTheSameTexts) {
+    const CliRun run = Cli({"analyse", "--fs", "30", "--qts", "0.4", "--vas", "100", "--box",
+                            "1=50,0", "--format", "text"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* text : {"Vb :   108.1", "fb :   29.26", "Vb :   280.6", "fb :   23.00"}) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST_F(CliTest, AnalyseLoadsAFileLikeTheProgramAndAppliesOptionsOnTop) {
+    const std::string path = File("woofer.spk");
+    std::string bytes = GoldenFile;
+    bytes.replace(bytes.find("\r\n0.4\r\n"), 7, "\r\n.4\r\n");  // as typed, not committed
+    WriteAll(path, bytes);
+    const json out = Analyse({path, "--vas", "50"});
+    EXPECT_EQ(out["file"]["path"], path);
+    EXPECT_EQ(out["file"]["model"], "SW-12");
+    EXPECT_EQ(out["file"]["manufacturer"], "Acme, Inc.");
+    EXPECT_EQ(out["file"]["description"], "12\" woofer");
+    EXPECT_EQ(out["file"]["serial"], "A-001");
+    EXPECT_EQ(out["driver"]["qts_text"], "0.4");
+    EXPECT_EQ(out["driver"]["vas_text"], "50");
+    EXPECT_EQ(AsFloat(out["boxes"][1]["vb"]), 33.33f);
+    EXPECT_EQ(out["boxes"][0]["shown"], true);
+    EXPECT_EQ(out["port"]["box"], 2);
+    EXPECT_EQ(out["port"]["diameter_text"], "50.8 mm, 2'");
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;      // written to the file unless the case is about its absence
+    std::string pathInDir;  // where the command looks
+    std::string message;    // expected stderr; "%" stands for the path
+};
+
+void PrintTo(const BadFile& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CliBadFile : public CliTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(CliBadFile, RefusesWithTheProgramsMessageAndNoOutput) {
+    const BadFile& b = GetParam();
+    if (!b.bytes.empty()) {
+        WriteAll(File("bad.spk"), b.bytes);
+    }
+    if (b.pathInDir == "dir.spk") {
+        fs::create_directory(File("dir.spk"));
+    }
+    const std::string path = File(b.pathInDir);
+    std::string message = b.message;
+    if (const auto at = message.find('%'); at != std::string::npos) {
+        message.replace(at, 1, path);
+    }
+    for (const char* command : {"analyse", "save"}) {
+        const std::vector<std::string> args =
+            std::string(command) == "save"
+                ? std::vector<std::string>{"save", File("out.spk"), path, "--fs", "30"}
+                : std::vector<std::string>{"analyse", path, "--fs", "30"};
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.err, message + "\n") << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_FALSE(fs::exists(File("out.spk"))) << command;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliBadFile,
+    ::testing::Values(
+        BadFile{"Missing", "", "none.spk", "Error no  53 reading file"},
+        BadFile{"MissingDirectory", "", "gone/none.spk", "Error no  76 reading file"},
+        BadFile{"Directory", "", "dir.spk", "Error no  75 reading file"},
+        BadFile{"LowerCaseHeader", "vantor 2.0\r\n", "bad.spk",
+                "% is not a valid Vantor data file !!"},
+        BadFile{"ShortHeader", "Vant\r\n", "bad.spk", "% is not a valid Vantor data file !!"},
+        BadFile{"Short", GoldenFile.substr(0, GoldenFile.find("Dummy Line 33")), "bad.spk",
+                "Error no  62 reading file"},
+        BadFile{"HeaderOnly", "Vantor 2.0\r\n", "bad.spk", "Error no  62 reading file"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliTest, SaveWritesTheFormatByteForByte) {
+    const std::string path = File("woofer.spk");
+    const CliRun run = Cli({"save",           path,         "--model",       "SW-12",
+                            "--manufacturer", "Acme, Inc.", "--description", "12\" woofer",
+                            "--serial",       "A-001",      "--fs",          "30",
+                            "--qts",          ".4",         "--vas",         "100",
+                            "--box",          "1=50,0",     "--box",         "2=33.3333,42.5,hide",
+                            "--port-box",     "2",          "--port-dia",    "50.8 mm, 2'"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadAll(path), GoldenFile);
+    // Saving the loaded file again gives the same bytes.
+    const std::string again = File("again.spk");
+    EXPECT_EQ(Cli({"save", again, path}).exitCode, 0);
+    EXPECT_EQ(ReadAll(again), GoldenFile);
+}
+
+TEST_F(CliTest, SaveKeepsALoadedFilesPortBoxWhenTheLineIsEmpty) {
+    const std::string in = File("in.spk");
+    WriteAll(in, GoldenFile);
+    const std::string out = File("out.spk");
+    EXPECT_EQ(Cli({"save", out, in, "--port-box", "0", "--serial", "B-2"}).exitCode, 0);
+    const json loaded = Analyse({out});
+    EXPECT_EQ(loaded["port"]["box"], 0);
+    EXPECT_EQ(loaded["file"]["serial"], "B-2");
+}
+
+struct WriteFailure {
+    const char* name;
+    std::vector<std::string> extra;
+    std::string target;  // in the scratch directory
+    std::string message;
+};
+
+void PrintTo(const WriteFailure& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CliWriteFailure : public CliTest, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(CliWriteFailure, ExitsWithThreeAndKeepsTheOldFile) {
+    const WriteFailure& w = GetParam();
+    const std::string target = File(w.target);
+    if (w.target == "old.spk") {
+        WriteAll(target, GoldenFile);
+    }
+    std::vector<std::string> args = {"save", target};
+    args.insert(args.end(), w.extra.begin(), w.extra.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, w.message + "\n");
+    if (w.target == "old.spk") {
+        EXPECT_EQ(ReadAll(target), GoldenFile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliWriteFailure,
+    ::testing::Values(
+        WriteFailure{
+            "MissingDirectory", {}, "gone/new.spk", "Error no  76 writing file: Path not found"},
+        WriteFailure{
+            "TargetIsDirectory", {}, ".", "Error no  75 writing file: Path/File access error"},
+        WriteFailure{"UnstorableCharacter",
+                     {"--model", "Woofer \u2713"},
+                     "old.spk",
+                     "The model text holds the character \"\u2713\", which a speaker file "
+                     "cannot store."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliTest, PreviewShowsThreeLinesOrTheRejection) {
+    const std::string good = File("good.spk");
+    WriteAll(good, GoldenFile.substr(0, GoldenFile.find("A-001")));  // four lines are enough
+    CliRun run = Cli({"preview", good});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "SW-12\nAcme, Inc.\n12\" woofer\n");
+    const std::string bad = File("bad.spk");
+    WriteAll(bad, "VANTOR 2.0\r\nx\r\ny\r\nz\r\n");
+    run = Cli({"preview", bad});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Not a valid Vantor data file !!!\n");
+    run = Cli({"preview", File("none.spk")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Error no  53 reading file\n");
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> args;
+    std::string named;  // what the one-line message must mention
+};
+
+void PrintTo(const BadArguments& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CliBadArguments : public CliTest, public ::testing::WithParamInterface<BadArguments> {};
+
+TEST_P(CliBadArguments, ExitWithTwoNameTheArgumentAndShowUsage) {
+    const CliRun run = Cli(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(firstLine.find(GetParam().named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: vantor-cli"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliBadArguments,
+    ::testing::Values(BadArguments{"NoCommand", {}, "usage"},
+                      BadArguments{"UnknownCommand", {"frobnicate"}, "frobnicate"},
+                      BadArguments{"UnknownOption", {"analyse", "--bogus"}, "--bogus"},
+                      BadArguments{"MissingValue", {"analyse", "--fs"}, "--fs"},
+                      BadArguments{"BoxSlot", {"analyse", "--box", "5=1,2"}, "--box '5=1,2'"},
+                      BadArguments{
+                          "BoxFlag", {"analyse", "--box=1=1,2,maybe"}, "--box '1=1,2,maybe'"},
+                      BadArguments{"PortBox", {"analyse", "--port-box", "7"}, "--port-box '7'"},
+                      BadArguments{"Format", {"analyse", "--format", "xml"}, "--format 'xml'"},
+                      BadArguments{"TwoFiles", {"analyse", "a.spk", "b.spk"}, "b.spk"},
+                      BadArguments{"SaveWithoutTarget", {"save", "--fs", "30"}, "OUT.spk"},
+                      BadArguments{"PreviewWithoutFile", {"preview"}, "FILE.spk"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliTest, HelpGoesToStdoutWithExitZero) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"help", "save"}, {"analyse", "--help"}}) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.out.find("usage: vantor-cli"), std::string::npos);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace vantor::cli
