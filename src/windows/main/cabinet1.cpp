@@ -11,6 +11,8 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
+#include "windows/designer/freq_graph.h"
+#include "windows/designer/show_designer.h"
 #include "windows/main/help_texts.h"
 
 namespace vantor::windows {
@@ -274,11 +276,15 @@ void Cabinet1::ShowHelp(const QString& text) {
 }
 
 void Cabinet1::FreqClick() {
-    // Opens the box designer once the program has one.
+    ShowDesigner(state_, DriverFields{this, Model, Manuf, Desc, fs_text, Qts_text, Vas_text},
+                 *EnsureDesigner());
 }
 
 Freq_Graph* Cabinet1::EnsureDesigner() {
-    return designer_;
+    if (!designer_) {
+        designer_ = std::make_unique<Freq_Graph>(state_);
+    }
+    return designer_.get();
 }
 
 void Cabinet1::ShowHint() {

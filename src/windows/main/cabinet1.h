@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <memory>
 
 #include "core/design_state.h"
 #include "platform/ss_panel.h"
@@ -30,9 +31,10 @@ public:
 
     core::DesignState& State() { return state_; }
 
-    // The box designer, created hidden on the first call (nullptr while the program has
-    // no designer window).
+    // The box designer, created hidden on the first call.
     Freq_Graph* EnsureDesigner();
+    // The designer if it has been created, else nullptr.
+    Freq_Graph* Designer() const { return designer_.get(); }
 
     // Asks to save unsaved work and ends the program unless the user stays. Returns true
     // when the program ends.
@@ -127,7 +129,8 @@ private:
     void EndProgram();
 
     core::DesignState& state_;
-    Freq_Graph* designer_ = nullptr;
+    // A window of its own, not a child: it can be raised above and below the main window.
+    std::unique_ptr<Freq_Graph> designer_;
     bool ending_ = false;
 };
 
