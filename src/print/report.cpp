@@ -1,0 +1,300 @@
+#include "print/report.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <array>
+#include <utility>
+
+namespace vantor::print {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+// Arial at a size in points, set in twips: the text is drawn under a uniform twips
+// mapping, so the font engine works at a whole number of units (20 to the point) and the
+// point size prints exactly at any printer resolution.
+QFont ReportFont(int points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(points * 20);
+    font.setBold(bold);
+    // Unhinted outlines: advances and line heights are the font's design values.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// The print position of the page, in twips from the top-left corner of the printable
+// area: text is placed by its top-left corner; ending a line returns to the left edge
+// one line height further down.
+class PrintHead {
+public:
+    explicit PrintHead(QPainter& painter) : painter_(painter) {
+        const QPaintDevice* device = painter.device();
+        painter_.setTransform(QTransform::fromScale(device->logicalDpiX() / TwipsPerInch,
+                                                    device->logicalDpiY() / TwipsPerInch));
+    }
+
+    void SetFont(const QFont& font) {
+        painter_.setFont(font);
+        metrics_ = QFontMetricsF(font);
+        columnWidth_ = PrintColumnWidth(font);
+    }
+
+    void MoveTo(double x, double y) {
+        x_ = x;
+        y_ = y;
+    }
+    void SetX(double x) { x_ = x; }
+
+    void Print(const QString& text) {
+        if (!text.isEmpty()) {
+            painter_.drawText(QPointF(x_, y_ + metrics_.ascent()), text);
+            x_ += metrics_.horizontalAdvance(text);
+        }
+    }
+
+    void EndLine() {
+        x_ = 0.0;
+        y_ += metrics_.lineSpacing();
+    }
+
+    // Column 1 starts at the left edge; a column whose start the print position has
+    // already passed is reached on the next line.
+    void Column(int column) {
+        const double start = (column - 1) * columnWidth_;
+        if (x_ > start) {
+            EndLine();
+        }
+        x_ = start;
+    }
+
+private:
+    QPainter& painter_;
+    QFontMetricsF metrics_{QFont()};
+    double columnWidth_ = 0.0;
+    double x_ = 0.0;
+    double y_ = 0.0;
+};
+
+struct LevelLabel {
+    const char* text;
+    double x;
+    double y;
+};
+
+constexpr std::array<LevelLabel, 8> LevelLabels{{
+    {"dB", 800, 2410},
+    {"6", 900, 2950},
+    {"3", 900, 3500},
+    {"0", 900, 4055},
+    {"-3", 850, 4605},
+    {"-6", 850, 5155},
+    {"-9", 850, 5705},
+    {"-12", 740, 6255},
+}};
+
+constexpr double CaptionX = 980.0;
+constexpr double CaptionY = 6400.0;
+
+std::function<QDateTime()>& ClockHook() {
+    static std::function<QDateTime()> hook;
+    return hook;
+}
+
+}  // namespace
+
+QString FrequencyCaption() {
+    // Each number followed by the blanks before the next one.
+    static const std::array<std::pair<const char*, int>, 17> parts{{
+        {"10", 28},
+        {"20", 15},
+        {"30", 9},
+        {"40", 6},
+        {"50", 4},
+        {"60", 3},
+        {"70", 3},
+        {"80", 1},
+        {"90", 1},
+        {"100", 24},
+        {"200", 13},
+        {"300", 7},
+        {"400", 4},
+        {"500", 2},
+        {"600", 2},
+        {"700", 2},
+        {"Hz", 0},
+    }};
+    QString caption;
+    for (const auto& [number, blanks] : parts) {
+        caption += QLatin1String(number);
+        caption += QString(blanks, QLatin1Char(' '));
+    }
+    return caption;
+}
+
+QString ReportDateText(const QDateTime& moment, const QLocale& locale) {
+    return locale.toString(moment, QStringLiteral("dddd, dd MMMM, yyyy  HH:mm:ss"));
+}
+
+double PrintColumnWidth(const QFont& font) {
+    // Letter frequencies per thousand characters of English text, and the space: the
+    // classic definition of a font's average character width.
+    static const std::array<std::pair<char, int>, 27> weights{{
+        {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20},  {'g', 14},
+        {'h', 42}, {'i', 63}, {'j', 3},  {'k', 6},  {'l', 35},  {'m', 20},  {'n', 56},
+        {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71},  {'u', 31},
+        {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166},
+    }};
+    const QFontMetricsF metrics(font);
+    double sum = 0.0;
+    for (const auto& [character, weight] : weights) {
+        sum += weight * metrics.horizontalAdvance(QLatin1Char(character));
+    }
+    return sum / 1000.0;
+}
+
+graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
+    QPaintDevice* device = painter.device();
+    painter.save();
+    painter.resetTransform();
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    PrintHead head(painter);
+    const ReportFields& fields = input.fields;
+
+    // Heading, version and date, in twips from the top-left of the printable area.
+    head.SetFont(ReportFont(24, true));
+    head.MoveTo(450, 100);
+    head.Print(QString::fromUtf8(core::ProductName));
+    head.EndLine();
+
+    head.SetFont(ReportFont(12, true));
+    head.MoveTo(4700, 325);
+    head.Print(QStringLiteral("Version ") + QString::fromUtf8(core::ProductVersion));
+    head.EndLine();
+
+    head.SetFont(ReportFont(9, false));
+    head.MoveTo(8200, 360);
+    head.Print(ReportDateText(input.now));
+    head.EndLine();
+
+    head.Print(QStringLiteral(" "));
+    head.EndLine();
+
+    // The driver's data on three lines, with print columns 30 and 75.
+    head.SetX(450);
+    head.Print(QStringLiteral("Speaker : ") + fields.Model);
+    head.Column(75);
+    head.Print(QStringLiteral("Manufacturer : ") + fields.Manuf);
+    head.EndLine();
+
+    head.SetX(450);
+    head.Print(QStringLiteral("Description : ") + fields.Desc);
+    head.Column(75);
+    head.Print(QStringLiteral("Serial No : ") + fields.Serial);
+    head.EndLine();
+
+    head.SetX(450);
+    head.Print(QStringLiteral("fs : ") + fields.fs_text + QStringLiteral(" Hz"));
+    head.Column(30);
+    head.Print(QStringLiteral("Qts : ") + fields.Qts_text);
+    head.Column(75);
+    head.Print(QStringLiteral("Vas : ") + fields.Vas_text + QStringLiteral(" Ltrs"));
+    head.EndLine();
+
+    // The graph part on the logical page stretched over the printable area. Texts are
+    // placed at their mapped positions but drawn unstretched at their point sizes.
+    head.SetFont(ReportFont(9, false));
+    const double pageX = device->width() / LogicalPageWidth;
+    const double pageY = device->height() / LogicalPageHeight;
+    const double twipsX = pageX * TwipsPerInch / device->logicalDpiX();
+    const double twipsY = pageY * TwipsPerInch / device->logicalDpiY();
+    for (const LevelLabel& label : LevelLabels) {
+        head.MoveTo(label.x * twipsX, label.y * twipsY);
+        head.Print(QLatin1String(label.text));
+        head.EndLine();
+    }
+    head.MoveTo(CaptionX * twipsX, CaptionY * twipsY);
+    head.Print(FrequencyCaption());
+    head.EndLine();
+
+    // Lines follow the mapping; their pen widths stay in device pixels.
+    painter.setTransform(QTransform::fromScale(pageX, pageY));
+    graph::DrawGrid(painter, graph::Target::Printer, GraphOffsetX, GraphOffsetY);
+    graph::F3Captions captions = graph::DrawCurves(painter, graph::Target::Printer, input.state,
+                                                   input.charted, GraphOffsetX, GraphOffsetY);
+    painter.restore();
+    return captions;
+}
+
+QDateTime ReportNow() {
+    if (ClockHook()) {
+        return ClockHook()();
+    }
+    return QDateTime::currentDateTime();
+}
+
+void SetReportClockHook(std::function<QDateTime()> hook) {
+    ClockHook() = std::move(hook);
+}
+
+QMarginsF ReportPdfMarginsMillimetres() {
+    return QMarginsF(6.35, 6.35, 6.35, 6.35);
+}
+
+bool WritePagePdf(const QString& path, const QString& title,
+                  const std::function<void(QPainter&)>& draw, QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail(file.errorString());
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         ReportPdfMarginsMillimetres(), QPageLayout::Millimeter));
+        writer.setResolution(ReportPdfResolution);
+        writer.setCreator(QString::fromUtf8(core::ProductName));
+        writer.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return fail(QStringLiteral("The PDF document could not be started."));
+        }
+        draw(painter);
+        if (!painter.end()) {
+            file.cancelWriting();
+            return fail(QStringLiteral("The PDF document could not be completed."));
+        }
+    }
+    if (!file.commit()) {
+        return fail(file.errorString());
+    }
+    return true;
+}
+
+PdfResult WriteReportPdf(const QString& path, const ReportInput& input) {
+    PdfResult result;
+    result.ok = WritePagePdf(
+        path, ReportTitle(),
+        [&](QPainter& painter) { result.captions = RenderReport(painter, input); }, &result.error);
+    return result;
+}
+
+QString ReportTitle() {
+    return QString::fromUtf8(core::ProductName) + QStringLiteral(" report");
+}
+
+}  // namespace vantor::print

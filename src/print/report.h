@@ -1,0 +1,92 @@
+// The one-page report: heading, date and time, the driver's data as typed in the main
+// window, and the response graph of the charted boxes with its axis labels. It draws on
+// any paged Qt paint device (a printer, a PDF file) and touches no widget.
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMarginsF>
+#include <QPainter>
+#include <QString>
+#include <functional>
+
+#include "core/design_state.h"
+#include "graph/response_graph.h"
+
+namespace vantor::print {
+
+// The texts of the main window's seven fields, printed exactly as they stand.
+struct ReportFields {
+    QString Model;
+    QString Manuf;
+    QString Desc;
+    QString Serial;
+    QString fs_text;
+    QString Qts_text;
+    QString Vas_text;
+};
+
+// What the report needs besides the device: the fields, the design, the six chart check
+// boxes and the moment printed in the date line.
+struct ReportInput {
+    ReportFields fields;
+    core::DesignState state;
+    graph::ChartFlags charted;
+    QDateTime now;
+};
+
+// The logical page of the graph part, stretched over the printable area.
+inline constexpr double LogicalPageWidth = 13553.0;
+inline constexpr double LogicalPageHeight = 18710.0;
+// Where the graph's top-left corner lies on the logical page.
+inline constexpr double GraphOffsetX = 1100.0;
+inline constexpr double GraphOffsetY = 2500.0;
+
+// The frequency-axis caption under the printed graph, spaced for the printed font.
+QString FrequencyCaption();
+
+// The date line: "dddd, dd MMMM, yyyy  HH:mm:ss" with the day and month names of the
+// given locale (the default locale, which is the system's unless a test pins it).
+QString ReportDateText(const QDateTime& moment, const QLocale& locale = QLocale());
+
+// The width of one print column in the font's own units: the average character of the
+// font, weighted by how often letters and the space occur in text.
+double PrintColumnWidth(const QFont& font);
+
+// Draws the whole report on a painter that is active on a paged device whose painter
+// coordinates are device pixels from the top-left corner of the printable area (a
+// QPrinter or a QPdfWriter). Returns the f3 captions the curve pass computed, for the
+// designer's labels.
+graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input);
+
+// The clock of the date line; tests pin it. An empty function restores the real clock.
+QDateTime ReportNow();
+void SetReportClockHook(std::function<QDateTime()> hook);
+
+// The document name of a printed or saved report.
+QString ReportTitle();
+
+// The page of the exported PDF: A4 portrait with a printer's usual unprintable margin.
+QMarginsF ReportPdfMarginsMillimetres();
+// The resolution of exported PDF pages in dots per inch, that of a usual printer: the
+// frame line of 2 device pixels is then 1/150 inch wide.
+inline constexpr int ReportPdfResolution = 300;
+
+// Writes one PDF page: A4 portrait with the margins above, at ReportPdfResolution.
+// `draw` paints on a painter whose coordinates are device pixels from the top-left
+// corner of the printable area. The file is replaced only when the whole document was
+// written; on failure `error` says why.
+bool WritePagePdf(const QString& path, const QString& title,
+                  const std::function<void(QPainter&)>& draw, QString* error);
+
+struct PdfResult {
+    bool ok = false;
+    QString error;  // why the file could not be written, when not ok
+    graph::F3Captions captions;
+};
+
+// Writes the report as a one-page A4 PDF. The file is replaced only when the whole
+// document was written.
+PdfResult WriteReportPdf(const QString& path, const ReportInput& input);
+
+}  // namespace vantor::print

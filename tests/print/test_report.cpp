@@ -1,0 +1,423 @@
+// The report as a PDF read back: every text at its place on the page, the date line, the
+// print columns, the frequency caption, and the graph drawn on the page.
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "core/graph_geometry.h"
+#include "core/response.h"
+#include "pdf_reading.h"
+#include "print/report.h"
+
+using namespace vantor;
+using testing::PdfText;
+using testing::PdfWord;
+
+namespace {
+
+// The exported page: A4 with 6.35 mm (18 point) margins all round.
+constexpr double PageWidth = 595.276;
+constexpr double PageHeight = 841.89;
+constexpr double Margin = 18.0;
+constexpr double PrintableWidth = PageWidth - 2 * Margin;
+constexpr double PrintableHeight = PageHeight - 2 * Margin;
+
+// Arial's metrics (Liberation Sans has the same): the average character is 904/2048 em,
+// a line is ascent, descent and gap, 2355/2048 em.
+constexpr double NinePointColumn = 9.0 * 904.0 / 2048.0;
+constexpr double NinePointLine = 9.0 * 2355.0 / 2048.0;
+
+constexpr double Tolerance = 1.5;  // points
+
+double TwipX(double twips) {
+    return Margin + twips / 20.0;
+}
+double TwipY(double twips) {
+    return Margin + twips / 20.0;
+}
+double LogicalX(double x) {
+    return Margin + x * PrintableWidth / 13553.0;
+}
+double LogicalY(double y) {
+    return Margin + y * PrintableHeight / 18710.0;
+}
+double ColumnX(int column) {
+    return Margin + (column - 1) * NinePointColumn;
+}
+// Top of the n-th 9-point line under the date line (the date line is 0).
+double DataLineY(int n) {
+    return TwipY(360) + n * NinePointLine;
+}
+
+print::ReportFields TypicalFields() {
+    print::ReportFields fields;
+    fields.Model = QStringLiteral("W200");
+    fields.Manuf = QStringLiteral("Acme");
+    fields.Desc = QStringLiteral("Woofer");
+    fields.Serial = QStringLiteral("12345");
+    fields.fs_text = QStringLiteral("30");
+    fields.Qts_text = QStringLiteral("0.5");
+    fields.Vas_text = QStringLiteral("50");
+    return fields;
+}
+
+core::DesignState SealedInSlot2() {
+    core::DesignState state;
+    state.fs = 30;
+    state.Qts = 0.5f;
+    state.Vas = 50;
+    state.Vb(2) = 50;
+    state.fb(2) = 0;
+    state.BoxShown(2) = 1;
+    return state;
+}
+
+QDateTime FixedMoment() {
+    return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+}
+
+print::ReportInput Input(const print::ReportFields& fields,
+                         const core::DesignState& state = SealedInSlot2()) {
+    return print::ReportInput{fields, state, graph::ChartFlags::FromState(state), FixedMoment()};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(print::ReportFields)
+
+class TestReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void DateText_data();
+    void DateText();
+    void FrequencyCaptionIsExact();
+
+    void OnePageWithCaptions();
+    void TextPositions_data();
+    void TextPositions();
+    void DataLines_data();
+    void DataLines();
+    void CaptionNumbersFollowThePrintedFont();
+    void GraphOnThePage();
+    void NoBoxChartedPrintsTheEmptyGrid();
+    void UnwritablePathKeepsNothing();
+
+private:
+    QString Write(const print::ReportInput& input, const QString& name);
+
+    QTemporaryDir dir_;
+    QString typicalPdf_;
+    PdfText typical_;
+    print::PdfResult typicalResult_;
+};
+
+void TestReport::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(dir_.isValid());
+    typicalPdf_ = dir_.filePath(QStringLiteral("typical.pdf"));
+    typicalResult_ = print::WriteReportPdf(typicalPdf_, Input(TypicalFields()));
+    QVERIFY2(typicalResult_.ok, qPrintable(typicalResult_.error));
+    typical_ = testing::ReadPdfText(typicalPdf_);
+    QVERIFY2(typical_.ok, qPrintable(typical_.error));
+}
+
+QString TestReport::Write(const print::ReportInput& input, const QString& name) {
+    const QString path = dir_.filePath(name);
+    const print::PdfResult result = print::WriteReportPdf(path, input);
+    if (!result.ok) {
+        qWarning("%s", qPrintable(result.error));
+        return {};
+    }
+    return path;
+}
+
+void TestReport::DateText_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("afternoon") << FixedMoment() << english << "Tuesday, 05 March, 2024  14:07:09";
+    QTest::newRow("midnight") << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)) << english
+                              << "Monday, 01 January, 2024  00:00:00";
+    QTest::newRow("last second of the year") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))
+                                             << english << "Friday, 31 December, 1999  23:59:59";
+    QTest::newRow("names in the system's language")
+        << FixedMoment() << QLocale(QLocale::German, QLocale::Germany)
+        << "Dienstag, 05 März, 2024  14:07:09";
+}
+
+void TestReport::DateText() {
+    QFETCH(QDateTime, moment);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QCOMPARE(print::ReportDateText(moment, locale), text);
+}
+
+void TestReport::FrequencyCaptionIsExact() {
+    const QString caption = print::FrequencyCaption();
+    QCOMPARE(caption.size(), 165);
+    QCOMPARE(caption, QStringLiteral("10                            20               30         40"
+                                     "      50    60   70   80 90 100                        200"
+                                     "             300       400    500  600  700  Hz"));
+}
+
+void TestReport::OnePageWithCaptions() {
+    QCOMPARE(typical_.pages, 1);
+    QVERIFY(std::abs(typical_.pageWidth - PageWidth) < 1);
+    QVERIFY(std::abs(typical_.pageHeight - PageHeight) < 1);
+    // The curve pass hands back the labels' captions: the charted sealed box in slot 2,
+    // the reset caption for the other user slots, nothing for the uncharted alignments.
+    QCOMPARE(typicalResult_.captions.Caption(2).value_or("none"), "f3 :    42.5 Hz");
+    QCOMPARE(typicalResult_.captions.Caption(1).value_or("none"), "f3 : ");
+    QCOMPARE(typicalResult_.captions.Caption(4).value_or("none"), "f3 : ");
+    QVERIFY(!typicalResult_.captions.Caption(5).has_value());
+    QVERIFY(!typicalResult_.captions.Caption(6).has_value());
+}
+
+void TestReport::TextPositions_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+
+    QTest::newRow("heading") << "Vantor" << TwipX(450) << TwipY(100);
+    QTest::newRow("version") << "Version" << TwipX(4700) << TwipY(325);
+    QTest::newRow("date") << "Tuesday," << TwipX(8200) << TwipY(360);
+    QTest::newRow("speaker") << "Speaker" << TwipX(450) << DataLineY(2);
+    QTest::newRow("manufacturer at column 75") << "Manufacturer" << ColumnX(75) << DataLineY(2);
+    QTest::newRow("description") << "Description" << TwipX(450) << DataLineY(3);
+    QTest::newRow("serial at column 75") << "Serial" << ColumnX(75) << DataLineY(3);
+    QTest::newRow("fs") << "fs" << TwipX(450) << DataLineY(4);
+    QTest::newRow("qts at column 30") << "Qts" << ColumnX(30) << DataLineY(4);
+    QTest::newRow("vas at column 75") << "Vas" << ColumnX(75) << DataLineY(4);
+
+    QTest::newRow("dB") << "dB" << LogicalX(800) << LogicalY(2410);
+    QTest::newRow("6") << "6" << LogicalX(900) << LogicalY(2950);
+    QTest::newRow("3") << "3" << LogicalX(900) << LogicalY(3500);
+    QTest::newRow("0") << "0" << LogicalX(900) << LogicalY(4055);
+    QTest::newRow("-3") << "-3" << LogicalX(850) << LogicalY(4605);
+    QTest::newRow("-6") << "-6" << LogicalX(850) << LogicalY(5155);
+    QTest::newRow("-9") << "-9" << LogicalX(850) << LogicalY(5705);
+    QTest::newRow("-12") << "-12" << LogicalX(740) << LogicalY(6255);
+    QTest::newRow("caption") << "10" << LogicalX(980) << LogicalY(6400);
+}
+
+void TestReport::TextPositions() {
+    QFETCH(QString, word);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    const PdfWord* found = typical_.Find(word);
+    QVERIFY2(found != nullptr, qPrintable(word + " not on the page"));
+    QVERIFY2(std::abs(found->xMin - x) < Tolerance && std::abs(found->yMin - y) < Tolerance,
+             qPrintable(QStringLiteral("%1 at %2,%3; expected %4,%5")
+                            .arg(word)
+                            .arg(found->xMin)
+                            .arg(found->yMin)
+                            .arg(x)
+                            .arg(y)));
+}
+
+void TestReport::DataLines_data() {
+    QTest::addColumn<print::ReportFields>("fields");
+    // The words of the lines under the date line, one text per line.
+    QTest::addColumn<QStringList>("lines");
+    // The line of the "Manufacturer" entry (2 when the model fits).
+    QTest::addColumn<int>("manufacturerLine");
+
+    QTest::newRow("typical") << TypicalFields()
+                             << QStringList{"Speaker : W200 Manufacturer : Acme",
+                                            "Description : Woofer Serial No : 12345",
+                                            "fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"}
+                             << 2;
+
+    QTest::newRow("empty fields print their captions alone")
+        << print::ReportFields{}
+        << QStringList{"Speaker : Manufacturer :", "Description : Serial No :",
+                       "fs : Hz Qts : Vas : Ltrs"}
+        << 2;
+
+    print::ReportFields abc = TypicalFields();
+    abc.fs_text = QStringLiteral("abc");
+    QTest::newRow("text in fs printed as typed")
+        << abc
+        << QStringList{"Speaker : W200 Manufacturer : Acme",
+                       "Description : Woofer Serial No : 12345",
+                       "fs : abc Hz Qts : 0.5 Vas : 50 Ltrs"}
+        << 2;
+
+    print::ReportFields longModel = TypicalFields();
+    longModel.Model = QStringLiteral("Reference subwoofer with a very long model name, XL-2000");
+    QTest::newRow("long model pushes the manufacturer to the next line")
+        << longModel
+        << QStringList{"Speaker : Reference subwoofer with a very long model name, XL-2000",
+                       "Manufacturer : Acme", "Description : Woofer Serial No : 12345",
+                       "fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"}
+        << 3;
+}
+
+void TestReport::DataLines() {
+    QFETCH(print::ReportFields, fields);
+    QFETCH(QStringList, lines);
+    QFETCH(int, manufacturerLine);
+
+    const QString path =
+        Write(Input(fields), QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+    QVERIFY(!path.isEmpty());
+    const PdfText text = testing::ReadPdfText(path);
+    QVERIFY2(text.ok, qPrintable(text.error));
+
+    // Line 1 holds the single blank, so nothing is printed there.
+    QVERIFY(text.Line(DataLineY(1)).isEmpty());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QList<PdfWord> line = text.Line(DataLineY(2 + i));
+        QCOMPARE(testing::Joined(line), lines[i]);
+        // The first entry of every line starts at 450 twips, except an entry that was
+        // pushed to the next line, which starts at its column.
+        const double start = line.first().text == "Manufacturer" ? ColumnX(75) : TwipX(450);
+        QVERIFY2(std::abs(line.first().xMin - start) < Tolerance,
+                 qPrintable(QStringLiteral("line %1 starts at %2").arg(i).arg(line.first().xMin)));
+    }
+    const PdfWord* manufacturer = text.Find(QStringLiteral("Manufacturer"));
+    QVERIFY(manufacturer != nullptr);
+    QVERIFY(std::abs(manufacturer->xMin - ColumnX(75)) < Tolerance);
+    QVERIFY(std::abs(manufacturer->yMin - DataLineY(manufacturerLine)) < Tolerance);
+}
+
+void TestReport::CaptionNumbersFollowThePrintedFont() {
+    // Each number of the caption stands where the blanks before it in Arial 9 put it.
+    QImage pointDevice(1, 1, QImage::Format_RGB32);
+    pointDevice.setDotsPerMeterX(qRound(72 / 0.0254));
+    pointDevice.setDotsPerMeterY(qRound(72 / 0.0254));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font, &pointDevice);
+
+    const QString caption = print::FrequencyCaption();
+    const QStringList numbers = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(numbers.size(), 17);
+    const QList<PdfWord> line = typical_.Line(LogicalY(6400));
+    QCOMPARE(testing::Joined(line), numbers.join(QLatin1Char(' ')));
+    qsizetype at = 0;
+    for (int i = 0; i < numbers.size(); ++i) {
+        at = caption.indexOf(numbers[i], at);
+        const double x = LogicalX(980) + metrics.horizontalAdvance(caption.left(at));
+        QVERIFY2(
+            std::abs(line[i].xMin - x) < Tolerance,
+            qPrintable(
+                QStringLiteral("%1 at %2, expected %3").arg(numbers[i]).arg(line[i].xMin).arg(x)));
+        at += numbers[i].size();
+    }
+}
+
+namespace {
+
+bool Dark(QRgb pixel) {
+    return qRed(pixel) < 80 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+}
+bool Red(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// Whether a pixel passing `test` lies within `radius` of (x, y).
+template <typename Test>
+bool Near(const QImage& image, double x, double y, Test test, int radius = 2) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint p(int(std::lround(x)) + dx, int(std::lround(y)) + dy);
+            if (image.valid(p) && test(image.pixel(p))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int CountRed(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += Red(image.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+constexpr int RenderDpi = 150;
+
+double Px(double points) {
+    return points * RenderDpi / 72.0;
+}
+
+}  // namespace
+
+void TestReport::GraphOnThePage() {
+    const QImage page = testing::RenderPdfPage(typicalPdf_, RenderDpi);
+    QVERIFY(!page.isNull());
+
+    // The frame from (1100, 2500) to (12070, 6375) on the logical page.
+    const double left = Px(LogicalX(1100));
+    const double right = Px(LogicalX(12070));
+    const double top = Px(LogicalY(2500));
+    const double bottom = Px(LogicalY(6375));
+    const double midX = (left + right) / 2;
+    const double midY = (top + bottom) / 2;
+    QVERIFY(Near(page, left, midY, Dark));
+    QVERIFY(Near(page, right, midY, Dark));
+    QVERIFY(Near(page, midX, top, Dark));
+    QVERIFY(Near(page, midX, bottom, Dark));
+    // Inside the frame, away from grid lines: paper.
+    QVERIFY(!Near(page, Px(LogicalX(1100 + core::XOfFrequency(15))),
+                  Px(LogicalY(2500 + core::YOfLevel(7.5))), Dark));
+    // A grid line: 100 Hz.
+    QVERIFY(Near(page, Px(LogicalX(1100 + core::XOfFrequency(100))), midY, Dark));
+
+    // The sealed box of slot 2 in red at its level at 100 Hz and at 30 Hz.
+    const core::DesignState state = SealedInSlot2();
+    for (const float f : {30.0f, 100.0f}) {
+        const double x = Px(LogicalX(1100 + core::XOfFrequency(f)));
+        const double y = Px(LogicalY(2500 + core::YOfLevel(core::ResponseLevel(state, 2, f))));
+        QVERIFY2(Near(page, x, y, Red, 3), qPrintable(QStringLiteral("no red at %1 Hz").arg(f)));
+    }
+    // And no red outside the frame.
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (Red(page.pixel(x, y)) &&
+                (x < left - 2 || x > right + 2 || y < top - 2 || y > bottom + 2)) {
+                QFAIL(qPrintable(QStringLiteral("red outside the frame at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void TestReport::NoBoxChartedPrintsTheEmptyGrid() {
+    core::DesignState state = SealedInSlot2();
+    state.BoxShown(2) = 0;
+    const QString path = Write(Input(TypicalFields(), state), QStringLiteral("empty-grid.pdf"));
+    QVERIFY(!path.isEmpty());
+    const PdfText text = testing::ReadPdfText(path);
+    QCOMPARE(text.pages, 1);
+    QVERIFY(text.Find(QStringLiteral("Vantor")) != nullptr);
+    QVERIFY(text.Find(QStringLiteral("-12")) != nullptr);
+    QVERIFY(text.Find(QStringLiteral("Hz")) != nullptr);
+    const QImage page = testing::RenderPdfPage(path, RenderDpi);
+    QVERIFY(!page.isNull());
+    QCOMPARE(CountRed(page), 0);
+    QVERIFY(Near(page, Px(LogicalX(1100)), Px(LogicalY(4000)), Dark));
+}
+
+void TestReport::UnwritablePathKeepsNothing() {
+    const QString path = dir_.filePath(QStringLiteral("no such folder/report.pdf"));
+    const print::PdfResult result = print::WriteReportPdf(path, Input(TypicalFields()));
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"
