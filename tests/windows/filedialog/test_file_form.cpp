@@ -1,0 +1,972 @@
+// The file dialog in a temporary directory tree, with message boxes answered and beeps
+// counted: choosing, previewing, navigating, the refusals and their messages, the
+// replace question, the ways out, and the lists' own behaviour.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "core/design_state.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "windows/filedialog/file_form.h"
+#include "windows/filedialog/folder_access.h"
+
+using vantor::core::DesignState;
+using vantor::platform::Answer;
+using vantor::platform::Buttons;
+using vantor::platform::Icon;
+using vantor::platform::MessageRequest;
+using vantor::windows::FileForm;
+
+namespace {
+
+// What the dialog asked and beeped; answers are handed out in order (OK boxes need none).
+struct Recorder {
+    int beeps = 0;
+    QList<MessageRequest> messages;
+    std::deque<Answer> answers;
+};
+Recorder recorder;
+
+QByteArray SpeakerBytes(const QByteArray& model, const QByteArray& manufacturer,
+                        const QByteArray& description) {
+    QByteArray bytes =
+        "Vantor 2.0\r\n" + model + "\r\n" + manufacturer + "\r\n" + description + "\r\n";
+    for (int line = 5; line <= 37; ++line) {
+        bytes += "0\r\n";
+    }
+    return bytes;
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Canonical(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+}  // namespace
+
+class TestFileForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void LayoutFollowsTheTable_data();
+    void LayoutFollowsTheTable();
+    void StartsOnTheCurrentDirectory();
+    void ClickedFileIsPreviewedAndChosen_data();
+    void ClickedFileIsPreviewedAndChosen();
+    void PreviewRefusals_data();
+    void PreviewRefusals();
+    void SaveAsShowsNoPreview();
+    void PatternRelistsAndReselects_data();
+    void PatternRelistsAndReselects();
+    void TypedDirectoryNavigates_data();
+    void TypedDirectoryNavigates();
+    void TypedPathChoosesFileThere_data();
+    void TypedPathChoosesFileThere();
+    void RefusedNameReturnsToTheDirectory_data();
+    void RefusedNameReturnsToTheDirectory();
+    void NameLengthLimit_data();
+    void NameLengthLimit();
+    void SaveAsNewNameKeepsCaseAndAddsExtension();
+    void ReplaceQuestion_data();
+    void ReplaceQuestion();
+    void CancelEscapeAndCloseCancel_data();
+    void CancelEscapeAndCloseCancel();
+    void OkReturnsFromExec();
+    void UpperCaseFileIsListedAndOpened();
+    void CaseBlindLookupNeedsOneMatch();
+    void DirectoryClickThenOk_data();
+    void DirectoryClickThenOk();
+    void DirectoryDoubleClickEntersIt();
+    void DirectoryListShowsPathAndSubdirectories();
+    void DriveListChangesVolumes();
+    void UnreadableDriveReturnsToTheShownOne();
+    void StateCarriesOverBetweenShowings();
+    void VanishedDirectoryAndFile();
+    void OddFilesAreNeitherListedNorOpened();
+    void PatternsAndPaths_data();
+    void PatternsAndPaths();
+
+private:
+    void Show(const char* mode);
+    // A new dialog on the test's directory, for a changed volume list.
+    void RemakeForm() {
+        form_.reset();
+        QVERIFY(QDir::setCurrent(root_));
+        form_ = std::make_unique<FileForm>(state_);
+    }
+    void ClickFile(const QString& name, bool twice = false);
+    void ClickDirectory(const QString& path, bool twice = false);
+    void TypeAndOk(const QString& text);
+    QString Path(const QString& relative) const { return root_ + "/" + relative; }
+
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString root_;
+    DesignState state_;
+    std::unique_ptr<FileForm> form_;
+};
+
+void TestFileForm::initTestCase() {
+    vantor::platform::SetBeepHook([] { ++recorder.beeps; });
+    vantor::platform::SetMessageHook([](const MessageRequest& request) {
+        recorder.messages.append(request);
+        if (request.buttons == Buttons::Ok) {
+            return Answer::Ok;
+        }
+        if (recorder.answers.empty()) {
+            return request.defaultButton;
+        }
+        const Answer answer = recorder.answers.front();
+        recorder.answers.pop_front();
+        return answer;
+    });
+}
+
+void TestFileForm::init() {
+    temp_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(temp_->isValid());
+    root_ = Canonical(temp_->path());
+    QDir dir(root_);
+    QVERIFY(dir.mkpath("sub/deeper"));
+    QVERIFY(dir.mkpath("upper"));
+    QVERIFY(dir.mkpath("Beta"));
+    QVERIFY(dir.mkpath("alpha"));
+    WriteBytes(Path("woofer.spk"), SpeakerBytes("W-200", "Acme", "Eight inch woofer"));
+    WriteBytes(Path("bad.spk"), "Hello\r\nthere\r\n");
+    WriteBytes(Path("notes.txt"), "notes");
+    WriteBytes(Path("readme.txt"), "readme");
+    WriteBytes(Path("sub/inner.spk"), SpeakerBytes("In-1", "Inner Co", "Inside"));
+    WriteBytes(Path("upper/WOOFER.SPK"), SpeakerBytes("UP", "Upper Co", "Loud"));
+
+    recorder = Recorder{};
+    state_ = DesignState{};
+    state_.SelectedFileName = "previous";
+    QVERIFY(QDir::setCurrent(root_));
+    form_ = std::make_unique<FileForm>(state_);
+}
+
+void TestFileForm::cleanup() {
+    form_.reset();
+    vantor::windows::SetMountedVolumesHook({});
+    QDir::setCurrent(QDir::tempPath());
+    temp_.reset();
+}
+
+void TestFileForm::Show(const char* mode) {
+    form_->Prepare(QString::fromLatin1(mode), true);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestFileForm::ClickFile(const QString& name, bool twice) {
+    const int row = form_->FIL_Files->RowOf(name);
+    QVERIFY2(row >= 0, qPrintable(name + " not in " + form_->FIL_Files->FileNames().join(", ")));
+    QListWidget* list = form_->FIL_Files;
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+void TestFileForm::ClickDirectory(const QString& path, bool twice) {
+    const int row = form_->DIR_Dirs->RowOf(path);
+    QVERIFY2(row >= 0, qPrintable(path + " not in " + form_->DIR_Dirs->EntryPaths().join(", ")));
+    QListWidget* list = form_->DIR_Dirs;
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+void TestFileForm::TypeAndOk(const QString& text) {
+    form_->TXT_TextBox->setFocus();
+    form_->TXT_TextBox->selectAll();
+    QTest::keyClick(form_->TXT_TextBox, Qt::Key_Backspace);
+    // Key clicks know only ASCII; other letters go in as a typed string would.
+    bool ascii = true;
+    for (const QChar c : text) {
+        ascii = ascii && c.unicode() < 128;
+    }
+    if (ascii) {
+        QTest::keyClicks(form_->TXT_TextBox, text);
+    } else {
+        form_->TXT_TextBox->insert(text);
+    }
+    QCOMPARE(form_->TXT_TextBox->text(), text);
+    QTest::mouseClick(form_->BTN_Ok, Qt::LeftButton);
+}
+
+// ---- the window and its controls
+
+void TestFileForm::LayoutFollowsTheTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("Panel3D1") << "Panel3D1" << QRect(0, 0, 5715, 4875) << "";
+    QTest::addRow("LAB_FileName") << "LAB_FileName" << QRect(120, 300, 1200, 240) << "File &Name:";
+    QTest::addRow("Panel3D2") << "Panel3D2" << QRect(195, 585, 2670, 310) << "";
+    QTest::addRow("TXT_TextBox") << "TXT_TextBox" << QRect(30, 30, 2610, 255) << "*.spk";
+    QTest::addRow("LAB_Model") << "LAB_Model" << QRect(2940, 600, 2655, 240) << "";
+    QTest::addRow("LAB_Manuf") << "LAB_Manuf" << QRect(195, 1020, 5295, 240) << "";
+    QTest::addRow("LAB_Desc") << "LAB_Desc" << QRect(195, 1260, 5295, 240) << "";
+    QTest::addRow("Panel3D3") << "Panel3D3" << QRect(180, 1620, 2505, 2340) << "";
+    QTest::addRow("FIL_Files") << "FIL_Files" << QRect(30, 30, 2445, 2280) << "";
+    QTest::addRow("LAB_Directories")
+        << "LAB_Directories" << QRect(2940, 1620, 1200, 240) << "&Directories:";
+    QTest::addRow("LAB_CurrentDir") << "LAB_CurrentDir" << QRect(2940, 1920, 2445, 225) << "";
+    QTest::addRow("Panel3D4") << "Panel3D4" << QRect(2910, 2190, 2520, 1620) << "";
+    QTest::addRow("DIR_Dirs") << "DIR_Dirs" << QRect(30, 30, 2460, 1560) << "";
+    QTest::addRow("LAB_Drives") << "LAB_Drives" << QRect(2940, 3900, 765, 255) << "Dri&ves:";
+    QTest::addRow("Panel3D5") << "Panel3D5" << QRect(2955, 4245, 2535, 405) << "";
+    QTest::addRow("DRV_Drives") << "DRV_Drives" << QRect(30, 30, 2475, 345) << "";
+    QTest::addRow("BTN_Ok") << "BTN_Ok" << QRect(300, 4170, 1125, 420) << "OK";
+    QTest::addRow("BTN_Cancel") << "BTN_Cancel" << QRect(1680, 4170, 1125, 420) << "Cancel";
+}
+
+void TestFileForm::LayoutFollowsTheTable() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    auto* control = form_->findChild<QWidget*>(name);
+    if (control == nullptr) {
+        QStringList found;
+        for (const QWidget* child : form_->findChildren<QWidget*>()) {
+            if (!child->objectName().isEmpty()) {
+                found.append(child->objectName());
+            }
+        }
+        QFAIL(qPrintable(name + " missing; found: " + found.join(", ")));
+    }
+    QCOMPARE(control->geometry(),
+             vantor::platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    if (!text.isEmpty()) {
+        const QVariant shown = control->property("text");
+        QCOMPARE(shown.toString(), text);
+    }
+}
+
+void TestFileForm::StartsOnTheCurrentDirectory() {
+    QCOMPARE(form_->size(), QSize(vantor::platform::twips(5715), vantor::platform::twips(4860)));
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    QCOMPARE(form_->FIL_Files->Path(), root_);
+    QCOMPARE(form_->FIL_Files->Pattern(), QString("*.spk"));
+    QCOMPARE(form_->LAB_CurrentDir->text(), root_);
+    QCOMPARE(form_->LastAction(), 0);
+    QCOMPARE(form_->FIL_Files->FileNames(), QStringList({"bad.spk", "woofer.spk"}));
+    QVERIFY(form_->BTN_Ok->isDefault());
+    QCOMPARE(form_->Panel3D2->Fill(), QColor(0, 255, 255));
+    QCOMPARE(form_->TXT_TextBox->palette().color(QPalette::Base), QColor(0, 255, 255));
+    QCOMPARE(form_->Panel3D1->Fill(), QColor(192, 192, 192));
+    QCOMPARE(form_->Panel3D1->BevelWidth(), 3);
+    QCOMPARE(form_->Panel3D4->Fill(), QColor(Qt::white));
+    QCOMPARE(form_->LAB_Manuf->textFormat(), Qt::PlainText);
+    QVERIFY(!(form_->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QVERIFY(!(form_->windowFlags() & Qt::WindowSystemMenuHint));
+
+    Show(FileForm::OpenMode);
+    QCOMPARE(form_->windowTitle(), QString("File Open"));
+    QCOMPARE(form_->focusWidget(), form_->BTN_Cancel);
+    // Tab order: Cancel, OK, name field, files, directories, drives.
+    const QList<QWidget*> order = {form_->BTN_Ok, form_->TXT_TextBox, form_->FIL_Files,
+                                   form_->DIR_Dirs, form_->DRV_Drives};
+    QWidget* at = form_->BTN_Cancel;
+    for (QWidget* next : order) {
+        do {
+            at = at->nextInFocusChain();
+        } while (!(at->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(at, next);
+    }
+}
+
+// ---- opening
+
+void TestFileForm::ClickedFileIsPreviewedAndChosen_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addRow("click, then OK") << false;
+    QTest::addRow("double-click") << true;
+}
+
+void TestFileForm::ClickedFileIsPreviewedAndChosen() {
+    QFETCH(bool, doubleClick);
+    Show(FileForm::OpenMode);
+    ClickFile("woofer.spk");
+    QCOMPARE(form_->TXT_TextBox->text(), QString("woofer.spk"));
+    QCOMPARE(form_->LAB_Model->text(), QString("W-200"));
+    QCOMPARE(form_->LAB_Manuf->text(), QString("Acme"));
+    QCOMPARE(form_->LAB_Manuf->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(form_->LAB_Desc->text(), QString("Eight inch woofer"));
+    QVERIFY(form_->isVisible());
+    if (doubleClick) {
+        ClickFile("woofer.spk", true);
+    } else {
+        QTest::mouseClick(form_->BTN_Ok, Qt::LeftButton);
+    }
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("woofer.spk"));
+    QVERIFY(!state_.FileDialogCancelled);
+    QCOMPARE(recorder.beeps, 0);
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(form_->TXT_TextBox->selectedText(), QString("woofer.spk"));
+    QCOMPARE(QDir::currentPath(), root_);
+}
+
+void TestFileForm::PreviewRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("manufacturerLine");
+    const QString rejection = "Not a valid Vantor data file !!!";
+    QTest::addRow("other header") << "bad.spk" << QByteArray("Hello\r\n") << rejection;
+    QTest::addRow("lower-case header")
+        << "lower.spk" << QByteArray("vantor 2.0\r\na\r\nb\r\nc\r\n") << rejection;
+    QTest::addRow("header only") << "short.spk" << QByteArray("Vantor 2.0\r\nM\r\n") << rejection;
+    QTest::addRow("empty file") << "empty.spk" << QByteArray() << rejection;
+}
+
+void TestFileForm::PreviewRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, manufacturerLine);
+    WriteBytes(Path(name), bytes);
+    Show(FileForm::OpenMode);
+    ClickFile("woofer.spk");
+    QCOMPARE(form_->LAB_Model->text(), QString("W-200"));
+    ClickFile(name);
+    QCOMPARE(form_->LAB_Manuf->text(), manufacturerLine);
+    QCOMPARE(form_->LAB_Manuf->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(form_->LAB_Model->text(), QString());
+    QCOMPARE(form_->LAB_Desc->text(), QString());
+    QCOMPARE(recorder.beeps, 1);
+    // OK only beeps: the preview refuses again, and OK adds its own beep.
+    QTest::mouseClick(form_->BTN_Ok, Qt::LeftButton);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(recorder.beeps, 3);
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(state_.SelectedFileName, std::string("previous"));
+    // A valid file afterwards turns the line black again.
+    ClickFile("woofer.spk");
+    QCOMPARE(form_->LAB_Manuf->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void TestFileForm::SaveAsShowsNoPreview() {
+    Show(FileForm::SaveAsMode);
+    ClickFile("woofer.spk");
+    QCOMPARE(form_->TXT_TextBox->text(), QString("woofer.spk"));
+    QCOMPARE(form_->LAB_Model->text(), QString());
+    QCOMPARE(form_->LAB_Manuf->text(), QString());
+    ClickFile("bad.spk");
+    QCOMPARE(form_->LAB_Manuf->text(), QString());
+    QCOMPARE(recorder.beeps, 0);
+}
+
+// ---- what the name field accepts
+
+void TestFileForm::PatternRelistsAndReselects_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("beeps");
+    QTest::addRow("open *.txt") << "File Open"
+                                << "*.txt" << QStringList{"notes.txt", "readme.txt"} << 1;
+    QTest::addRow("save as *.txt") << "File Save As"
+                                   << "*.txt" << QStringList{"notes.txt", "readme.txt"} << 0;
+    QTest::addRow("question mark") << "File Save As"
+                                   << "?otes.*" << QStringList{"notes.txt"} << 0;
+    QTest::addRow("star alone gets .spk") << "File Save As"
+                                          << "*" << QStringList{"bad.spk", "woofer.spk"} << 0;
+    QTest::addRow("two patterns") << "File Save As"
+                                  << "bad.*;*.txt"
+                                  << QStringList{"bad.spk", "notes.txt", "readme.txt"} << 0;
+}
+
+void TestFileForm::PatternRelistsAndReselects() {
+    QFETCH(QString, mode);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, listed);
+    QFETCH(int, beeps);
+    Show(mode.toLatin1().constData());
+    TypeAndOk(pattern);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->FIL_Files->FileNames(), listed);
+    const QString shown = pattern.contains('.') ? pattern : pattern + ".spk";
+    QCOMPARE(form_->FIL_Files->Pattern(), shown);
+    QCOMPARE(form_->TXT_TextBox->text(), shown);
+    QCOMPARE(form_->TXT_TextBox->selectedText(), shown);
+    QCOMPARE(recorder.beeps, beeps);
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(state_.SelectedFileName, std::string("previous"));
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+}
+
+void TestFileForm::TypedDirectoryNavigates_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("landing");
+    QTest::addColumn<int>("beeps");
+    QTest::addRow("subdirectory, open") << "File Open"
+                                        << ""
+                                        << "sub"
+                                        << "sub" << 1;
+    QTest::addRow("subdirectory, save as") << "File Save As"
+                                           << ""
+                                           << "sub"
+                                           << "sub" << 0;
+    QTest::addRow("two levels") << "File Save As"
+                                << ""
+                                << "sub/deeper"
+                                << "sub/deeper" << 0;
+    QTest::addRow("backslashes") << "File Save As"
+                                 << ""
+                                 << "sub\\deeper"
+                                 << "sub/deeper" << 0;
+    QTest::addRow("up one level") << "File Open"
+                                  << "sub/deeper"
+                                  << ".."
+                                  << "sub" << 1;
+    QTest::addRow("absolute path") << "File Save As"
+                                   << "sub"
+                                   << "@/upper"
+                                   << "upper" << 0;
+}
+
+void TestFileForm::TypedDirectoryNavigates() {
+    QFETCH(QString, mode);
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, landing);
+    QFETCH(int, beeps);
+    typed.replace("@", root_);
+    Show(mode.toLatin1().constData());
+    if (!start.isEmpty()) {
+        QCOMPARE(form_->DIR_Dirs->SetPath(Path(start)), 0);
+    }
+    TypeAndOk(typed);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->DIR_Dirs->Path(), Path(landing));
+    QCOMPARE(form_->FIL_Files->Path(), Path(landing));
+    QCOMPARE(form_->LAB_CurrentDir->text(), Path(landing));
+    QCOMPARE(QDir::currentPath(), Path(landing));
+    QCOMPARE(form_->TXT_TextBox->text(), QString("*.spk"));
+    QCOMPARE(form_->TXT_TextBox->selectedText(), QString("*.spk"));
+    QCOMPARE(recorder.beeps, beeps);
+    QCOMPARE(state_.SelectedFileName, std::string("previous"));
+}
+
+void TestFileForm::TypedPathChoosesFileThere_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addRow("open, relative") << "File Open"
+                                    << "sub/inner.spk"
+                                    << "sub/inner.spk";
+    QTest::addRow("open, no extension") << "File Open"
+                                        << "sub/inner"
+                                        << "sub/inner.spk";
+    QTest::addRow("open, absolute") << "File Open"
+                                    << "@/sub/inner.spk"
+                                    << "sub/inner.spk";
+    QTest::addRow("open, backslash") << "File Open"
+                                     << "sub\\inner.spk"
+                                     << "sub/inner.spk";
+    QTest::addRow("save as, new") << "File Save As"
+                                  << "sub/deeper/Box"
+                                  << "sub/deeper/Box.spk";
+}
+
+void TestFileForm::TypedPathChoosesFileThere() {
+    QFETCH(QString, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    typed.replace("@", root_);
+    Show(mode.toLatin1().constData());
+    TypeAndOk(typed);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path(chosen));
+    const QString directory = QFileInfo(Path(chosen)).path();
+    QCOMPARE(form_->DIR_Dirs->Path(), directory);
+    QCOMPARE(QDir::currentPath(), directory);
+    QCOMPARE(form_->TXT_TextBox->text(), QFileInfo(chosen).fileName());
+}
+
+void TestFileForm::RefusedNameReturnsToTheDirectory_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("invalid path") << "File Open"
+                                  << "nosuch/woofer.spk"
+                                  << "Vantor"
+                                  << "Invalid path: 'nosuch'";
+    QTest::addRow("invalid path, save as") << "File Save As"
+                                           << "sub/nosuch/x"
+                                           << "Vantor"
+                                           << "Invalid path: 'sub/nosuch'";
+    QTest::addRow("no such file there") << "File Open"
+                                        << "sub/missing.spk"
+                                        << "Vantor"
+                                        << "No such file: missing.spk";
+    QTest::addRow("replace answered No") << "File Save As"
+                                         << "sub/inner"
+                                         << "Vantor"
+                                         << "Replace existing inner.spk ?";
+    QTest::addRow("too long there") << "File Save As"
+                                    << "sub/" + QString(252, 'n') << "Vantor 2.0"
+                                    << "Filename too long: '" + QString(252, 'n') + ".spk'";
+}
+
+void TestFileForm::RefusedNameReturnsToTheDirectory() {
+    QFETCH(QString, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Show(mode.toLatin1().constData());
+    const QByteArray inner = ReadBytes(Path("sub/inner.spk"));
+    form_->TXT_TextBox->setFocus();
+    form_->TXT_TextBox->setText(typed);
+    QTest::keyClick(form_->TXT_TextBox, Qt::Key_Return);
+    QVERIFY(form_->isVisible());
+    QVERIFY(!recorder.messages.isEmpty());
+    QCOMPARE(recorder.messages.first().title, title);
+    QCOMPARE(recorder.messages.first().text, text);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    QCOMPARE(form_->LAB_CurrentDir->text(), root_);
+    QCOMPARE(QDir::currentPath(), root_);
+    QCOMPARE(state_.SelectedFileName, std::string("previous"));
+    QCOMPARE(ReadBytes(Path("sub/inner.spk")), inner);
+}
+
+void TestFileForm::NameLengthLimit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    // The limit is the file system's, 255 bytes, counted with the added extension.
+    QTest::addRow("255 bytes") << QString(251, 'a') << true;
+    QTest::addRow("256 bytes") << QString(252, 'a') << false;
+    QTest::addRow("255 bytes with two-byte letters") << QString(125, QChar(0xE9)) + "x" << true;
+    QTest::addRow("257 bytes with two-byte letters") << QString(126, QChar(0xE9)) + "x" << false;
+}
+
+void TestFileForm::NameLengthLimit() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    Show(FileForm::SaveAsMode);
+    TypeAndOk(typed);
+    QCOMPARE(!form_->isVisible(), accepted);
+    if (accepted) {
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path(typed + ".spk"));
+        return;
+    }
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].title, QString("Vantor 2.0"));
+    QCOMPARE(recorder.messages[0].text, "Filename too long: '" + typed + ".spk'");
+    QCOMPARE(recorder.messages[0].icon, Icon::None);
+    QCOMPARE(recorder.messages[0].buttons, Buttons::Ok);
+}
+
+// ---- saving
+
+void TestFileForm::SaveAsNewNameKeepsCaseAndAddsExtension() {
+    Show(FileForm::SaveAsMode);
+    TypeAndOk("NewBox");
+    QVERIFY(!form_->isVisible());
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("NewBox.spk"));
+    QCOMPARE(form_->TXT_TextBox->text(), QString("NewBox.spk"));
+    QVERIFY(!state_.FileDialogCancelled);
+    // The dialog only chooses the name; the file is made by the save.
+    QVERIFY(!QFileInfo::exists(Path("NewBox.spk")));
+}
+
+void TestFileForm::ReplaceQuestion_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("chosen");
+    QTest::addRow("Yes") << "woofer.spk" << int(Answer::Yes) << true;
+    QTest::addRow("No") << "woofer.spk" << int(Answer::No) << false;
+    QTest::addRow("Yes, typed in capitals without extension")
+        << "WOOFER" << int(Answer::Yes) << true;
+}
+
+void TestFileForm::ReplaceQuestion() {
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, chosen);
+    const QByteArray old = ReadBytes(Path("woofer.spk"));
+    Show(FileForm::SaveAsMode);
+    recorder.answers.push_back(static_cast<Answer>(answer));
+    TypeAndOk(typed);
+    QCOMPARE(recorder.messages.size(), 1);
+    const MessageRequest& question = recorder.messages[0];
+    QCOMPARE(question.title, QString("Vantor"));
+    QCOMPARE(question.text, QString("Replace existing woofer.spk ?"));
+    QCOMPARE(question.icon, Icon::Question);
+    QCOMPARE(question.buttons, Buttons::YesNo);
+    QCOMPARE(question.defaultButton, Answer::No);
+    QCOMPARE(form_->isVisible(), !chosen);
+    // Whatever the answer, the old file is still there: the save replaces it in one step.
+    QCOMPARE(ReadBytes(Path("woofer.spk")), old);
+    if (chosen) {
+        QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("woofer.spk"));
+        QVERIFY(!state_.FileDialogCancelled);
+    } else {
+        QCOMPARE(state_.SelectedFileName, std::string("previous"));
+    }
+}
+
+// ---- ways out
+
+void TestFileForm::CancelEscapeAndCloseCancel_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addRow("Cancel") << "cancel";
+    QTest::addRow("Esc") << "escape";
+    QTest::addRow("closing the window") << "close";
+}
+
+void TestFileForm::CancelEscapeAndCloseCancel() {
+    QFETCH(QString, how);
+    form_->Prepare(FileForm::OpenMode, true);
+    form_->TXT_TextBox->setText("woofer.spk");
+    QTimer::singleShot(0, form_.get(), [this, how] {
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        if (how == "cancel") {
+            QTest::mouseClick(form_->BTN_Cancel, Qt::LeftButton);
+        } else if (how == "escape") {
+            QTest::keyClick(form_->FIL_Files, Qt::Key_Escape);
+        } else {
+            form_->close();
+        }
+    });
+    state_.FileDialogCancelled = false;
+    const int result = form_->exec();
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!form_->isVisible());
+    QVERIFY(state_.FileDialogCancelled);
+    QCOMPARE(state_.SelectedFileName, std::string("previous"));
+    if (how != "close") {
+        QCOMPARE(form_->focusWidget(), form_->TXT_TextBox);
+    }
+    // The dialog is only hidden: it shows again as it was left.
+    QCOMPARE(form_->TXT_TextBox->text(), QString("woofer.spk"));
+}
+
+void TestFileForm::OkReturnsFromExec() {
+    form_->Prepare(FileForm::OpenMode, true);
+    QTimer::singleShot(0, form_.get(), [this] {
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_->TXT_TextBox->setFocus();
+        form_->TXT_TextBox->setText("woofer");
+        QTest::keyClick(form_->TXT_TextBox, Qt::Key_Return);
+    });
+    state_.FileDialogCancelled = true;
+    QCOMPARE(form_->exec(), int(QDialog::Accepted));
+    QVERIFY(!state_.FileDialogCancelled);
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("woofer.spk"));
+}
+
+// ---- case
+
+void TestFileForm::UpperCaseFileIsListedAndOpened() {
+    Show(FileForm::OpenMode);
+    QCOMPARE(form_->DIR_Dirs->SetPath(Path("upper")), 0);
+    QCOMPARE(form_->FIL_Files->FileNames(), QStringList{"WOOFER.SPK"});
+    ClickFile("WOOFER.SPK");
+    QCOMPARE(form_->LAB_Model->text(), QString("UP"));
+    // Typed in lower case and without extension, it is found as the only match.
+    TypeAndOk("woofer");
+    QVERIFY(!form_->isVisible());
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("upper/WOOFER.SPK"));
+    QCOMPARE(form_->TXT_TextBox->text(), QString("WOOFER.SPK"));
+}
+
+void TestFileForm::CaseBlindLookupNeedsOneMatch() {
+    WriteBytes(Path("upper/Woofer.spk"), SpeakerBytes("Other", "Co", "D"));
+    Show(FileForm::OpenMode);
+    QCOMPARE(form_->DIR_Dirs->SetPath(Path("upper")), 0);
+    TypeAndOk("woofer");
+    QVERIFY(form_->isVisible());
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].text, QString("No such file: woofer.spk"));
+    QCOMPARE(recorder.messages[0].title, QString("Vantor"));
+    QCOMPARE(recorder.messages[0].icon, Icon::None);
+    // The exact name still opens.
+    recorder.messages.clear();
+    TypeAndOk("Woofer.spk");
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("upper/Woofer.spk"));
+}
+
+// ---- the directory list
+
+void TestFileForm::DirectoryClickThenOk_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("nameField");
+    QTest::addColumn<QString>("landing");
+    QTest::addColumn<int>("beeps");
+    QTest::addRow("save as goes in") << "File Save As"
+                                     << "*.spk"
+                                     << "sub" << 0;
+    QTest::addRow("open without a valid name only beeps") << "File Open"
+                                                          << "*.spk"
+                                                          << "" << 1;
+    QTest::addRow("open with a valid name goes in") << "File Open"
+                                                    << "woofer.spk"
+                                                    << "sub" << 0;
+}
+
+void TestFileForm::DirectoryClickThenOk() {
+    QFETCH(QString, mode);
+    QFETCH(QString, nameField);
+    QFETCH(QString, landing);
+    QFETCH(int, beeps);
+    Show(mode.toLatin1().constData());
+    form_->TXT_TextBox->setText(nameField);
+    ClickDirectory(Path("sub"));
+    QCOMPARE(form_->LastAction(), 2);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);  // a click alone does not go in
+    QTest::mouseClick(form_->BTN_Ok, Qt::LeftButton);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(form_->DIR_Dirs->Path(), landing.isEmpty() ? root_ : Path(landing));
+    QCOMPARE(recorder.beeps, beeps);
+    QCOMPARE(state_.SelectedFileName, std::string("previous"));
+}
+
+void TestFileForm::DirectoryDoubleClickEntersIt() {
+    Show(FileForm::OpenMode);
+    ClickFile("woofer.spk");
+    ClickDirectory(Path("sub"), true);
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("sub"));
+    QCOMPARE(form_->FIL_Files->FileNames(), QStringList{"inner.spk"});
+    QCOMPARE(QDir::currentPath(), Path("sub"));
+    QCOMPARE(form_->LAB_CurrentDir->text(), Path("sub"));
+    // The preview lines are emptied with every move, and the pattern comes back.
+    QCOMPARE(form_->LAB_Model->text(), QString());
+    QCOMPARE(form_->TXT_TextBox->text(), QString("*.spk"));
+    // Up again through the entry of the parent.
+    ClickDirectory(root_, true);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    QCOMPARE(recorder.beeps, 0);
+}
+
+void TestFileForm::DirectoryListShowsPathAndSubdirectories() {
+    // A link that loops back to its own directory, and hidden directories.
+    QVERIFY(QFile::link(root_, Path("loop")));
+    QVERIFY(QDir(root_).mkdir(".hidden"));
+    QVERIFY(QDir(root_).mkdir("with space 'q' \u00e9"));
+    QCOMPARE(form_->DIR_Dirs->SetPath(Path("sub")), 0);
+    form_->DIR_Dirs->SetPath(root_);
+    QStringList expected;
+    QString walked;
+    expected << "/";
+    for (const QString& piece : root_.split('/', Qt::SkipEmptyParts)) {
+        walked += "/" + piece;
+        expected << walked;
+    }
+    expected << Path("alpha") << Path("Beta") << Path("loop") << Path("sub") << Path("upper")
+             << Path("with space 'q' \u00e9");
+    QCOMPARE(form_->DIR_Dirs->EntryPaths(), expected);
+    QCOMPARE(form_->DIR_Dirs->SelectedPath(), root_);
+
+    // Going through the loop lands in the directory it names, not in a longer path.
+    Show(FileForm::SaveAsMode);
+    ClickDirectory(Path("loop"), true);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    ClickDirectory(Path("with space 'q' \u00e9"), true);
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("with space 'q' \u00e9"));
+    TypeAndOk("it's \u00e9 \"x\"");
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName),
+             Path("with space 'q' \u00e9/it's \u00e9 \"x\".spk"));
+}
+
+// ---- the drive list
+
+void TestFileForm::DriveListChangesVolumes() {
+    QVERIFY(QDir(root_).mkpath("volA/deep"));
+    const QString volumeA = Path("volA");
+    vantor::windows::SetMountedVolumesHook([volumeA] { return QStringList{volumeA}; });
+    RemakeForm();
+    Show(FileForm::SaveAsMode);
+    QCOMPARE(form_->DRV_Drives->Drives(), QStringList({"/", volumeA}));
+    QCOMPARE(form_->DRV_Drives->Drive(), QString("/"));
+
+    emit form_->DRV_Drives->activated(1);
+    QCOMPARE(form_->DRV_Drives->Drive(), volumeA);
+    QCOMPARE(form_->DIR_Dirs->Path(), volumeA);
+    QCOMPARE(QDir::currentPath(), volumeA);
+    TypeAndOk("deep");
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("volA/deep"));
+
+    // Each volume comes back at the directory it was left at.
+    emit form_->DRV_Drives->activated(0);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    emit form_->DRV_Drives->activated(1);
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("volA/deep"));
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(recorder.beeps, 0);
+}
+
+void TestFileForm::UnreadableDriveReturnsToTheShownOne() {
+    const QString gone = Path("unplugged");
+    vantor::windows::SetMountedVolumesHook([gone] { return QStringList{gone}; });
+    RemakeForm();
+    Show(FileForm::SaveAsMode);
+    form_->TXT_TextBox->setText("kept.spk");
+    QCOMPARE(form_->DRV_Drives->Drives(), QStringList({"/", gone}));
+    emit form_->DRV_Drives->activated(1);
+    QCOMPARE(recorder.beeps, 1);
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].title, QString("Vantor Error"));
+    QCOMPARE(recorder.messages[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
+    QCOMPARE(recorder.messages[0].icon, Icon::Stop);
+    QCOMPARE(form_->DRV_Drives->Drive(), QString("/"));
+    QCOMPARE(form_->DRV_Drives->currentIndex(), 0);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    QCOMPARE(QDir::currentPath(), root_);
+    QCOMPARE(form_->TXT_TextBox->text(), QString("kept.spk"));
+}
+
+// ---- between showings, and a disk that changes meanwhile
+
+void TestFileForm::StateCarriesOverBetweenShowings() {
+    Show(FileForm::SaveAsMode);
+    TypeAndOk("sub");
+    TypeAndOk("*.txt");
+    form_->TXT_TextBox->setText("half typed");
+    QTest::mouseClick(form_->BTN_Cancel, Qt::LeftButton);
+    QVERIFY(!form_->isVisible());
+
+    WriteBytes(Path("sub/late.txt"), "late");
+    form_->LAB_Model->setText("stale");
+    Show(FileForm::OpenMode);
+    QCOMPARE(form_->windowTitle(), QString("File Open"));
+    QCOMPARE(form_->LAB_Model->text(), QString());
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("sub"));
+    QCOMPARE(form_->FIL_Files->Pattern(), QString("*.txt"));
+    QCOMPARE(form_->FIL_Files->FileNames(), QStringList{"late.txt"});
+    QCOMPARE(form_->TXT_TextBox->text(), QString("half typed"));
+    QCOMPARE(form_->LastAction(), 1);
+    QCOMPARE(form_->focusWidget(), form_->TXT_TextBox);
+}
+
+void TestFileForm::VanishedDirectoryAndFile() {
+    Show(FileForm::OpenMode);
+    TypeAndOk("sub/deeper");
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("sub/deeper"));
+    form_->hide();
+    QVERIFY(QDir(Path("sub")).removeRecursively());
+    Show(FileForm::OpenMode);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    QCOMPARE(QDir::currentPath(), root_);
+
+    // A listed file that is deleted before it is clicked.
+    QVERIFY(QFile::remove(Path("woofer.spk")));
+    recorder = Recorder{};
+    ClickFile("woofer.spk");
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].text, QString("No such file: woofer.spk"));
+    QVERIFY(form_->isVisible());
+}
+
+void TestFileForm::OddFilesAreNeitherListedNorOpened() {
+    QVERIFY(::mkfifo(QFile::encodeName(Path("pipe.spk")).constData(), 0600) == 0);
+    QVERIFY(QFile::link(Path("nowhere.spk"), Path("dangling.spk")));
+    QVERIFY(QFile::link(Path("woofer.spk"), Path("linked.spk")));
+    QVERIFY(QDir(root_).mkdir("folder.spk"));
+    WriteBytes(Path("<b>rich<i>.spk"), SpeakerBytes("<b>M</b>", "A & B", "&Desc"));
+    Show(FileForm::OpenMode);
+    form_->FIL_Files->Refresh();
+    QCOMPARE(form_->FIL_Files->FileNames(),
+             QStringList({"<b>rich<i>.spk", "bad.spk", "linked.spk", "woofer.spk"}));
+
+    TypeAndOk("pipe.spk");  // a pipe would never end a read: it is no file to open
+    QVERIFY(form_->isVisible());
+    QCOMPARE(recorder.messages.last().text, QString("No such file: pipe.spk"));
+    TypeAndOk("dangling.spk");
+    QCOMPARE(recorder.messages.last().text, QString("No such file: dangling.spk"));
+    const qsizetype messages = recorder.messages.size();
+    TypeAndOk("folder.spk");  // a directory is entered, not opened
+    QCOMPARE(form_->DIR_Dirs->Path(), Path("folder.spk"));
+    QCOMPARE(recorder.messages.size(), messages);
+    form_->DIR_Dirs->SetPath(root_);
+
+    ClickFile("<b>rich<i>.spk");
+    QCOMPARE(form_->LAB_Model->text(), QString("<b>M</b>"));
+    QCOMPARE(form_->LAB_Model->textFormat(), Qt::PlainText);
+    QCOMPARE(form_->LAB_Manuf->text(), QString("A & B"));
+    ClickFile("linked.spk", true);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("linked.spk"));
+}
+
+// ---- the pieces under the lists
+
+void TestFileForm::PatternsAndPaths_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::addRow("extension in capitals") << "WOOFER.SPK"
+                                           << "*.spk" << true;
+    QTest::addRow("other extension") << "woofer.spkx"
+                                     << "*.spk" << false;
+    QTest::addRow("question mark is one character") << "ab.spk"
+                                                    << "a?.spk" << true;
+    QTest::addRow("question mark is not none") << "a.spk"
+                                               << "a?.spk" << false;
+    QTest::addRow("brackets stand for themselves") << "[1].spk"
+                                                   << "[1]*" << true;
+    QTest::addRow("brackets are no class") << "1.spk"
+                                           << "[1]*" << false;
+    QTest::addRow("second pattern") << "a.txt"
+                                    << "*.spk;*.txt" << true;
+    QTest::addRow("hidden file, plain pattern") << ".x.spk"
+                                                << "*.spk" << false;
+    QTest::addRow("hidden file, dotted pattern") << ".x.spk"
+                                                 << ".*.spk" << true;
+    QTest::addRow("regex characters") << "a+b(1).spk"
+                                      << "a+b(?).spk" << true;
+}
+
+void TestFileForm::PatternsAndPaths() {
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(vantor::windows::MatchesPattern(name, pattern), matches);
+    // Joining never doubles the separator at the root.
+    QCOMPARE(vantor::windows::JoinPath("/", name), "/" + name);
+    QCOMPARE(vantor::windows::JoinPath("/a", name), "/a/" + name);
+    const QStringList volumes{"/", "/mnt/usb", "/mnt/usb2"};
+    QCOMPARE(vantor::windows::VolumeOf("/mnt/usb2/x", volumes), QString("/mnt/usb2"));
+    QCOMPARE(vantor::windows::VolumeOf("/mnt/usb", volumes), QString("/mnt/usb"));
+    QCOMPARE(vantor::windows::VolumeOf("/mnt/usbx", volumes), QString("/"));
+}
+
+QTEST_MAIN(TestFileForm)
+#include "test_file_form.moc"
