@@ -1,0 +1,44 @@
+// The About window: title, subtitle, version, copyright and three lines of system
+// information read anew every time the window is created. Modal; "&Ok", Enter and Esc
+// close it.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/design_state.h"
+#include "platform/ss_panel.h"
+
+namespace vantor::windows {
+
+class AboutBox : public QDialog {
+public:
+    // Builds the window and runs its load sequence (centred, icon, information read).
+    explicit AboutBox(core::DesignState& state, QWidget* parent = nullptr);
+
+    // Controls, named as in the window's layout.
+    platform::SSPanel* Panel3D1 = nullptr;
+    platform::SSPanel* Panel3D2 = nullptr;
+    QLabel* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Lbl_Version = nullptr;
+    QLabel* Lbl_Microsoft = nullptr;
+    QFrame* Pic_HorizontalLine = nullptr;
+    QLabel* Lbl_Info = nullptr;
+    QLabel* Lbl_InfoValues = nullptr;
+    QPushButton* Cmd_OK = nullptr;
+
+private:
+    void CreateControls();
+    void Load();
+    QLabel* AddLabel(const char* name, const QString& text, int left, int top, int width,
+                     int height, Qt::Alignment alignment);
+
+    core::DesignState& state_;
+};
+
+// Creates the About window, shows it modally over parent and destroys it when closed.
+void ShowAboutBox(core::DesignState& state, QWidget* parent);
+
+}  // namespace vantor::windows

@@ -1,0 +1,34 @@
+#include "windows/about/program_icons.h"
+
+#include <QString>
+#include <array>
+
+namespace vantor::windows {
+
+namespace {
+
+QIcon IconFromResources(const char* name) {
+    static constexpr std::array<int, 6> sizes{16, 32, 48, 64, 128, 256};
+    QIcon icon;
+    for (const int size : sizes) {
+        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(QLatin1String(name)).arg(size),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+    return IconFromResources("vantor");
+}
+
+QIcon DesignerIcon() {
+    return IconFromResources("vantor-designer");
+}
+
+QPixmap ProgramPicture() {
+    return QPixmap(QStringLiteral(":/icons/vantor/32.png"));
+}
+
+}  // namespace vantor::windows

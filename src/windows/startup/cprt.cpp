@@ -1,0 +1,295 @@
+#include "windows/startup/cprt.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/pointer.h"
+#include "windows/about/about_box.h"
+#include "windows/about/program_icons.h"
+
+namespace vantor::windows {
+
+using platform::PlaceTwips;
+using platform::twips;
+
+namespace {
+
+constexpr int WindowLeft = 2550;
+constexpr int WindowWidth = 6960;
+constexpr int FullTop = 1170;
+constexpr int FullHeight = 6615;
+constexpr int CompactTop = 2000;
+constexpr int CompactHeight = 4630;
+
+// Moves a window to a position in twips relative to the screen.
+void PlaceOnScreen(QWidget* window, int left, int top, int width, int height) {
+    QPoint origin(0, 0);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        origin = screen->geometry().topLeft();
+    }
+    window->setFixedSize(twips(width), twips(height));
+    window->move(origin + QPoint(twips(left), twips(top)));
+}
+
+}  // namespace
+
+CPRT::CPRT(core::DesignState& state, const QString& commandLine, StartupLinks links)
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      state_(state),
+      links_(std::move(links)) {
+    setObjectName(QStringLiteral("CPRT"));
+    setWindowIcon(ProgramIcon());
+    CreateControls();
+    ConnectEvents();
+    Load(!commandLine.isEmpty());
+    // The auto-exit timer runs from the creation of the window.
+    Timer1->start();
+}
+
+QLabel* CPRT::AddLabel(const char* name, const QString& text, int left, int top, int width,
+                       Qt::Alignment alignment) {
+    auto* label = new QLabel(text, Panel3D1);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(platform::ArialFont(12));
+    label->setAlignment(alignment | Qt::AlignTop);
+    platform::SetColours(label, platform::LightGrey());
+    PlaceTwips(label, left, top, width, 375);
+    return label;
+}
+
+QPushButton* CPRT::AddButton(const char* name, const QString& caption, int left, int top, int width,
+                             int height) {
+    auto* button = new QPushButton(caption, Panel3D1);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(platform::ArialFont(9));
+    PlaceTwips(button, left, top, width, height);
+    return button;
+}
+
+void CPRT::CreateControls() {
+    using platform::SSPanel;
+
+    Panel3D1 = new SSPanel(this, SSPanel::Bevel::Raised, 3, platform::LightGrey());
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    PlaceTwips(Panel3D1, 0, 0, 6975, 6615);
+
+    Panel3D2 = new SSPanel(Panel3D1, SSPanel::Bevel::Raised, 4, platform::Cyan());
+    Panel3D2->setObjectName(QStringLiteral("Panel3D2"));
+    Panel3D2->SetBorderWidth(30);
+    Panel3D2->SetCaptionFont(platform::ArialFont(39.75));
+    Panel3D2->SetCaptionColour(Qt::black);
+    Panel3D2->SetCaption(QString::fromUtf8(core::ProductName));
+    PlaceTwips(Panel3D2, 1080, 300, 4695, 1095);
+
+    Label5 = AddLabel("Label5", QStringLiteral("Loudspeaker Box and Port Designer"), 360, 1680,
+                      6255, Qt::AlignLeft);
+
+    Picture1 = new QLabel(Panel3D1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setToolTip(QStringLiteral("About Vantor"));
+    platform::SetColours(Picture1, platform::LightGrey());
+    PlaceTwips(Picture1, 3180, 2280, 630, 525);
+
+    VersionString = AddLabel("VersionString", QString(), 840, 3000, 5175, Qt::AlignHCenter);
+    Label2 = AddLabel("Label2", QStringLiteral("Copyright (C) The Vantor developers"), 960, 3480,
+                      5175, Qt::AlignHCenter);
+    Label3 = AddLabel("Label3", QStringLiteral("Vented and sealed boxes for one driver"), 960, 3840,
+                      5175, Qt::AlignHCenter);
+    Label4 =
+        AddLabel("Label4", QStringLiteral("Help: man vantor"), 960, 4200, 5175, Qt::AlignHCenter);
+
+    CabinetDesign =
+        AddButton("CabinetDesign", QStringLiteral("&Box and Port Designer"), 480, 4920, 2895, 375);
+    CrossoverDesign =
+        AddButton("CrossoverDesign", QStringLiteral("&Crossover Designer"), 3720, 4920, 2895, 375);
+    ExitProg = AddButton("ExitProg", QStringLiteral("E&xit"), 2280, 5640, 2175, 615);
+    ExitProg->setDefault(true);
+
+    // Focus order: the picture, then the buttons.
+    setTabOrder(Picture1, CabinetDesign);
+    setTabOrder(CabinetDesign, ExitProg);
+    setTabOrder(ExitProg, CrossoverDesign);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(links_.AutoExitInterval);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(links_.AutoProceedInterval);
+}
+
+void CPRT::ConnectEvents() {
+    connect(CabinetDesign, &QPushButton::clicked, this, &CPRT::OpenDesigner);
+    connect(CrossoverDesign, &QPushButton::clicked, this, &CPRT::CrossoverDesignClick);
+    connect(ExitProg, &QPushButton::clicked, this, &CPRT::ExitProgClick);
+    connect(Timer1, &QTimer::timeout, this, &CPRT::Timer1Tick);
+    connect(Timer2, &QTimer::timeout, this, &CPRT::Timer2Tick);
+    Picture1->installEventFilter(this);
+}
+
+void CPRT::Load(bool hasCommandLine) {
+    state_.LineBreak = core::LineBreakText;
+    Timer2->stop();
+    setWindowTitle(QString::fromUtf8(core::ProductName));
+    VersionString->setText(QStringLiteral("Version ") + QString::fromUtf8(core::ProductVersion));
+    Picture1->setPixmap(ProgramPicture());
+
+    if (hasCommandLine) {
+        compact_ = true;
+        Timer2->start();
+        platform::SetPointer(this, platform::Pointer::Busy);
+        Panel3D1->resize(Panel3D1->width(), twips(CompactHeight));
+        PlaceOnScreen(this, WindowLeft, CompactTop, WindowWidth, CompactHeight);
+        // The buttons lie outside the visible area: keep them out of reach of the keyboard
+        // too, so that no key press acts on a button the user cannot see.
+        for (QPushButton* button : {CabinetDesign, CrossoverDesign, ExitProg}) {
+            button->setFocusPolicy(Qt::NoFocus);
+            button->installEventFilter(this);
+        }
+    } else {
+        PlaceOnScreen(this, WindowLeft, FullTop, WindowWidth, FullHeight);
+    }
+    Picture1->setFocus();
+}
+
+void CPRT::OpenDesigner() {
+    if (leaving_) {
+        return;
+    }
+    leaving_ = true;
+    // The sequence destroys this window, so it runs from the event loop, once the handler
+    // of the button or the timer has returned.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = QPointer<CPRT>(this)] {
+            if (!self.isNull()) {
+                self->RunOpenDesigner();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CPRT::RunOpenDesigner() {
+    // 1. No auto-exit any more.
+    Timer1->stop();
+    Timer2->stop();
+    // 2. Busy pointer here and on the main window, which is created (and runs its
+    //    start-up, including a command-line file) by asking for it.
+    platform::SetPointer(this, platform::Pointer::Busy);
+    QWidget* mainWindow = links_.CreateMainWindow ? links_.CreateMainWindow() : nullptr;
+    if (mainWindow == nullptr) {
+        EndProgram();
+        return;
+    }
+    platform::SetPointer(mainWindow, platform::Pointer::Busy);
+    // 3. The designer, hidden.
+    if (links_.CreateDesigner) {
+        links_.CreateDesigner(mainWindow);
+    }
+    // 4. Disabled and destroyed.
+    setEnabled(false);
+    hide();
+    delete this;
+    // 5. The main window, modeless; 6. with its normal pointer.
+    mainWindow->show();
+    platform::SetPointer(mainWindow, platform::Pointer::Default);
+}
+
+void CPRT::CrossoverDesignClick() {
+    platform::Beep();
+}
+
+void CPRT::ExitProgClick() {
+    EndProgram();
+}
+
+void CPRT::Picture1Click() {
+    if (leaving_) {
+        return;
+    }
+    Timer1->stop();
+    if (links_.ShowAbout) {
+        links_.ShowAbout(this);
+    } else {
+        ShowAboutBox(state_, this);
+    }
+    // A fresh 15-second period after the About window.
+    if (!leaving_) {
+        Timer1->start();
+    }
+}
+
+void CPRT::Timer1Tick() {
+    Timer1->stop();
+    EndProgram();
+}
+
+void CPRT::Timer2Tick() {
+    Timer1->stop();
+    Timer2->stop();
+    OpenDesigner();
+}
+
+void CPRT::EndProgram() {
+    leaving_ = true;
+    Timer1->stop();
+    Timer2->stop();
+    if (links_.EndProgram) {
+        links_.EndProgram();
+    } else {
+        QCoreApplication::exit(0);
+    }
+}
+
+bool CPRT::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture1) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Picture1Click();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                Picture1->rect().contains(mouse->position().toPoint())) {
+                Picture1Click();
+                return true;
+            }
+        }
+        return false;
+    }
+    // Compact form: the access keys of the buttons out of sight do nothing.
+    if (compact_ && event->type() == QEvent::Shortcut) {
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CPRT::keyPressEvent(QKeyEvent* event) {
+    // No control is the cancel button: Esc does nothing. In the compact form the default
+    // button is out of sight, and Enter does nothing either.
+    const int key = event->key();
+    if (key == Qt::Key_Escape || (compact_ && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CPRT::closeEvent(QCloseEvent* event) {
+    // Closed from outside (the window manager): the program ends, as with "E&xit".
+    event->accept();
+    if (!leaving_) {
+        EndProgram();
+    }
+}
+
+}  // namespace vantor::windows

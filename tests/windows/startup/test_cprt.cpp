@@ -1,0 +1,465 @@
+// The startup window: layout, load sequence, buttons, timers, the About window from the
+// icon, the compact form and the order of the open-designer sequence. Timers run with
+// intervals the tests choose, or their handlers are called directly.
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/pointer.h"
+#include "windows/startup/cprt.h"
+
+using vantor::platform::GetPointer;
+using vantor::platform::Pointer;
+using vantor::platform::TwipsRect;
+using vantor::windows::CPRT;
+using vantor::windows::StartupLinks;
+
+namespace {
+
+// What the startup window did with the program around it.
+struct Record {
+    int ends = 0;
+    int abouts = 0;
+    QStringList steps;
+    QPointer<QWidget> mainWindow;
+};
+
+// Links that record instead of creating the real windows. The main window is a plain
+// widget owned by the test.
+StartupLinks RecordingLinks(Record& record, std::unique_ptr<QWidget>& mainWindow) {
+    StartupLinks links;
+    links.EndProgram = [&record] { ++record.ends; };
+    links.ShowAbout = [&record](QWidget*) { ++record.abouts; };
+    links.CreateMainWindow = [&record, &mainWindow]() -> QWidget* {
+        record.steps << QStringLiteral("main window");
+        mainWindow = std::make_unique<QWidget>();
+        record.mainWindow = mainWindow.get();
+        return mainWindow.get();
+    };
+    links.CreateDesigner = [&record](QWidget* main) {
+        record.steps << (main == record.mainWindow.data() && main != nullptr
+                             ? QStringLiteral("designer after main window")
+                             : QStringLiteral("designer without main window"));
+    };
+    return links;
+}
+
+// Records, at the moment the main window is shown, whether the startup window is gone.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget* mainWindow, QPointer<CPRT> startup, QStringList& steps)
+        : startup_(std::move(startup)), steps_(steps) {
+        mainWindow->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            steps_ << (startup_.isNull() ? QStringLiteral("shown, startup window gone")
+                                         : QStringLiteral("shown, startup window still there"));
+        }
+        return false;
+    }
+
+private:
+    QPointer<CPRT> startup_;
+    QStringList& steps_;
+};
+
+// Lets the queued open-designer sequence run.
+void LetEventsRun() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class CprtTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        beeps_ = 0;
+        vantor::platform::SetBeepHook([this] { ++beeps_; });
+    }
+    void cleanup() { vantor::platform::SetBeepHook({}); }
+
+    void layout();
+    void loadSequence_data();
+    void loadSequence();
+    void focusOrder();
+    void exitEndsTheProgram_data();
+    void exitEndsTheProgram();
+    void escapeDoesNothing();
+    void crossoverOnlyBeeps();
+    void autoExitAfterItsPeriod();
+    void aboutStopsTheAutoExit_data();
+    void aboutStopsTheAutoExit();
+    void aboutLongerThanThePeriod();
+    void realAboutBoxFromTheIcon();
+    void openDesignerOrder_data();
+    void openDesignerOrder();
+    void compactFormProceedsByItself();
+    void compactFormIgnoresTheHiddenButtons();
+
+private:
+    int beeps_ = 0;
+};
+
+void CprtTest::layout() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    auto* cprt = new CPRT(state, QString(), RecordingLinks(record, mainWindow));
+    std::unique_ptr<CPRT> owner(cprt);
+
+    QVERIFY(cprt->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const struct {
+        QWidget* control;
+        QRect twips;
+        QString text;
+        double points;
+    } controls[] = {
+        {cprt->Panel3D1, TwipsRect(0, 0, 6975, 6615), {}, 0},
+        {cprt->Panel3D2, TwipsRect(1080, 300, 4695, 1095), {}, 39.75},
+        {cprt->Label5, TwipsRect(360, 1680, 6255, 375), cprt->Label5->text(), 12},
+        {cprt->Picture1, TwipsRect(3180, 2280, 630, 525), {}, 0},
+        {cprt->VersionString, TwipsRect(840, 3000, 5175, 375), "Version 2.0 for Windows", 12},
+        {cprt->Label2, TwipsRect(960, 3480, 5175, 375), cprt->Label2->text(), 12},
+        {cprt->Label3, TwipsRect(960, 3840, 5175, 375), cprt->Label3->text(), 12},
+        {cprt->Label4, TwipsRect(960, 4200, 5175, 375), cprt->Label4->text(), 12},
+        {cprt->CabinetDesign, TwipsRect(480, 4920, 2895, 375), "&Box and Port Designer", 9},
+        {cprt->CrossoverDesign, TwipsRect(3720, 4920, 2895, 375), "&Crossover Designer", 9},
+        {cprt->ExitProg, TwipsRect(2280, 5640, 2175, 615), "E&xit", 9},
+    };
+    for (const auto& c : controls) {
+        QCOMPARE(c.control->geometry(), c.twips);
+        if (auto* label = qobject_cast<QLabel*>(c.control); label != nullptr && c.points > 0) {
+            QVERIFY2(!label->text().isEmpty(), qPrintable(label->objectName()));
+            QCOMPARE(label->text(), c.text);
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(192, 192, 192));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(c.control); button != nullptr) {
+            QCOMPARE(button->text(), c.text);
+        }
+        if (c.points > 0) {
+            const QFont font =
+                c.control == cprt->Panel3D2 ? cprt->Panel3D2->CaptionFont() : c.control->font();
+            QCOMPARE(font.family(), QString("Arial"));
+            QCOMPARE(font.pointSizeF(), c.points);
+            QVERIFY(font.bold());
+        }
+    }
+    QCOMPARE(cprt->Label5->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(cprt->VersionString->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(cprt->Panel3D2->Caption(), QString("Vantor"));
+    QCOMPARE(cprt->Panel3D2->Fill(), QColor(0, 255, 255));
+    QCOMPARE(cprt->Panel3D1->Fill(), QColor(192, 192, 192));
+    QCOMPARE(cprt->Panel3D1->BevelWidth(), 3);
+    QCOMPARE(cprt->Panel3D2->BevelWidth(), 4);
+    QVERIFY(cprt->ExitProg->isDefault());
+    QVERIFY(!cprt->CabinetDesign->isDefault());
+    QCOMPARE(cprt->Picture1->pixmap().size(), QSize(32, 32));
+    QVERIFY(!cprt->windowIcon().isNull());
+}
+
+void CprtTest::loadSequence_data() {
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("no command line: full title screen") << QString() << false << 1170 << 6615;
+    QTest::newRow("a file: compact form") << "/tmp/box.spk" << true << 2000 << 4630;
+    QTest::newRow("anything at all: compact form") << "no such file" << true << 2000 << 4630;
+}
+
+void CprtTest::loadSequence() {
+    QFETCH(QString, commandLine);
+    QFETCH(bool, compact);
+    QFETCH(int, top);
+    QFETCH(int, height);
+
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, commandLine, RecordingLinks(record, mainWindow)));
+
+    QCOMPARE(QString::fromStdString(state.LineBreak), QString("\r\n"));
+    QCOMPARE(cprt->windowTitle(), QString("Vantor"));
+    QCOMPARE(cprt->VersionString->text(), QString("Version 2.0 for Windows"));
+    QCOMPARE(cprt->Compact(), compact);
+
+    const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
+    QCOMPARE(cprt->geometry(), TwipsRect(2550, top, 6960, height).translated(origin));
+    QCOMPARE(cprt->Panel3D1->height(), TwipsRect(0, 0, 0, height).height());
+
+    QVERIFY(cprt->Timer1->isActive());
+    QCOMPARE(cprt->Timer1->interval(), 15000);
+    QCOMPARE(cprt->Timer2->isActive(), compact);
+    QCOMPARE(cprt->Timer2->interval(), 1500);
+    QCOMPARE(GetPointer(cprt.get()), compact ? Pointer::Busy : Pointer::Default);
+    // The compact form hides nothing: the buttons are merely out of sight.
+    for (QPushButton* button : {cprt->CabinetDesign, cprt->CrossoverDesign, cprt->ExitProg}) {
+        QVERIFY(!button->isHidden());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->geometry().top() >= cprt->height(), compact);
+    }
+    QCOMPARE(record.ends, 0);
+    QVERIFY(record.steps.isEmpty());
+}
+
+void CprtTest::focusOrder() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), RecordingLinks(record, mainWindow)));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
+    QCOMPARE(QApplication::focusWidget(), cprt->Picture1);
+    const QList<QWidget*> order{cprt->CabinetDesign, cprt->ExitProg, cprt->CrossoverDesign,
+                                cprt->Picture1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void CprtTest::exitEndsTheProgram_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click on Exit") << "click";
+    QTest::newRow("Enter on the title screen") << "Enter";
+    QTest::newRow("closed by the window manager") << "close";
+}
+
+void CprtTest::exitEndsTheProgram() {
+    QFETCH(QString, how);
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), RecordingLinks(record, mainWindow)));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
+    if (how == "click") {
+        QTest::mouseClick(cprt->ExitProg, Qt::LeftButton);
+    } else if (how == "Enter") {
+        QTest::keyClick(cprt.get(), Qt::Key_Return);
+    } else {
+        cprt->close();
+    }
+    QCOMPARE(record.ends, 1);
+    QVERIFY(!cprt->Timer1->isActive());
+    QVERIFY(record.steps.isEmpty());
+}
+
+void CprtTest::escapeDoesNothing() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), RecordingLinks(record, mainWindow)));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
+    QTest::keyClick(cprt.get(), Qt::Key_Escape);
+    QVERIFY(cprt->isVisible());
+    QCOMPARE(record.ends, 0);
+    QVERIFY(cprt->Timer1->isActive());
+}
+
+void CprtTest::crossoverOnlyBeeps() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), RecordingLinks(record, mainWindow)));
+    QTest::qWait(300);
+    for (int i = 1; i <= 3; ++i) {
+        QTest::mouseClick(cprt->CrossoverDesign, Qt::LeftButton);
+        QCOMPARE(beeps_, i);
+    }
+    // The same 15-second period goes on: the timer was not restarted.
+    QVERIFY(cprt->Timer1->isActive());
+    QVERIFY(cprt->Timer1->remainingTime() <= 14800);
+    QCOMPARE(record.ends, 0);
+    QCOMPARE(record.abouts, 0);
+    QVERIFY(record.steps.isEmpty());
+}
+
+void CprtTest::autoExitAfterItsPeriod() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    links.AutoExitInterval = 20;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), std::move(links)));
+    cprt->show();
+    QTRY_COMPARE(record.ends, 1);
+    QVERIFY(!cprt->Timer1->isActive());
+    QTest::qWait(60);
+    QCOMPARE(record.ends, 1);
+}
+
+void CprtTest::aboutStopsTheAutoExit_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click on the icon") << false;
+    QTest::newRow("double-click on the icon") << true;
+}
+
+void CprtTest::aboutStopsTheAutoExit() {
+    QFETCH(bool, doubleClick);
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    bool timerRanDuringAbout = true;
+    QTimer* timer1 = nullptr;
+    links.ShowAbout = [&](QWidget*) {
+        ++record.abouts;
+        timerRanDuringAbout = timer1->isActive();
+    };
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), std::move(links)));
+    timer1 = cprt->Timer1;
+
+    if (doubleClick) {
+        QTest::mouseDClick(cprt->Picture1, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(cprt->Picture1, Qt::LeftButton);
+    }
+    QVERIFY(record.abouts >= 1);
+    QVERIFY(!timerRanDuringAbout);
+    // A fresh period: a new timer, with (nearly) the whole interval ahead.
+    QVERIFY(timer1->isActive());
+    QVERIFY(timer1->remainingTime() > 14000);
+    QCOMPARE(record.ends, 0);
+}
+
+void CprtTest::aboutLongerThanThePeriod() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    links.AutoExitInterval = 30;
+    int endsDuringAbout = -1;
+    links.ShowAbout = [&](QWidget*) {
+        QTest::qWait(120);  // four periods with the About window open
+        endsDuringAbout = record.ends;
+    };
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), std::move(links)));
+    cprt->Picture1Click();
+    QCOMPARE(endsDuringAbout, 0);
+    QCOMPARE(record.ends, 0);  // not at once on closing
+    QTRY_COMPARE(record.ends, 1);
+}
+
+void CprtTest::realAboutBoxFromTheIcon() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    links.ShowAbout = nullptr;  // the real About window
+    std::unique_ptr<CPRT> cprt(new CPRT(state, QString(), std::move(links)));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
+
+    QString seen;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        if (about == nullptr) {
+            return;
+        }
+        seen = about->objectName();
+        QVERIFY(!cprt->Timer1->isActive());
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    QTest::mouseClick(cprt->Picture1, Qt::LeftButton);
+    QCOMPARE(seen, QString("AboutBox"));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(cprt->Timer1->isActive());
+}
+
+void CprtTest::openDesignerOrder_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Box and Port Designer button") << "button";
+    QTest::newRow("auto-proceed timer") << "timer";
+}
+
+void CprtTest::openDesignerOrder() {
+    QFETCH(QString, how);
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    QPointer<CPRT> cprt;
+    std::unique_ptr<ShowWatcher> watcher;
+    Pointer startupPointer = Pointer::Default;
+    bool startupStillUp = false;
+    bool autoExitStopped = false;
+    auto createMain = links.CreateMainWindow;
+    links.CreateMainWindow = [&]() -> QWidget* {
+        // The startup window is still there, busy, and no longer counting down.
+        startupStillUp = !cprt.isNull() && cprt->isVisible();
+        startupPointer = GetPointer(cprt.data());
+        autoExitStopped = !cprt->Timer1->isActive() && !cprt->Timer2->isActive();
+        QWidget* created = createMain();
+        watcher = std::make_unique<ShowWatcher>(created, cprt, record.steps);
+        return created;
+    };
+    const QString commandLine = how == "timer" ? QStringLiteral("box.spk") : QString();
+    cprt = new CPRT(state, commandLine, std::move(links));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowActive(cprt.data()));
+
+    if (how == "button") {
+        QTest::mouseClick(cprt->CabinetDesign, Qt::LeftButton);
+    } else {
+        cprt->Timer2Tick();
+    }
+    LetEventsRun();
+
+    QVERIFY(cprt.isNull());
+    QCOMPARE(record.steps, QStringList({"main window", "designer after main window",
+                                        "shown, startup window gone"}));
+    QVERIFY(startupStillUp);
+    QCOMPARE(startupPointer, Pointer::Busy);
+    QVERIFY(autoExitStopped);
+    QVERIFY(mainWindow->isVisible());
+    QCOMPARE(GetPointer(mainWindow.get()), Pointer::Default);
+    QCOMPARE(record.ends, 0);
+}
+
+void CprtTest::compactFormProceedsByItself() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    links.AutoProceedInterval = 20;
+    QPointer<CPRT> cprt = new CPRT(state, QStringLiteral("box.spk"), std::move(links));
+    cprt->show();
+    QTRY_VERIFY(cprt.isNull());
+    QVERIFY(mainWindow != nullptr && mainWindow->isVisible());
+    QCOMPARE(record.steps.size(), 2);
+    QCOMPARE(record.ends, 0);
+}
+
+void CprtTest::compactFormIgnoresTheHiddenButtons() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<CPRT> cprt(
+        new CPRT(state, QStringLiteral("box.spk"), RecordingLinks(record, mainWindow)));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
+    QTest::keyClick(cprt.get(), Qt::Key_Return);
+    QTest::keyClick(cprt.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    // Tab never reaches a button out of sight.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cprt->Picture1);
+    }
+    QCOMPARE(record.ends, 0);
+    QCOMPARE(beeps_, 0);
+    QVERIFY(record.steps.isEmpty());
+    QVERIFY(cprt->Timer2->isActive());
+}
+
+QTEST_MAIN(CprtTest)
+#include "test_cprt.moc"

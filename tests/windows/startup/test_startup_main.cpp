@@ -1,0 +1,136 @@
+// The start-up with the real main window: the command-line file is read (or refused)
+// while the startup window is still up, the designer is created after the main window,
+// and the main window appears only when the startup window is gone.
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+#include "platform/messages.h"
+#include "windows/main/cabinet1.h"
+#include "windows/startup/cprt.h"
+
+using vantor::windows::Cabinet1;
+using vantor::windows::CPRT;
+using vantor::windows::StartupLinks;
+
+namespace {
+
+// What the main window looked like when it was shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(Cabinet1* mainWindow, QPointer<CPRT> startup)
+        : mainWindow_(mainWindow), startup_(std::move(startup)) {
+        mainWindow->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            startupGone = startup_.isNull();
+            model = mainWindow_->Model->text();
+            subtitle = mainWindow_->Subtitle->text();
+        }
+        return false;
+    }
+    bool shown = false;
+    bool startupGone = false;
+    QString model;
+    QString subtitle;
+
+private:
+    Cabinet1* mainWindow_;
+    QPointer<CPRT> startup_;
+};
+
+}  // namespace
+
+class StartupMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { vantor::platform::SetMessageHook({}); }
+    void commandLineFile_data();
+    void commandLineFile();
+};
+
+void StartupMainTest::commandLineFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("subtitleNamesTheFile");
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("a speaker file, its name with a space") << "valid"
+                                                           << "Woofer 12" << true << 0;
+    QTest::newRow("no such file: read error") << "missing"
+                                              << "" << false << 1;
+    QTest::newRow("not a speaker file: rejected") << "invalid"
+                                                  << "" << false << 1;
+}
+
+void StartupMainTest::commandLineFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, model);
+    QFETCH(bool, subtitleNamesTheFile);
+    QFETCH(int, messages);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("my box.spk"));
+    if (file == "valid") {
+        vantor::core::DesignState written;
+        Cabinet1 writer(written, QString());
+        writer.Model->setText(QStringLiteral("Woofer 12"));
+        writer.fs_text->setText(QStringLiteral("27"));
+        writer.fs_text_LostFocus();
+        QVERIFY(writer.WriteSpeakerFile(path));
+    } else if (file == "invalid") {
+        std::ofstream(path.toStdString(), std::ios::binary) << "Not a speaker\r\n";
+    }
+
+    vantor::core::DesignState state;
+    std::unique_ptr<Cabinet1> mainWindow;
+    std::unique_ptr<ShowWatcher> watcher;
+    QPointer<CPRT> cprt;
+    QStringList order;
+    int ends = 0;
+    int shownMessages = 0;
+    bool messageWhileMainHidden = true;
+    vantor::platform::SetMessageHook([&](const vantor::platform::MessageRequest&) {
+        ++shownMessages;
+        messageWhileMainHidden = messageWhileMainHidden && !cprt.isNull() &&
+                                 (mainWindow == nullptr || !mainWindow->isVisible());
+        return vantor::platform::Answer::Ok;
+    });
+
+    StartupLinks links;
+    links.EndProgram = [&ends] { ++ends; };
+    links.CreateMainWindow = [&]() -> QWidget* {
+        mainWindow = std::make_unique<Cabinet1>(state, path);
+        order << QStringLiteral("main window");
+        watcher = std::make_unique<ShowWatcher>(mainWindow.get(), cprt);
+        return mainWindow.get();
+    };
+    links.CreateDesigner = [&](QWidget* main) {
+        QCOMPARE(main, mainWindow.get());
+        static_cast<Cabinet1*>(main)->EnsureDesigner();
+        order << QStringLiteral("designer");
+    };
+    cprt = new CPRT(state, path, std::move(links));
+    cprt->show();
+    cprt->Timer2Tick();
+    QCoreApplication::processEvents();
+
+    QVERIFY(cprt.isNull());
+    QCOMPARE(order, QStringList({"main window", "designer"}));
+    QVERIFY(watcher->shown);
+    QVERIFY(watcher->startupGone);
+    QCOMPARE(watcher->model, model);
+    QCOMPARE(watcher->subtitle, subtitleNamesTheFile ? "File '" + path + "'" : QString("New File"));
+    QCOMPARE(shownMessages, messages);
+    QVERIFY(messageWhileMainHidden);
+    QCOMPARE(ends, 0);
+    QVERIFY(mainWindow->isVisible());
+}
+
+QTEST_MAIN(StartupMainTest)
+#include "test_startup_main.moc"
