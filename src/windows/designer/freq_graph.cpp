@@ -1,5 +1,6 @@
 #include "windows/designer/freq_graph.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -391,8 +392,10 @@ void Freq_Graph::RegisterDropTargets() {
         dropTargets_[port] = {DropKind::PortControl, 0};
     }
 
-    // Every control takes the drag events, so that a control that is no target ignores
-    // the drop instead of passing it on to the panel or window behind it.
+    // Every control takes the drag events: a control that is no target must swallow the
+    // drop, which would otherwise pass on to the panel or window behind it. Foreign data
+    // (text dragged from elsewhere) is refused everywhere, so no field takes a dropped
+    // text around its key filter.
     client_->setAcceptDrops(true);
     client_->installEventFilter(this);
     for (QWidget* widget : client_->findChildren<QWidget*>()) {
@@ -414,6 +417,29 @@ bool Freq_Graph::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Drop:
             if (watched->isWidgetType()) {
                 return HandleDragEvent(static_cast<QWidget*>(watched), event);
+            }
+            break;
+        case QEvent::KeyPress:
+            if (watched == Port_Dia_text && !forwardingKey_) {
+                // The editable combo box keeps the focus itself and hands typed
+                // characters straight to its text field, past that field's key filter:
+                // deliver them to the field as an event, so that the filter sees them.
+                auto* key = static_cast<QKeyEvent*>(event);
+                switch (key->key()) {
+                    case Qt::Key_Tab:
+                    case Qt::Key_Backtab:
+                    case Qt::Key_Escape:
+                    case Qt::Key_Return:
+                    case Qt::Key_Enter:
+                        break;
+                    default:
+                        if (!key->text().isEmpty()) {
+                            forwardingKey_ = true;
+                            QCoreApplication::sendEvent(Port_Dia_text->lineEdit(), key);
+                            forwardingKey_ = false;
+                            return true;
+                        }
+                }
             }
             break;
         case QEvent::KeyRelease: {
@@ -447,10 +473,12 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
         case QEvent::DragMove: {
             auto* move = static_cast<QDragMoveEvent*>(event);
             const int source = SourceSlotOf(move->mimeData());
-            if (source == 0 || target.kind == DropKind::Ignored) {
+            if (source == 0) {
                 move->ignore();
                 return true;
             }
+            // Every control takes a dragged panel, so that it does not pass on to the
+            // panel or window behind it; one without a drop rule leaves the pointer as is.
             DragOverPanel(source, target);
             // The drop is taken everywhere it has a rule; the refused-drop pointer shows
             // through the link action's cursor.
@@ -462,7 +490,7 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             const int source = SourceSlotOf(drop->mimeData());
-            if (source == 0 || target.kind == DropKind::Ignored) {
+            if (source == 0) {
                 drop->ignore();
                 return true;
             }

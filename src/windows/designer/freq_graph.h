@@ -160,6 +160,7 @@ private:
     // While a swap or a drop on the graph runs, the check boxes it sets leave the redraw
     // to its own RedrawAll.
     bool redrawDeferred_ = false;
+    bool forwardingKey_ = false;
 };
 
 }  // namespace vantor::windows

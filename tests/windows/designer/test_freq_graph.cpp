@@ -1,0 +1,1102 @@
+// The box designer offscreen: its controls, the opening command, the handler cascade,
+// the canvas picture, the port calculator and the drop rules.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+#include <memory>
+
+#include "core/graph_geometry.h"
+#include "core/response.h"
+#include "graph/response_graph.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "platform/pointer.h"
+#include "windows/designer/freq_graph.h"
+#include "windows/designer/show_designer.h"
+
+using namespace vantor;
+using windows::DropKind;
+using windows::DropTarget;
+using windows::Freq_Graph;
+
+Q_DECLARE_METATYPE(platform::Pointer)
+
+namespace {
+
+// A stand-in for the main window: the fields that opening the designer reads.
+struct MainWindowStandIn {
+    QWidget window;
+    QLineEdit* Model = new QLineEdit(&window);
+    QLineEdit* Manuf = new QLineEdit(&window);
+    QLineEdit* Desc = new QLineEdit(&window);
+    QLineEdit* fs_text = new QLineEdit(&window);
+    QLineEdit* Qts_text = new QLineEdit(&window);
+    QLineEdit* Vas_text = new QLineEdit(&window);
+
+    MainWindowStandIn() {
+        int top = 0;
+        for (QLineEdit* field : {Model, Manuf, Desc, fs_text, Qts_text, Vas_text}) {
+            field->setGeometry(0, top, 200, 20);
+            top += 24;
+        }
+        Model->setObjectName("Model");
+        fs_text->setObjectName("fs_text");
+        Qts_text->setObjectName("Qts_text");
+        Vas_text->setObjectName("Vas_text");
+        window.resize(220, 160);
+    }
+
+    windows::DriverFields Fields() {
+        return {&window, Model, Manuf, Desc, fs_text, Qts_text, Vas_text};
+    }
+};
+
+// The driver of the worked examples, with box 1 vented and box 2 sealed, both charted.
+void ExampleDesign(core::DesignState& state) {
+    state.fs = 30;
+    state.Qts = 0.4f;
+    state.Vas = 50;
+    state.Vb(1) = 54.2f;
+    state.fb(1) = 29.2f;
+    state.BoxShown(1) = 1;
+    state.Vb(2) = 50;
+    state.fb(2) = 0;
+    state.BoxShown(2) = 1;
+    state.Vb(3) = 0.5f;
+    state.fb(3) = 40;
+    state.Vb(4) = 20;
+    state.fb(4) = 45;
+}
+
+// What the canvas must show for a state and chart flags: the drawers on a clean image.
+QImage ExpectedCanvas(const QImage& like, const core::DesignState& state,
+                      const graph::ChartFlags& flags) {
+    QImage image(like.size(), like.format());
+    image.setDevicePixelRatio(like.devicePixelRatio());
+    image.fill(graph::GraphBackground());
+    QPainter painter(&image);
+    painter.setTransform(graph::ScreenTransform());
+    graph::EraseScreenGraph(painter);
+    graph::DrawGrid(painter, graph::Target::Screen, 0, 0);
+    graph::DrawCurves(painter, graph::Target::Screen, state, flags, 0, 0);
+    return image;
+}
+
+// Share of a slot's segment midpoints (every third) where its colour is within a pixel.
+double CurveCoverage(const QImage& image, const core::DesignState& state, int slot) {
+    const auto response = core::EvaluateBox(state, slot, true);
+    if (!response) {
+        return 0;
+    }
+    const QRgb colour = graph::SlotColour(slot).rgb();
+    const std::vector<core::Segment> segments = core::CurveSegments(*response);
+    int tried = 0;
+    int found = 0;
+    for (std::size_t i = 0; i < segments.size(); i += 3) {
+        const core::Segment& s = segments[i];
+        const int cx = int(std::lround((s.x0 + s.x1) / 2 / 15));
+        const int cy = int(std::lround((s.y0 + s.y1) / 2 / 15));
+        ++tried;
+        bool hit = false;
+        for (int dy = -1; dy <= 1 && !hit; ++dy) {
+            for (int dx = -1; dx <= 1 && !hit; ++dx) {
+                hit = image.valid(cx + dx, cy + dy) && image.pixel(cx + dx, cy + dy) == colour;
+            }
+        }
+        found += hit ? 1 : 0;
+    }
+    return tried == 0 ? 0 : double(found) / tried;
+}
+
+QString TextOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        return group->title();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        return field->text();
+    }
+    return QString();
+}
+
+}  // namespace
+
+class TestFreqGraph : public QObject {
+    Q_OBJECT
+
+private:
+    core::DesignState state;
+    std::unique_ptr<MainWindowStandIn> main;
+    std::unique_ptr<Freq_Graph> designer;
+    int beeps = 0;
+
+    // Finds a control of the designer by its name, listing the names it has otherwise.
+    QWidget* Control(const QString& name) {
+        if (name == "window background") {
+            return designer->centralWidget();
+        }
+        auto* widget = designer->findChild<QWidget*>(name);
+        if (widget == nullptr) {
+            QStringList names;
+            for (QWidget* w : designer->findChildren<QWidget*>()) {
+                if (!w->objectName().isEmpty()) {
+                    names << w->objectName();
+                }
+            }
+            qWarning("no control %s; there are: %s", qPrintable(name),
+                     qPrintable(names.join(", ")));
+        }
+        return widget;
+    }
+
+    // Runs the opening command as the main window's button does and waits for the
+    // designer to take the focus (which draws the graph).
+    bool Open() {
+        main->window.show();
+        main->window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&main->window)) {
+            return false;
+        }
+        windows::ShowDesigner(state, main->Fields(), *designer);
+        if (!QTest::qWaitForWindowActive(designer.get())) {
+            return false;
+        }
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == designer->Vb_text(1); });
+    }
+
+    void Drop(int source, QWidget* target, bool* accepted = nullptr) {
+        QMimeData mime;
+        mime.setData(windows::BoxPanelMimeType, QByteArray::number(source));
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction | Qt::LinkAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::LinkAction, &mime, Qt::NoButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        if (accepted != nullptr) {
+            *accepted = drop.isAccepted();
+        }
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ControlsSitWhereTheLayoutPutsThem_data();
+    void ControlsSitWhereTheLayoutPutsThem();
+    void ControlsShowTheirCaptions_data();
+    void ControlsShowTheirCaptions();
+    void ColoursAndFonts();
+    void TabOrderFollowsTheLayout();
+
+    void OpeningRefusesZeroParameters_data();
+    void OpeningRefusesZeroParameters();
+    void OpeningFillsDrawsAndKeepsDataChanged_data();
+    void OpeningFillsDrawsAndKeepsDataChanged();
+    void OpeningTwiceKeepsEighteenDiametersAndTheDiameterText();
+    void OpeningRestoresThePortChoice_data();
+    void OpeningRestoresThePortChoice();
+    void OpeningKeepsTheSizeOfAVisibleDesigner();
+    void ClosingOnlyHides();
+
+    void F3LabelsOfTheWorkedExamples_data();
+    void F3LabelsOfTheWorkedExamples();
+    void TypingMarksTheGraphOutOfDateUntilRedrawAll();
+    void ClearingKeeleRedrawsAndKeepsItsF3();
+    void CheckBoxBeforeTheFirstDrawDoesNotRedraw();
+    void EnterInAVolumeFieldCommitsAndRecalculatesThePort();
+    void RedrawAllWithNothingChartedLeavesAnEmptyGrid();
+    void RedrawAllIsRepeatableAndKeepsDataChanged_data();
+    void RedrawAllIsRepeatableAndKeepsDataChanged();
+    void NumericFieldsRefuseOtherKeys();
+
+    void PortCalculatorThroughTheControls_data();
+    void PortCalculatorThroughTheControls();
+    void ChoosingAPortBoxMarksTheDesignChanged();
+
+    void PressOnAUserPanelStartsADrag_data();
+    void PressOnAUserPanelStartsADrag();
+    void PointerWhileDragging_data();
+    void PointerWhileDragging();
+    void RefusedDropsBeepAndChangeNothing_data();
+    void RefusedDropsBeepAndChangeNothing();
+    void DropOnAnotherPanelSwapsTheSlots();
+    void DropOnItselfCommitsAndRedraws();
+    void DropOnTheGraphChartsOrBeeps();
+};
+
+void TestFreqGraph::init() {
+    state = core::DesignState{};
+    state.CurrentFileName = core::UntitledName;
+    main = std::make_unique<MainWindowStandIn>();
+    designer = std::make_unique<Freq_Graph>(state);
+    beeps = 0;
+    platform::SetBeepHook([this] { ++beeps; });
+    platform::SetMessageHook([](const platform::MessageRequest& request) {
+        qWarning("unexpected message box: %s", qPrintable(request.text));
+        return platform::Answer::Ok;
+    });
+}
+
+void TestFreqGraph::cleanup() {
+    designer.reset();
+    main.reset();
+    platform::SetBeepHook({});
+    platform::SetMessageHook({});
+}
+
+void TestFreqGraph::ControlsSitWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("twipsRect");
+    auto row = [](const char* name, const char* parent, int l, int t, int w, int h) {
+        QTest::newRow(name) << name << parent << QRect(l, t, w, h);
+    };
+    const char* client = "Freq_Graph client";
+    row("Graph_Title", client, 720, 360, 8295, 255);
+    row("Y_Axis(0)", client, 120, 600, 375, 255);
+    row("Graph", client, 600, 720, 10980, 3885);
+    row("Y_Axis(1)", client, 240, 1180, 255, 255);
+    row("Y_Axis(4)", client, 240, 2840, 255, 255);
+    row("Y_Axis(7)", client, 240, 4440, 255, 255);
+    row("X_Axis", client, 600, 4680, 11295, 255);
+    row("Redraw", client, 360, 5040, 8895, 375);
+    row("Cabinet(1)", client, 480, 5520, 1815, 1455);
+    row("Cabinet(2)", client, 2760, 5520, 1815, 1455);
+    row("Cabinet(3)", client, 5040, 5520, 1815, 1455);
+    row("Cabinet(4)", client, 7320, 5520, 1815, 1455);
+    row("Cabinet(5)", client, 480, 7200, 4095, 615);
+    row("Cabinet(6)", client, 5040, 7200, 4095, 615);
+    row("Port_Calculator", client, 9600, 4980, 1980, 2835);
+    row("Draw_it(1)", "Cabinet(1)", 240, 0, 855, 255);
+    row("Label2(2)", "Cabinet(2)", 120, 360, 375, 255);
+    row("Vb_text(2)", "Cabinet(2)", 600, 360, 615, 255);
+    row("Label1(3)", "Cabinet(3)", 1320, 360, 375, 255);
+    row("Label3(4)", "Cabinet(4)", 120, 720, 255, 255);
+    row("fb_text(4)", "Cabinet(4)", 600, 720, 615, 255);
+    row("Label4(1)", "Cabinet(1)", 1320, 720, 255, 255);
+    row("f3_text(2)", "Cabinet(2)", 120, 1080, 1215, 255);
+    row("Draw_it(5)", "Cabinet(5)", 240, 0, 1815, 255);
+    row("Draw_it(6)", "Cabinet(6)", 240, 0, 1935, 255);
+    row("Keele_Vb", "Cabinet(5)", 120, 300, 975, 255);
+    row("Label1(5)", "Cabinet(5)", 1080, 300, 375, 255);
+    row("Dovan_fb", "Cabinet(6)", 1560, 300, 855, 255);
+    row("Label4(6)", "Cabinet(6)", 2520, 300, 255, 255);
+    row("f3_text(5)", "Cabinet(5)", 2880, 300, 1095, 255);
+    row("Frame1", "Port_Calculator", 60, 300, 1875, 555);
+    row("Box(1)", "Frame1", 60, 240, 375, 255);
+    row("Box(4)", "Frame1", 1440, 240, 375, 255);
+    row("Repeat_data", "Port_Calculator", 40, 960, 1815, 255);
+    row("Label5", "Port_Calculator", 120, 1300, 1575, 200);
+    row("Port_Dia_text", "Port_Calculator", 120, 1560, 1575, 330);
+    row("Port_length_text", "Port_Calculator", 120, 2040, 1575, 255);
+    row("Help_Line_Freq", client, 360, 8040, 1335, 225);
+}
+
+void TestFreqGraph::ControlsSitWhereTheLayoutPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, twipsRect);
+    QWidget* control = Control(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), platform::TwipsRect(twipsRect.x(), twipsRect.y(),
+                                                      twipsRect.width(), twipsRect.height()));
+}
+
+void TestFreqGraph::ControlsShowTheirCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const char* levels[] = {"dB", "6", "3", "0", "-3", "-6", "-9", "-12"};
+    for (int n = 0; n <= 7; ++n) {
+        const QString name = QString("Y_Axis(%1)").arg(n);
+        QTest::newRow(qPrintable(name)) << name << levels[n];
+    }
+    QTest::newRow("Redraw") << "Redraw"
+                            << "&Redraw All";
+    for (int k = 1; k <= 4; ++k) {
+        QTest::newRow(qPrintable(QString("Draw_it(%1)").arg(k)))
+            << QString("Draw_it(%1)").arg(k) << QString("Box %1").arg(k);
+        QTest::newRow(qPrintable(QString("Box(%1)").arg(k)))
+            << QString("Box(%1)").arg(k) << QString::number(k);
+    }
+    QTest::newRow("Draw_it(5)") << "Draw_it(5)"
+                                << "Keele's Alignment ";
+    QTest::newRow("Draw_it(6)") << "Draw_it(6)"
+                                << "Dovan's Alignment ";
+    QTest::newRow("Label2(1)") << "Label2(1)"
+                               << "Vb :";
+    QTest::newRow("Label1(4)") << "Label1(4)"
+                               << "Ltrs";
+    QTest::newRow("Label1(6)") << "Label1(6)"
+                               << "Ltrs";
+    QTest::newRow("Label3(2)") << "Label3(2)"
+                               << "fb :";
+    QTest::newRow("Label4(3)") << "Label4(3)"
+                               << "Hz";
+    QTest::newRow("Label4(5)") << "Label4(5)"
+                               << "Hz";
+    QTest::newRow("f3_text(1)") << "f3_text(1)"
+                                << "f3 :";
+    QTest::newRow("f3_text(6)") << "f3_text(6)"
+                                << "f3 :";
+    QTest::newRow("Keele_Vb") << "Keele_Vb"
+                              << "Vb :";
+    QTest::newRow("Dovan_fb") << "Dovan_fb"
+                              << "fb :";
+    QTest::newRow("Port_Calculator") << "Port_Calculator"
+                                     << "Port Calculator";
+    QTest::newRow("Frame1") << "Frame1"
+                            << "Box";
+    QTest::newRow("Label5") << "Label5"
+                            << "Port Dia in mm";
+    QTest::newRow("Repeat_data") << "Repeat_data"
+                                 << "";
+    QTest::newRow("Port_length_text") << "Port_length_text"
+                                      << "";
+    QTest::newRow("Help_Line_Freq") << "Help_Line_Freq"
+                                    << "Help_Line_Freq";
+    QTest::newRow("X_Axis")
+        << "X_Axis"
+        << "10                                20                  30           40        50     60 "
+           "   70   80  90 100                               200               300         400     "
+           " 500   600  700  Hz";
+}
+
+void TestFreqGraph::ControlsShowTheirCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QWidget* control = Control(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(TextOf(control), caption);
+    if (name == "X_Axis") {
+        QCOMPARE(caption.size(), 193);
+    }
+    if (name.startsWith("Y_Axis")) {
+        QVERIFY(static_cast<QLabel*>(control)->alignment() & Qt::AlignRight);
+    }
+}
+
+void TestFreqGraph::ColoursAndFonts() {
+    QWidget* client = designer->centralWidget();
+    QVERIFY(client->autoFillBackground());
+    QCOMPARE(client->palette().color(QPalette::Window), platform::SkyBlue());
+    QCOMPARE(designer->Graph->palette().color(QPalette::Window), platform::Cyan());
+    QCOMPARE(designer->Graph->Image().pixelColor(5, 5), platform::Cyan());
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(designer->Vb_text(k)->palette().color(QPalette::Base), platform::Cyan());
+        QCOMPARE(designer->fb_text(k)->palette().color(QPalette::Base), platform::Cyan());
+        QVERIFY(!designer->Vb_text(k)->hasFrame());
+    }
+    QCOMPARE(designer->Port_Dia_text->palette().color(QPalette::Base), platform::Cyan());
+
+    // The check box captions are the legend of the curve colours.
+    const QColor legend[] = {Qt::black,           QColor(255, 0, 0), QColor(0, 0, 255),
+                             QColor(255, 0, 255), Qt::black,         Qt::black};
+    for (int i = 1; i <= 6; ++i) {
+        QCOMPARE(designer->Draw_it(i)->palette().color(QPalette::WindowText), legend[i - 1]);
+        QCOMPARE(designer->Draw_it(i)->layoutDirection(), Qt::RightToLeft);
+    }
+    for (int k = 2; k <= 4; ++k) {
+        QCOMPARE(designer->Cabinet(k)->palette().color(QPalette::WindowText), legend[k - 1]);
+        QCOMPARE(designer->Label2(k)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    const QColor options[] = {Qt::black, QColor(255, 0, 0), QColor(0, 0, 192), QColor(192, 0, 192)};
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(designer->Box(k)->palette().color(QPalette::WindowText), options[k - 1]);
+    }
+
+    for (QWidget* control :
+         {static_cast<QWidget*>(designer->Graph_Title), static_cast<QWidget*>(designer->Redraw),
+          static_cast<QWidget*>(designer->Draw_it(3)), static_cast<QWidget*>(designer->Vb_text(1)),
+          static_cast<QWidget*>(designer->Box(2)),
+          static_cast<QWidget*>(designer->Port_Dia_text)}) {
+        QCOMPARE(control->font().family(), QString("Arial"));
+        QCOMPARE(control->font().pointSizeF(), 9.0);
+        QVERIFY2(control->font().bold(), qPrintable(control->objectName()));
+    }
+    QCOMPARE(designer->Help_Line_Freq->font().family(), QString("Arial"));
+    QVERIFY(!designer->Help_Line_Freq->font().bold());
+    QCOMPARE(designer->Print_Cmd->title(), QString("&Print"));
+    QCOMPARE(designer->Print_Report->text(), QString("Report"));
+    QCOMPARE(designer->Print_Form->text(), QString("Form"));
+}
+
+void TestFreqGraph::TabOrderFollowsTheLayout() {
+    std::vector<QWidget*> expected{designer->Graph, designer->Redraw};
+    for (int k = 1; k <= 4; ++k) {
+        expected.insert(expected.end(),
+                        {designer->Draw_it(k), designer->Vb_text(k), designer->fb_text(k)});
+    }
+    expected.insert(expected.end(),
+                    {designer->Draw_it(5), designer->Draw_it(6), designer->Box(1), designer->Box(2),
+                     designer->Box(3), designer->Box(4), designer->Port_Dia_text});
+    std::vector<QWidget*> chain;
+    QWidget* w = designer->Graph;
+    do {
+        if (std::find(expected.begin(), expected.end(), w) != expected.end()) {
+            chain.push_back(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != designer->Graph && chain.size() < expected.size());
+    QCOMPARE(chain, expected);
+}
+
+void TestFreqGraph::OpeningRefusesZeroParameters_data() {
+    QTest::addColumn<float>("fs");
+    QTest::addColumn<float>("qts");
+    QTest::addColumn<float>("vas");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("all zero") << 0.0f << 0.0f << 0.0f << "fs_text";
+    QTest::newRow("only Vas zero") << 30.0f << 0.4f << 0.0f << "Vas_text";
+    QTest::newRow("only Qts zero") << 30.0f << 0.0f << 50.0f << "Qts_text";
+    QTest::newRow("only fs zero") << 0.0f << 0.4f << 50.0f << "fs_text";
+    QTest::newRow("Qts and Vas zero") << 30.0f << 0.0f << 0.0f << "Qts_text";
+    QTest::newRow("fs and Vas zero") << 0.0f << 0.4f << 0.0f << "fs_text";
+}
+
+void TestFreqGraph::OpeningRefusesZeroParameters() {
+    QFETCH(float, fs);
+    QFETCH(float, qts);
+    QFETCH(float, vas);
+    QFETCH(QString, focus);
+    state.fs = fs;
+    state.Qts = qts;
+    state.Vas = vas;
+    state.Vb(5) = 7;
+    state.VbFocusCount = 5;
+    state.DataChanged = true;
+    main->Model->setText("M");
+    main->window.show();
+    main->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main->window));
+    main->Model->setFocus();
+
+    windows::ShowDesigner(state, main->Fields(), *designer);
+    QApplication::processEvents();
+
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(beeps, 1);
+    QCOMPARE(state.VbFocusCount, std::int16_t(0));
+    QVERIFY(!designer->isVisible());
+    QCOMPARE(designer->Graph_Title->text(), QString());
+    QCOMPARE(designer->Vb_text(1)->text(), QString());
+    QCOMPARE(designer->Port_Dia_text->count(), 0);
+    QCOMPARE(state.Vb(5), 7.0f);
+    QVERIFY(state.DataChanged);
+    QCOMPARE(platform::GetPointer(&main->window), platform::Pointer::Default);
+}
+
+void TestFreqGraph::OpeningFillsDrawsAndKeepsDataChanged_data() {
+    QTest::addColumn<bool>("changedBefore");
+    QTest::newRow("unchanged design") << false;
+    QTest::newRow("changed design") << true;
+}
+
+void TestFreqGraph::OpeningFillsDrawsAndKeepsDataChanged() {
+    QFETCH(bool, changedBefore);
+    ExampleDesign(state);
+    state.BoxShown(5) = 1;
+    state.DataChanged = changedBefore;
+    main->Model->setText("W300");
+    main->Manuf->setText("");
+    main->Desc->setText("Woofer");
+
+    QVERIFY(Open());
+    QApplication::processEvents();
+
+    QCOMPARE(state.DataChanged, changedBefore);
+    QCOMPARE(beeps, 0);
+    QCOMPARE(designer->windowTitle(), QString("Vantor - Frequency Response"));
+    QVERIFY(designer->windowState() & Qt::WindowMaximized);
+    QCOMPARE(designer->Graph_Title->text(), QString("W300    Woofer"));
+    QCOMPARE(designer->Vb_text(1)->text(), QString("54.2"));
+    QCOMPARE(designer->fb_text(1)->text(), QString("29.2"));
+    QCOMPARE(designer->fb_text(2)->text(), QString("0"));
+    QCOMPARE(designer->Vb_text(3)->text(), QString(".5"));
+    QVERIFY(designer->Draw_it(1)->isChecked());
+    QVERIFY(designer->Draw_it(2)->isChecked());
+    QVERIFY(!designer->Draw_it(3)->isChecked());
+    QVERIFY(designer->Draw_it(5)->isChecked());
+    QVERIFY(!designer->Draw_it(6)->isChecked());
+    QVERIFY(designer->Keele_Vb->text().startsWith("Vb :   "));
+    QVERIFY(designer->Dovan_fb->text().startsWith("fb :   "));
+    QVERIFY(state.Vb(5) > 0 && state.fb(6) > 0);
+
+    // The focus in box 1's volume, caret at the end, drew the graph once.
+    QCOMPARE(designer->Vb_text(1)->cursorPosition(), 4);
+    QCOMPARE(state.VbFocusCount, std::int16_t(1));
+    QVERIFY(!designer->Redraw->isEnabled());
+    QCOMPARE(designer->Help_Line_Freq->text(),
+             QString("Enter Box Volume in Litres. 1 cu ft = 28.31 Ltrs"));
+    QCOMPARE(designer->f3_text(1)->text(), QString("f3 :    28.5 Hz"));
+    QCOMPARE(designer->f3_text(3)->text(), QString("f3 : "));
+    QVERIFY(designer->f3_text(5)->text().startsWith("f3 :    "));
+    QCOMPARE(designer->f3_text(6)->text(), QString("f3 :"));
+    QCOMPARE(designer->Graph->Image(),
+             ExpectedCanvas(designer->Graph->Image(), state, graph::ChartFlags::FromState(state)));
+    QCOMPARE(platform::GetPointer(designer.get()), platform::Pointer::Default);
+    QCOMPARE(platform::GetPointer(&main->window), platform::Pointer::Default);
+}
+
+void TestFreqGraph::OpeningTwiceKeepsEighteenDiametersAndTheDiameterText() {
+    ExampleDesign(state);
+    state.PortDiameterText = "50.8 mm, 2'";
+    QVERIFY(Open());
+    QCOMPARE(designer->Port_Dia_text->count(), 18);
+    QCOMPARE(designer->Port_Dia_text->itemText(0), QString("20 mm"));
+    QCOMPARE(designer->Port_Dia_text->itemText(17), QString("300 mm"));
+    QCOMPARE(designer->Port_Dia_text->currentText(), QString("50.8 mm, 2'"));
+    QCOMPARE(state.PortDiameterText, std::string("50.8 mm, 2'"));
+
+    state.fs = 35;
+    const float keele = state.fb(5);
+    designer->hide();
+    QVERIFY(Open());
+    QCOMPARE(designer->Port_Dia_text->count(), 18);
+    QCOMPARE(designer->Port_Dia_text->currentText(), QString("50.8 mm, 2'"));
+    QVERIFY(state.fb(5) != keele);
+}
+
+void TestFreqGraph::OpeningRestoresThePortChoice_data() {
+    QTest::addColumn<int>("portBox");
+    QTest::newRow("none") << 0;
+    QTest::newRow("box 3") << 3;
+    QTest::newRow("out of range") << 9;
+}
+
+void TestFreqGraph::OpeningRestoresThePortChoice() {
+    QFETCH(int, portBox);
+    ExampleDesign(state);
+    state.PortDiameterText = "20 mm";
+    state.PortBox = 2;
+    QVERIFY(Open());
+    QVERIFY(designer->Box(2)->isChecked());
+
+    state.PortBox = static_cast<std::int16_t>(portBox);
+    QVERIFY(Open());
+    QCOMPARE(designer->ChosenPortBox(), portBox >= 1 && portBox <= 4 ? portBox : 0);
+    QCOMPARE(state.DataChanged, false);
+    if (portBox == 3) {
+        QCOMPARE(designer->Repeat_data->text(), QString(" .5 Ltrs, 40 Hz"));
+    } else {
+        QCOMPARE(designer->Repeat_data->text(), QString());
+        QCOMPARE(designer->Port_length_text->text(), QString());
+    }
+}
+
+void TestFreqGraph::OpeningKeepsTheSizeOfAVisibleDesigner() {
+    ExampleDesign(state);
+    QVERIFY(Open());
+    designer->showNormal();
+    designer->resize(900, 650);
+    QTRY_VERIFY(!(designer->windowState() & Qt::WindowMaximized));
+    QVERIFY(Open());
+    QVERIFY(!(designer->windowState() & Qt::WindowMaximized));
+    QCOMPARE(designer->size(), QSize(900, 650));
+
+    designer->hide();
+    QVERIFY(Open());
+    QVERIFY(designer->windowState() & Qt::WindowMaximized);
+}
+
+void TestFreqGraph::ClosingOnlyHides() {
+    ExampleDesign(state);
+    QVERIFY(Open());
+    QPointer<Freq_Graph> alive(designer.get());
+    designer->close();
+    QApplication::processEvents();
+    QVERIFY(alive);
+    QVERIFY(!designer->isVisible());
+    QCOMPARE(state.Vb(1), 54.2f);
+    QVERIFY(Open());
+    QCOMPARE(designer->Vb_text(1)->text(), QString("54.2"));
+}
+
+void TestFreqGraph::F3LabelsOfTheWorkedExamples_data() {
+    QTest::addColumn<float>("qts");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("sealed 50 l in box 2") << 0.5f << 2 << "f3 :    42.5 Hz";
+    QTest::newRow("vented 54.2 l at 29.2 Hz in box 1") << 0.4f << 1 << "f3 :    28.5 Hz";
+}
+
+void TestFreqGraph::F3LabelsOfTheWorkedExamples() {
+    QFETCH(float, qts);
+    QFETCH(int, slot);
+    QFETCH(QString, caption);
+    ExampleDesign(state);
+    state.Qts = qts;
+    QVERIFY(Open());
+    QCOMPARE(designer->f3_text(slot)->text(), caption);
+    QVERIFY(CurveCoverage(designer->Graph->Image(), state, slot) > 0.9);
+}
+
+void TestFreqGraph::TypingMarksTheGraphOutOfDateUntilRedrawAll() {
+    ExampleDesign(state);
+    state.fb(2) = 30;
+    QVERIFY(Open());
+    const QImage before = designer->Graph->Image();
+    const QString f3Before = designer->f3_text(2)->text();
+    QVERIFY(!state.DataChanged);
+
+    designer->fb_text(2)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), designer->fb_text(2));
+    QCOMPARE(designer->Help_Line_Freq->text(), QString("Enter Box tuning Frequency in Hertz"));
+    designer->fb_text(2)->end(false);
+    QTest::keyClicks(designer->fb_text(2), "5");
+    QCOMPARE(designer->fb_text(2)->text(), QString("305"));
+    QVERIFY(designer->Redraw->isEnabled());
+    QVERIFY(state.DataChanged);
+    QCOMPARE(designer->Graph->Image(), before);
+    QCOMPARE(designer->f3_text(2)->text(), f3Before);
+
+    QTest::mouseClick(designer->Redraw, Qt::LeftButton);
+    QCOMPARE(state.fb(2), 305.0f);
+    QVERIFY(!designer->Redraw->isEnabled());
+    QVERIFY(designer->Graph->Image() != before);
+    QVERIFY(designer->f3_text(2)->text() != f3Before);
+    QCOMPARE(designer->Graph->Image(),
+             ExpectedCanvas(before, state, graph::ChartFlags::FromState(state)));
+}
+
+void TestFreqGraph::ClearingKeeleRedrawsAndKeepsItsF3() {
+    ExampleDesign(state);
+    state.BoxShown(1) = 0;
+    state.BoxShown(2) = 0;
+    state.BoxShown(5) = 1;
+    QVERIFY(Open());
+    const QString keeleF3 = designer->f3_text(5)->text();
+    QVERIFY(keeleF3.startsWith("f3 :    "));
+    QVERIFY(CurveCoverage(designer->Graph->Image(), state, 5) > 0.9);
+
+    QTest::mouseClick(designer->Draw_it(5), Qt::LeftButton);
+    QVERIFY(!designer->Draw_it(5)->isChecked());
+    QCOMPARE(state.BoxShown(5), std::int16_t(0));
+    QVERIFY(state.DataChanged);
+    QCOMPARE(designer->Help_Line_Freq->text(),
+             QString("Space Bar or Click to toggle charting this Box"));
+    QCOMPARE(designer->f3_text(5)->text(), keeleF3);
+    QCOMPARE(designer->Graph->Image(),
+             ExpectedCanvas(designer->Graph->Image(), state, graph::ChartFlags{}));
+}
+
+void TestFreqGraph::CheckBoxBeforeTheFirstDrawDoesNotRedraw() {
+    ExampleDesign(state);
+    const QImage blank = designer->Graph->Image();
+    designer->Draw_it(2)->setChecked(true);
+    designer->Draw_it(5)->setChecked(true);
+    QCOMPARE(designer->Graph->Image(), blank);
+    QCOMPARE(designer->f3_text(2)->text(), QString("f3 :"));
+    QCOMPARE(state.BoxShown(2), std::int16_t(1));
+    QCOMPARE(state.BoxShown(5), std::int16_t(1));
+    QVERIFY(state.DataChanged);
+}
+
+void TestFreqGraph::EnterInAVolumeFieldCommitsAndRecalculatesThePort() {
+    ExampleDesign(state);
+    state.PortBox = 3;
+    state.PortDiameterText = "20 mm";
+    QVERIFY(Open());
+    const QImage picture = designer->Graph->Image();
+    QCOMPARE(designer->Vb_text(3)->text(), QString(".5"));
+
+    designer->Vb_text(3)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), designer->Vb_text(3));
+    QTest::keyClick(designer->Vb_text(3), Qt::Key_Return);
+    QCOMPARE(designer->Vb_text(3)->text(), QString("0.5"));
+    QCOMPARE(state.Vb(3), 0.5f);
+
+    designer->Vb_text(3)->selectAll();
+    QTest::keyClicks(designer->Vb_text(3), "25");
+    QCOMPARE(designer->Repeat_data->text(), QString(" .5 Ltrs, 40 Hz"));
+    QTest::keyClick(designer->Vb_text(3), Qt::Key_Enter);
+    QCOMPARE(state.Vb(3), 25.0f);
+    QCOMPARE(designer->Repeat_data->text(), QString(" 25 Ltrs, 40 Hz"));
+    QCOMPARE(designer->Port_length_text->text(), QString("Pl = 8.9 mm"));
+    QVERIFY(designer->Redraw->isEnabled());
+    QCOMPARE(designer->Graph->Image(), picture);
+    QVERIFY(state.DataChanged);
+}
+
+void TestFreqGraph::RedrawAllWithNothingChartedLeavesAnEmptyGrid() {
+    ExampleDesign(state);
+    state.BoxShown(1) = 0;
+    state.BoxShown(2) = 0;
+    QVERIFY(Open());
+    designer->RedrawAll();
+    QCOMPARE(designer->Graph->Image(),
+             ExpectedCanvas(designer->Graph->Image(), state, graph::ChartFlags{}));
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(designer->f3_text(k)->text(), QString("f3 : "));
+    }
+}
+
+void TestFreqGraph::RedrawAllIsRepeatableAndKeepsDataChanged_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("unchanged") << false;
+    QTest::newRow("changed") << true;
+}
+
+void TestFreqGraph::RedrawAllIsRepeatableAndKeepsDataChanged() {
+    QFETCH(bool, changed);
+    ExampleDesign(state);
+    state.PortBox = 1;
+    state.PortDiameterText = "50.8 mm, 2'";
+    for (int i = 1; i <= 6; ++i) {
+        state.BoxShown(i) = 1;
+    }
+    QVERIFY(Open());
+    state.DataChanged = changed;
+    designer->RedrawAll();
+    const QImage first = designer->Graph->Image();
+    const QString f3 = designer->f3_text(4)->text();
+    designer->RedrawAll();
+    QCOMPARE(designer->Graph->Image(), first);
+    QCOMPARE(designer->f3_text(4)->text(), f3);
+    QCOMPARE(state.DataChanged, changed);
+    QVERIFY(!designer->Redraw->isEnabled());
+    QVERIFY(!designer->Port_length_text->text().isEmpty());
+    QCOMPARE(platform::GetPointer(designer.get()), platform::Pointer::Default);
+    for (int slot = 2; slot <= 4; ++slot) {
+        QVERIFY(CurveCoverage(first, state, slot) > 0.5);
+    }
+}
+
+void TestFreqGraph::NumericFieldsRefuseOtherKeys() {
+    ExampleDesign(state);
+    QVERIFY(Open());
+    for (QWidget* field :
+         {static_cast<QWidget*>(designer->Vb_text(2)), static_cast<QWidget*>(designer->fb_text(4)),
+          static_cast<QWidget*>(designer->Port_Dia_text)}) {
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        // Keys go where the application delivers them.
+        QWidget* target = QApplication::focusWidget();
+        auto* edit = qobject_cast<QLineEdit*>(target);
+        if (edit == nullptr) {
+            edit = designer->Port_Dia_text->lineEdit();
+        }
+        edit->clear();
+        beeps = 0;
+        QTest::keyClicks(target, "1-2,5 a.");
+        QCOMPARE(edit->text(), QString("125."));
+        QCOMPARE(beeps, 4);
+    }
+}
+
+void TestFreqGraph::PortCalculatorThroughTheControls_data() {
+    QTest::addColumn<float>("vb");
+    QTest::addColumn<float>("fb");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("pick");  // list item to pick, or -1 to type the diameter
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("repeat");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("50 l, 40 Hz, picked 50.8 mm") << 50.0f << 40.0f << 1 << 5 << ""
+                                                 << " 50 Ltrs, 40 Hz"
+                                                 << "Pl = 38.9 mm";
+    QTest::newRow("50 l, 40 Hz, typed 76.2") << 50.0f << 40.0f << 1 << -1 << "76.2"
+                                             << " 50 Ltrs, 40 Hz"
+                                             << "Pl = 115.2 mm";
+    QTest::newRow("25 l, 50 Hz, 30 mm, zero decimal") << 25.0f << 50.0f << 2 << 2 << ""
+                                                      << " 25 Ltrs, 50 Hz"
+                                                      << "Pl = 12. mm";
+    QTest::newRow("200 l, 80 Hz, 20 mm, negative") << 200.0f << 80.0f << 3 << 0 << ""
+                                                   << " 200 Ltrs, 80 Hz"
+                                                   << "Pl = -13.9 mm";
+    QTest::newRow("10 l, 60 Hz, 25.4 mm") << 10.0f << 60.0f << 4 << 1 << ""
+                                          << " 10 Ltrs, 60 Hz"
+                                          << "Pl = 23.6 mm";
+    QTest::newRow("sealed box") << 50.0f << 0.0f << 1 << 5 << ""
+                                << ""
+                                << "";
+    QTest::newRow("no box chosen") << 50.0f << 40.0f << 0 << 5 << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("diameter 0") << 50.0f << 40.0f << 1 << -1 << "0"
+                                << ""
+                                << "";
+}
+
+void TestFreqGraph::PortCalculatorThroughTheControls() {
+    QFETCH(float, vb);
+    QFETCH(float, fb);
+    QFETCH(int, box);
+    QFETCH(int, pick);
+    QFETCH(QString, typed);
+    QFETCH(QString, repeat);
+    QFETCH(QString, length);
+    ExampleDesign(state);
+    if (box >= 1) {
+        state.Vb(box) = vb;
+        state.fb(box) = fb;
+    }
+    state.PortBox = static_cast<std::int16_t>(box);
+    QVERIFY(Open());
+
+    if (pick >= 0) {
+        designer->Port_Dia_text->setCurrentIndex(pick);
+    } else {
+        designer->Port_Dia_text->lineEdit()->clear();
+        QTest::keyClicks(designer->Port_Dia_text->lineEdit(), typed);
+    }
+    QCOMPARE(designer->Repeat_data->text(), repeat);
+    QCOMPARE(designer->Port_length_text->text(), length);
+    QCOMPARE(QString::fromStdString(state.PortDiameterText),
+             designer->Port_Dia_text->currentText());
+    QVERIFY(state.DataChanged);
+}
+
+void TestFreqGraph::ChoosingAPortBoxMarksTheDesignChanged() {
+    ExampleDesign(state);
+    state.PortDiameterText = "20 mm";
+    QVERIFY(Open());
+    QCOMPARE(designer->ChosenPortBox(), 0);
+    QTest::mouseClick(designer->Box(3), Qt::LeftButton);
+    QCOMPARE(state.PortBox, std::int16_t(3));
+    QVERIFY(state.DataChanged);
+    QCOMPARE(designer->Repeat_data->text(), QString(" .5 Ltrs, 40 Hz"));
+    QCOMPARE(designer->Help_Line_Freq->text(), QString("Choose Box to calculate the Port for"));
+    QTest::mouseClick(designer->Box(4), Qt::LeftButton);
+    QCOMPARE(designer->ChosenPortBox(), 4);
+    QCOMPARE(designer->Repeat_data->text(), QString(" 20 Ltrs, 45 Hz"));
+}
+
+void TestFreqGraph::PressOnAUserPanelStartsADrag_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QPoint>("at");  // in twips, relative to the pressed control
+    QTest::addColumn<int>("dragged");
+    QTest::newRow("panel 2 outside its children") << "Cabinet(2)" << QPoint(1700, 1250) << 2;
+    QTest::newRow("panel 4 near its left edge") << "Cabinet(4)" << QPoint(40, 800) << 4;
+    QTest::newRow("label of panel 2") << "Label2(2)" << QPoint(100, 100) << 0;
+    QTest::newRow("f3 label of panel 3") << "f3_text(3)" << QPoint(100, 100) << 0;
+    QTest::newRow("volume field of panel 1") << "Vb_text(1)" << QPoint(100, 100) << 0;
+    QTest::newRow("Keele's panel") << "Cabinet(5)" << QPoint(3000, 500) << 0;
+    QTest::newRow("Dovan's panel") << "Cabinet(6)" << QPoint(3000, 500) << 0;
+}
+
+void TestFreqGraph::PressOnAUserPanelStartsADrag() {
+    QFETCH(QString, pressed);
+    QFETCH(QPoint, at);
+    QFETCH(int, dragged);
+    int started = 0;
+    designer->SetDragStartHook([&](int slot) { started = slot; });
+    designer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(designer.get()));
+    QWidget* control = Control(pressed);
+    QVERIFY(control != nullptr);
+    const QPoint pixel(platform::twips(at.x()), platform::twips(at.y()));
+    if (dragged != 0) {
+        QCOMPARE(control->childAt(pixel), nullptr);
+    }
+    QTest::mousePress(control, Qt::LeftButton, {}, pixel);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, pixel);
+    QCOMPARE(started, dragged);
+}
+
+void TestFreqGraph::PointerWhileDragging_data() {
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<platform::Pointer>("pointer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("window background") << "window background" << platform::Pointer::NoDrop << true;
+    QTest::newRow("Keele's panel") << "Cabinet(5)" << platform::Pointer::NoDrop << true;
+    QTest::newRow("Dovan's panel") << "Cabinet(6)" << platform::Pointer::NoDrop << true;
+    QTest::newRow("X_Axis") << "X_Axis" << platform::Pointer::NoDrop << true;
+    QTest::newRow("another user panel") << "Cabinet(3)" << platform::Pointer::Default << true;
+    QTest::newRow("its own panel") << "Cabinet(2)" << platform::Pointer::Default << true;
+    QTest::newRow("Graph") << "Graph" << platform::Pointer::Default << true;
+    // No rule of their own: the pointer stays as it was, the drop is still taken.
+    QTest::newRow("Port_Dia_text") << "Port_Dia_text" << platform::Pointer::NoDrop << true;
+    // No drop target at all: taken only so that the panel behind does not get it.
+    QTest::newRow("a volume field") << "Vb_text(3)" << platform::Pointer::NoDrop << true;
+    QTest::newRow("Graph_Title") << "Graph_Title" << platform::Pointer::NoDrop << true;
+}
+
+void TestFreqGraph::PointerWhileDragging() {
+    QFETCH(QString, over);
+    QFETCH(platform::Pointer, pointer);
+    QFETCH(bool, accepted);
+    QWidget* target = Control(over);
+    QVERIFY(target != nullptr);
+    // As after a move over the window background.
+    platform::SetPointer(designer->Cabinet(2), platform::Pointer::NoDrop);
+
+    QMimeData mime;
+    mime.setData(windows::BoxPanelMimeType, "2");
+    // Qt delivers moves only to a control that the drag has entered.
+    QDragEnterEvent enter(target->rect().center(), Qt::MoveAction | Qt::LinkAction, &mime,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    platform::SetPointer(designer->Cabinet(2), platform::Pointer::NoDrop);
+    QDragMoveEvent move(target->rect().center(), Qt::MoveAction | Qt::LinkAction, &mime,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QCOMPARE(move.isAccepted(), accepted);
+    QCOMPARE(platform::GetPointer(designer->Cabinet(2)), pointer);
+    if (accepted) {
+        QCOMPARE(move.dropAction(),
+                 pointer == platform::Pointer::NoDrop ? Qt::LinkAction : Qt::MoveAction);
+    }
+
+    // Other data than a box panel is never taken.
+    QMimeData text;
+    text.setText("2");
+    QDragEnterEvent foreign(target->rect().center(), Qt::CopyAction, &text, Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(target, &foreign);
+    QVERIFY(!foreign.isAccepted());
+}
+
+void TestFreqGraph::RefusedDropsBeepAndChangeNothing_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("expectedBeeps");
+    for (const char* refused : {"Cabinet(5)", "Cabinet(6)", "X_Axis", "window background",
+                                "Repeat_data", "Port_Calculator", "Box(2)", "Port_Dia_text"}) {
+        QTest::newRow(refused) << refused << 1;
+    }
+    for (const char* ignoring :
+         {"Vb_text(1)", "fb_text(4)", "Draw_it(3)", "f3_text(2)", "Label2(4)", "Keele_Vb",
+          "Graph_Title", "Y_Axis(3)", "Label5", "Port_length_text", "Frame1", "Help_Line_Freq"}) {
+        QTest::newRow(ignoring) << ignoring << 0;
+    }
+}
+
+void TestFreqGraph::RefusedDropsBeepAndChangeNothing() {
+    QFETCH(QString, target);
+    QFETCH(int, expectedBeeps);
+    ExampleDesign(state);
+    state.PortDiameterText = "30 mm";
+    QVERIFY(Open());
+    const QImage picture = designer->Graph->Image();
+    const QString vb2 = designer->Vb_text(2)->text();
+    const QString vb4 = designer->Vb_text(4)->text();
+    state.DataChanged = false;
+    platform::SetPointer(designer->Cabinet(2), platform::Pointer::NoDrop);
+
+    QWidget* control = Control(target);
+    QVERIFY(control != nullptr);
+    bool accepted = false;
+    Drop(2, control, &accepted);
+
+    QCOMPARE(beeps, expectedBeeps);
+    QVERIFY(accepted);
+    QCOMPARE(platform::GetPointer(designer->Cabinet(2)),
+             expectedBeeps == 1 ? platform::Pointer::Default : platform::Pointer::NoDrop);
+    QCOMPARE(designer->Vb_text(2)->text(), vb2);
+    QCOMPARE(designer->Vb_text(4)->text(), vb4);
+    QVERIFY(!state.DataChanged);
+    QCOMPARE(designer->Graph->Image(), picture);
+}
+
+void TestFreqGraph::DropOnAnotherPanelSwapsTheSlots() {
+    ExampleDesign(state);
+    state.Qts = 0.5f;
+    state.BoxShown(1) = 0;
+    state.Vb(4) = 54.2f;
+    state.fb(4) = 29.2f;
+    state.BoxShown(4) = 0;
+    state.PortBox = 4;
+    state.PortDiameterText = "50.8 mm, 2'";
+    QVERIFY(Open());
+    QCOMPARE(designer->f3_text(2)->text(), QString("f3 :    42.5 Hz"));
+    QCOMPARE(designer->f3_text(4)->text(), QString("f3 : "));
+    state.DataChanged = false;
+
+    // Panel 2 (sealed, charted) onto panel 4 (vented, not charted).
+    bool accepted = false;
+    Drop(2, designer->Cabinet(4), &accepted);
+    QVERIFY(accepted);
+    QCOMPARE(beeps, 0);
+
+    QCOMPARE(designer->Vb_text(4)->text(), QString("50"));
+    QCOMPARE(designer->fb_text(4)->text(), QString("0"));
+    QVERIFY(designer->Draw_it(4)->isChecked());
+    QCOMPARE(designer->Vb_text(2)->text(), QString("54.2"));
+    QCOMPARE(designer->fb_text(2)->text(), QString("29.2"));
+    QVERIFY(!designer->Draw_it(2)->isChecked());
+    QCOMPARE(state.Vb(4), 50.0f);
+    QCOMPARE(state.fb(4), 0.0f);
+    QCOMPARE(state.BoxShown(4), std::int16_t(1));
+    QCOMPARE(state.Vb(2), 54.2f);
+    QCOMPARE(state.fb(2), 29.2f);
+    QCOMPARE(state.BoxShown(2), std::int16_t(0));
+    QCOMPARE(designer->f3_text(4)->text(), QString("f3 :    42.5 Hz"));
+    QCOMPARE(designer->f3_text(2)->text(), QString("f3 : "));
+
+    // Redrawn: the former box 2 is now drawn in magenta; the port follows box 4's data.
+    QVERIFY(!designer->Redraw->isEnabled());
+    QVERIFY(CurveCoverage(designer->Graph->Image(), state, 4) > 0.9);
+    QCOMPARE(designer->Graph->Image(),
+             ExpectedCanvas(designer->Graph->Image(), state, graph::ChartFlags::FromState(state)));
+    QCOMPARE(designer->Repeat_data->text(), QString());
+    QVERIFY(state.DataChanged);
+    QCOMPARE(platform::GetPointer(designer->Cabinet(2)), platform::Pointer::Default);
+
+    QTRY_COMPARE(QApplication::focusWidget(), designer->Vb_text(4));
+    QCOMPARE(designer->Vb_text(4)->cursorPosition(), 2);
+    QCOMPARE(designer->Help_Line_Freq->text(),
+             QString("Enter Box Volume in Litres. 1 cu ft = 28.31 Ltrs"));
+
+    // Back again: both charted now swap colours the other way.
+    designer->Draw_it(2)->setChecked(true);
+    Drop(4, designer->Cabinet(2));
+    QCOMPARE(designer->Vb_text(2)->text(), QString("50"));
+    QCOMPARE(designer->Vb_text(4)->text(), QString("54.2"));
+    QCOMPARE(designer->f3_text(2)->text(), QString("f3 :    42.5 Hz"));
+    QVERIFY(designer->f3_text(4)->text().startsWith("f3 :    "));
+    QCOMPARE(designer->Graph->Image(),
+             ExpectedCanvas(designer->Graph->Image(), state, graph::ChartFlags::FromState(state)));
+}
+
+void TestFreqGraph::DropOnItselfCommitsAndRedraws() {
+    ExampleDesign(state);
+    QVERIFY(Open());
+    designer->fb_text(3)->setText("4O");  // a letter O typed by code
+    QVERIFY(designer->Redraw->isEnabled());
+    state.DataChanged = false;
+
+    Drop(3, designer->Cabinet(3));
+    QCOMPARE(beeps, 0);
+    QCOMPARE(designer->Vb_text(3)->text(), QString("0.5"));
+    QCOMPARE(designer->fb_text(3)->text(), QString("4"));
+    QCOMPARE(state.fb(3), 4.0f);
+    QVERIFY(!designer->Redraw->isEnabled());
+    QVERIFY(state.DataChanged);
+    QTRY_COMPARE(QApplication::focusWidget(), designer->Vb_text(3));
+    QCOMPARE(designer->Vb_text(3)->cursorPosition(), 3);
+}
+
+void TestFreqGraph::DropOnTheGraphChartsOrBeeps() {
+    ExampleDesign(state);
+    QVERIFY(Open());
+    QVERIFY(!designer->Draw_it(4)->isChecked());
+    platform::SetPointer(designer->Cabinet(4), platform::Pointer::NoDrop);
+    state.DataChanged = false;
+
+    Drop(4, designer->Graph);
+    QCOMPARE(beeps, 0);
+    QVERIFY(designer->Draw_it(4)->isChecked());
+    QCOMPARE(state.BoxShown(4), std::int16_t(1));
+    QVERIFY(state.DataChanged);
+    QVERIFY(designer->f3_text(4)->text().startsWith("f3 :    "));
+    QVERIFY(CurveCoverage(designer->Graph->Image(), state, 4) > 0.9);
+    QCOMPARE(platform::GetPointer(designer->Cabinet(4)), platform::Pointer::Default);
+
+    const QImage picture = designer->Graph->Image();
+    Drop(4, designer->Graph);
+    QCOMPARE(beeps, 1);
+    QCOMPARE(designer->Graph->Image(), picture);
+}
+
+QTEST_MAIN(TestFreqGraph)
+#include "test_freq_graph.moc"
