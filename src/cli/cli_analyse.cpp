@@ -1,4 +1,5 @@
 // vantor-cli analyse: what the box designer would show for a design.
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -163,10 +164,9 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
     return out;
 }
 
+// The text in a column of the given width, and at least one blank after it.
 std::string Padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.resize(width, ' ');
-    }
+    text.resize(std::max(text.size() + 1, width), ' ');
     return text;
 }
 

@@ -229,6 +229,11 @@ std::optional<FileError> WriteSpeakerFile(const std::string& path, const Speaker
         // A directory or a device is never replaced by a speaker file.
         return ErrorNumbered(75);
     }
+    if (oldExists && ::access(target.c_str(), W_OK) != 0) {
+        // The rename could replace a file that the user may not write; a write-protected
+        // file stays protected.
+        return ErrorFromErrno(errno, target);
+    }
 
     std::string temporary;
     int fd = -1;

@@ -32,7 +32,9 @@ PreviewResult PreviewSpeakerFile(const std::string& path);
 // Writes the record to path, replacing any old file only once the new one is complete
 // on disk. Returns the error when nothing was saved; the old file is then untouched
 // and no temporary file is left behind. A path that names a symbolic link replaces
-// the file the link points to.
+// the file the link points to; an old file that the user may not write is refused
+// (70) even when its directory would allow replacing it. Nothing is ever deleted
+// before the new file is in place, so callers must not delete the old file first.
 std::optional<FileError> WriteSpeakerFile(const std::string& path, const SpeakerFile& file,
                                           const FileSystemCalls& calls = {});
 

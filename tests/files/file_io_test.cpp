@@ -127,6 +127,7 @@ enum class FailureSetup {
     MissingDirectory,
     TargetIsDirectory,
     DirectoryNotWritable,
+    FileWriteProtected,
     DiskFull,
     DiskFullAtOnce,
     DeviceTakesNothing,
@@ -164,6 +165,7 @@ TEST_P(SpeakerFileWriteFailure, GivesItsErrorAndLeavesTheOldFileAlone) {
             hasOldFile = false;
             break;
         case FailureSetup::DirectoryNotWritable:
+        case FailureSetup::FileWriteProtected:
             break;
         case FailureSetup::DiskFull:
             writesBeforeFailure = 2;
@@ -188,16 +190,20 @@ TEST_P(SpeakerFileWriteFailure, GivesItsErrorAndLeavesTheOldFileAlone) {
     }
     const std::vector<std::string> before = dir.Entries();
 
-    if (w.setup == FailureSetup::DirectoryNotWritable) {
-        fs::permissions(dir.Path(), fs::perms(0555));
+    if (w.setup == FailureSetup::DirectoryNotWritable ||
+        w.setup == FailureSetup::FileWriteProtected) {
+        // Either the directory may not be written, or only the directory may be.
+        const bool directoryOnly = w.setup == FailureSetup::FileWriteProtected;
+        fs::permissions(dir.Path(), fs::perms(directoryOnly ? 0777 : 0555));
+        fs::permissions(path, fs::perms(directoryOnly ? 0444 : 0644));
         const int number = RunUnprivileged([&] {
             const auto childError = WriteSpeakerFile(path, record);
             return childError ? childError->number : 0;
         });
         fs::permissions(dir.Path(), fs::perms(0755));
         if (number == CannotDropPrivileges) {
-            GTEST_SKIP() << "cannot switch to the user nobody to test a directory without "
-                            "write permission";
+            GTEST_SKIP() << "cannot switch to the user nobody to test missing write "
+                            "permission";
         }
         error = ErrorNumbered(number);
     } else {
@@ -221,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteFailure{"MissingDirectory", FailureSetup::MissingDirectory, 76},
                       WriteFailure{"TargetIsDirectory", FailureSetup::TargetIsDirectory, 75},
                       WriteFailure{"DirectoryNotWritable", FailureSetup::DirectoryNotWritable, 70},
+                      WriteFailure{"FileWriteProtected", FailureSetup::FileWriteProtected, 70},
                       WriteFailure{"DiskFull", FailureSetup::DiskFull, 61},
                       WriteFailure{"DiskFullAtOnce", FailureSetup::DiskFullAtOnce, 61},
                       WriteFailure{"DeviceTakesNothing", FailureSetup::DeviceTakesNothing, 61},
