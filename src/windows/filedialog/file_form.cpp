@@ -58,8 +58,11 @@ FileForm& FileForm::Instance(core::DesignState& state, QWidget* parent) {
 }
 
 FileForm::FileForm(core::DesignState& state, QWidget* parent)
+    // A title bar with no minimise or maximise button. Window managers read a window
+    // without any button flag as one that allows everything, so the close button stays;
+    // closing is refused and counts as Cancel (closeEvent).
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       state_(state) {
     setObjectName(QStringLiteral("FileForm"));
     setModal(true);

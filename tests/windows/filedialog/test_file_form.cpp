@@ -109,6 +109,7 @@ private slots:
     void StateCarriesOverBetweenShowings();
     void VanishedDirectoryAndFile();
     void OddFilesAreNeitherListedNorOpened();
+    void InstanceIsMadeOnceAndGoesWithItsParent();
     void PatternsAndPaths_data();
     void PatternsAndPaths();
 
@@ -288,7 +289,7 @@ void TestFileForm::StartsOnTheCurrentDirectory() {
     QCOMPARE(form_->Panel3D4->Fill(), QColor(Qt::white));
     QCOMPARE(form_->LAB_Manuf->textFormat(), Qt::PlainText);
     QVERIFY(!(form_->windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QVERIFY(!(form_->windowFlags() & Qt::WindowSystemMenuHint));
+    QVERIFY(!(form_->windowFlags() & Qt::WindowContextHelpButtonHint));
 
     Show(FileForm::OpenMode);
     QCOMPARE(form_->windowTitle(), QString("File Open"));
@@ -886,6 +887,16 @@ void TestFileForm::VanishedDirectoryAndFile() {
     QCOMPARE(form_->DIR_Dirs->Path(), root_);
     QCOMPARE(QDir::currentPath(), root_);
 
+    // A listed directory that is deleted before it is double-clicked.
+    QVERIFY(QDir(Path("alpha")).removeRecursively());
+    ClickDirectory(Path("alpha"), true);
+    QCOMPARE(form_->DIR_Dirs->Path(), root_);
+    QCOMPARE(QDir::currentPath(), root_);
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].title, QString("Vantor Error"));
+    QCOMPARE(recorder.messages[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
+    QCOMPARE(recorder.messages[0].icon, Icon::Stop);
+
     // A listed file that is deleted before it is clicked.
     QVERIFY(QFile::remove(Path("woofer.spk")));
     recorder = Recorder{};
@@ -924,6 +935,17 @@ void TestFileForm::OddFilesAreNeitherListedNorOpened() {
     ClickFile("linked.spk", true);
     QVERIFY(!form_->isVisible());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("linked.spk"));
+}
+
+void TestFileForm::InstanceIsMadeOnceAndGoesWithItsParent() {
+    auto parent = std::make_unique<QWidget>();
+    FileForm& first = FileForm::Instance(state_, parent.get());
+    QCOMPARE(&FileForm::Instance(state_, parent.get()), &first);
+    QCOMPARE(first.parentWidget(), parent.get());
+    QVERIFY(first.isWindow());
+    parent.reset();
+    auto other = std::make_unique<QWidget>();
+    QCOMPARE(FileForm::Instance(state_, other.get()).parentWidget(), other.get());
 }
 
 // ---- the pieces under the lists
