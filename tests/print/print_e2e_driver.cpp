@@ -1,0 +1,138 @@
+// Drives the print commands for the printer test: prints the report or the picture of a
+// window on the default printer, and checks a PDF that came out of the print queue.
+//   print_e2e_driver report          the report; any message is a failure
+//   print_e2e_driver form            the picture of a small window; likewise
+//   print_e2e_driver report-refused  the report on a stopped printer: the error message
+//                                    must come, and its offer is declined
+//   print_e2e_driver check FILE [WORD]  FILE has one page, is not blank and holds WORD
+//                                    (a queue that rebuilds the PDF may drop the text)
+#include <QApplication>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "pdf_reading.h"
+#include "platform/messages.h"
+#include "print/printer.h"
+
+using namespace vantor;
+
+namespace {
+
+int Fail(const QString& why) {
+    std::fprintf(stderr, "print_e2e_driver: %s\n", qPrintable(why));
+    return 1;
+}
+
+core::DesignState Design() {
+    core::DesignState state;
+    state.fs = 30;
+    state.Qts = 0.4f;
+    state.Vas = 50;
+    state.Vb(1) = 54.2f;
+    state.fb(1) = 29.2f;
+    state.BoxShown(1) = 1;
+    state.Vb(2) = 50;
+    state.BoxShown(2) = 1;
+    return state;
+}
+
+int Check(const QString& path, const QString& word) {
+    const testing::PdfText text = testing::ReadPdfText(path);
+    if (!text.ok) {
+        return Fail(text.error);
+    }
+    if (text.pages != 1) {
+        return Fail(QStringLiteral("%1 pages").arg(text.pages));
+    }
+    if (!word.isEmpty() && text.Find(word) == nullptr) {
+        return Fail(word + QStringLiteral(" is not on the page"));
+    }
+    const QImage page = testing::RenderPdfPage(path, 50);
+    if (page.isNull()) {
+        return Fail(QStringLiteral("the page does not render"));
+    }
+    int marked = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            marked += qGray(page.pixel(x, y)) < 224 ? 1 : 0;
+        }
+    }
+    if (marked < 100) {
+        return Fail(QStringLiteral("the page is blank"));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == QStringLiteral("check")) {
+        return Check(args[1], args.value(2));
+    }
+    if (args.size() != 1) {
+        return Fail(QStringLiteral("usage: report | form | report-refused | check FILE [WORD]"));
+    }
+    const QString mode = args[0];
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        return Fail(QStringLiteral("no default printer"));
+    }
+
+    QStringList messages;
+    platform::SetMessageHook([&messages](const platform::MessageRequest& request) {
+        messages.append(request.text);
+        return platform::Answer::No;
+    });
+
+    QWidget window;
+    window.resize(480, 240);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Frequency Response"), &window));
+    auto* canvas = new QLabel(&window);
+    canvas->setAutoFillBackground(true);
+    QPalette palette = canvas->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 255));
+    canvas->setPalette(palette);
+    canvas->setMinimumHeight(120);
+    layout->addWidget(canvas);
+    window.show();
+
+    print::PrintStatus status = print::PrintStatus::NotPrinted;
+    if (mode == QStringLiteral("form")) {
+        status = print::Print_Form(&window);
+    } else {
+        print::ReportFields fields;
+        fields.Model = QStringLiteral("W200");
+        fields.Manuf = QStringLiteral("Acme");
+        fields.fs_text = QStringLiteral("30");
+        fields.Qts_text = QStringLiteral("0.4");
+        fields.Vas_text = QStringLiteral("50");
+        const core::DesignState state = Design();
+        const print::ReportOutcome outcome =
+            print::Print_Report(&window, fields, state, graph::ChartFlags::FromState(state));
+        status = outcome.status;
+        if (status == print::PrintStatus::Printed &&
+            outcome.captions.Caption(1).value_or("") != "f3 :    28.5 Hz") {
+            return Fail(QStringLiteral("the f3 caption of box 1 is wrong"));
+        }
+    }
+
+    if (mode == QStringLiteral("report-refused")) {
+        const QString expected = QStringLiteral("The printer \"") +
+                                 QPrinterInfo::defaultPrinter().printerName() +
+                                 QStringLiteral("\" reported an error");
+        if (status != print::PrintStatus::NotPrinted || messages.size() != 1 ||
+            !messages.first().startsWith(expected)) {
+            return Fail(QStringLiteral("no printer error shown: ") + messages.join(" | "));
+        }
+        return 0;
+    }
+    if (!messages.isEmpty()) {
+        return Fail(QStringLiteral("unexpected message: ") + messages.join(QStringLiteral(" | ")));
+    }
+    return status == print::PrintStatus::Printed ? 0 : Fail(QStringLiteral("not printed"));
+}

@@ -1,0 +1,219 @@
+// The print commands with no printer installed: the message, the offer to save a PDF
+// instead, the file choice and what ends up on disk.
+#include <QFile>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "pdf_reading.h"
+#include "platform/messages.h"
+#include "platform/pointer.h"
+#include "print/printer.h"
+
+using namespace vantor;
+
+namespace {
+
+core::DesignState SealedInSlot2() {
+    core::DesignState state;
+    state.fs = 30;
+    state.Qts = 0.5f;
+    state.Vas = 50;
+    state.Vb(2) = 50;
+    state.BoxShown(2) = 1;
+    return state;
+}
+
+print::ReportFields Fields() {
+    print::ReportFields fields;
+    fields.Model = QStringLiteral("W200");
+    fields.Manuf = QStringLiteral("Acme");
+    fields.fs_text = QStringLiteral("30");
+    return fields;
+}
+
+}  // namespace
+
+class TestPrinter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ReportWithoutPrinter_data();
+    void ReportWithoutPrinter();
+    void FormWithoutPrinter();
+
+private:
+    QTemporaryDir dir_;
+    QList<platform::MessageRequest> messages_;
+    QList<platform::Answer> answers_;
+    QStringList suggested_;
+    QString chosenFile_;
+};
+
+void TestPrinter::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The test runs against a print server that does not exist: no printer at all.
+    QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+    QVERIFY(dir_.isValid());
+    print::SetReportClockHook([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+}
+
+void TestPrinter::init() {
+    messages_.clear();
+    answers_.clear();
+    suggested_.clear();
+    platform::SetMessageHook([this](const platform::MessageRequest& request) {
+        messages_.append(request);
+        return answers_.isEmpty() ? platform::Answer::No : answers_.takeFirst();
+    });
+    print::SetPdfFileChoiceHook([this](QWidget*, const QString& suggested) {
+        suggested_.append(suggested);
+        return chosenFile_;
+    });
+}
+
+void TestPrinter::cleanup() {
+    platform::SetMessageHook({});
+    print::SetPdfFileChoiceHook({});
+}
+
+void TestPrinter::ReportWithoutPrinter_data() {
+    QTest::addColumn<bool>("saveAsPdf");
+    QTest::addColumn<QString>("chosen");   // relative to the test folder; empty cancels
+    QTest::addColumn<QString>("written");  // the file that must exist afterwards
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("writeErrorShown");
+
+    const int saved = int(print::PrintStatus::SavedAsPdf);
+    const int notPrinted = int(print::PrintStatus::NotPrinted);
+    QTest::newRow("declined") << false << "unused.pdf"
+                              << "" << notPrinted << false;
+    QTest::newRow("saved") << true << "report.pdf"
+                           << "report.pdf" << saved << false;
+    QTest::newRow("name without extension gets .pdf") << true << "plain"
+                                                      << "plain.pdf" << saved << false;
+    QTest::newRow("file choice cancelled") << true << ""
+                                           << "" << notPrinted << false;
+    QTest::newRow("folder missing") << true << "missing/report.pdf"
+                                    << "" << notPrinted << true;
+}
+
+void TestPrinter::ReportWithoutPrinter() {
+    QFETCH(bool, saveAsPdf);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(int, status);
+    QFETCH(bool, writeErrorShown);
+
+    chosenFile_ = chosen.isEmpty() ? QString() : dir_.filePath(chosen);
+    answers_ = {saveAsPdf ? platform::Answer::Yes : platform::Answer::No, platform::Answer::Ok};
+    QWidget window;
+    window.show();
+
+    const print::ReportOutcome outcome = print::Print_Report(
+        &window, Fields(), SealedInSlot2(), graph::ChartFlags::FromState(SealedInSlot2()));
+    QCOMPARE(int(outcome.status), status);
+    QCOMPARE(platform::GetPointer(&window), platform::Pointer::Default);
+
+    // First the printer problem with the offer.
+    QVERIFY(!messages_.isEmpty());
+    const platform::MessageRequest& offer = messages_.first();
+    QCOMPARE(offer.title, QStringLiteral("Vantor"));
+    QCOMPARE(offer.icon, platform::Icon::Exclamation);
+    QCOMPARE(offer.buttons, platform::Buttons::YesNo);
+    QCOMPARE(offer.text, QStringLiteral("No printer is installed, so the report cannot be printed."
+                                        "\r\n\r\nDo you want to save the report as a PDF file "
+                                        "instead?"));
+    QCOMPARE(suggested_.size(), saveAsPdf ? 1 : 0);
+    if (saveAsPdf) {
+        QVERIFY(suggested_.first().endsWith(QStringLiteral("/Vantor report.pdf")));
+    }
+    // Then, when the file could not be written, why.
+    QCOMPARE(messages_.size(), writeErrorShown ? 2 : 1);
+    if (writeErrorShown) {
+        QCOMPARE(messages_[1].icon, platform::Icon::Stop);
+        QVERIFY(messages_[1].text.startsWith(QStringLiteral("The PDF file could not be written:")));
+        QVERIFY(messages_[1].text.contains(chosenFile_));
+        QVERIFY(!QFile::exists(chosenFile_));
+    }
+
+    if (written.isEmpty()) {
+        // Nothing drawn: the designer's labels stay as they are.
+        for (int slot = 1; slot <= 6; ++slot) {
+            QVERIFY(!outcome.captions.Caption(slot).has_value());
+        }
+        return;
+    }
+    QCOMPARE(outcome.captions.Caption(2).value_or(""), "f3 :    42.5 Hz");
+    const testing::PdfText text = testing::ReadPdfText(dir_.filePath(written));
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QCOMPARE(text.pages, 1);
+    QVERIFY(text.Find(QStringLiteral("Vantor")) != nullptr);
+    QVERIFY(text.Find(QStringLiteral("W200")) != nullptr);
+    QVERIFY(text.Find(QStringLiteral("Tuesday,")) != nullptr);
+}
+
+void TestPrinter::FormWithoutPrinter() {
+    QWidget window;
+    window.resize(400, 300);
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Designer picture"), &window);
+    layout->addWidget(label);
+    auto* block = new QWidget(&window);
+    block->setAutoFillBackground(true);
+    QPalette palette = block->palette();
+    palette.setColor(QPalette::Window, QColor(255, 0, 0));
+    block->setPalette(palette);
+    block->setMinimumHeight(100);
+    layout->addWidget(block);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    chosenFile_ = dir_.filePath(QStringLiteral("form.pdf"));
+    answers_ = {platform::Answer::Yes};
+    QCOMPARE(print::Print_Form(&window), print::PrintStatus::SavedAsPdf);
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_.first().text,
+             QStringLiteral("No printer is installed, so the picture of the window cannot be "
+                            "printed.\r\n\r\nDo you want to save the picture of the window as a "
+                            "PDF file instead?"));
+    QVERIFY(suggested_.first().endsWith(QStringLiteral("/Vantor window.pdf")));
+
+    const testing::PdfText text = testing::ReadPdfText(chosenFile_);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QCOMPARE(text.pages, 1);
+    const testing::PdfWord* word = text.Find(QStringLiteral("Designer"));
+    QVERIFY(word != nullptr);
+    // At its on-screen size from the top-left corner of the printable area: 400 pixels
+    // at 96 per inch are 300 points.
+    const QImage page = testing::RenderPdfPage(chosenFile_, 72);
+    QVERIFY(!page.isNull());
+    int redLeft = page.width();
+    int redRight = -1;
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < page.height(); ++y) {
+            const QRgb pixel = page.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 50 && qBlue(pixel) < 50) {
+                redLeft = std::min(redLeft, x);
+                redRight = std::max(redRight, x);
+            }
+        }
+    }
+    QVERIFY(redRight > redLeft);
+    const double redWidth = (redRight - redLeft + 1) * 96.0 / 72.0;  // in screen pixels
+    QVERIFY2(std::abs(redWidth - block->width()) < 4,
+             qPrintable(QStringLiteral("red block %1 wide on paper, %2 on screen")
+                            .arg(redWidth)
+                            .arg(block->width())));
+    QVERIFY(redLeft >= 18 && redLeft < 18 + 30);
+}
+
+QTEST_MAIN(TestPrinter)
+#include "test_printer.moc"
