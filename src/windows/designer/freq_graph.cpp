@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 
 #include "core/number_text.h"
 #include "core/port.h"
@@ -55,6 +56,30 @@ QString FrequencyScale() {
     }
     return scale;
 }
+
+// The window's fonts with whole-pixel character advances, as the layout's captions
+// were measured: the blanks of the frequency scale then put each number under its grid
+// line, and the captions fit their controls.
+QFont DesignerFont(bool bold) {
+    QFont font = platform::ArialFont(9, bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// Check boxes and option buttons keep their caption close to the indicator, so that
+// "Keele's Alignment " and the port box numbers fit the widths of the layout. A caption
+// that ends in a blank brings its own gap.
+class CompactIndicatorStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) {
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            return button != nullptr && button->text().endsWith(QLatin1Char(' ')) ? 0 : 3;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QLabel* CreateLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height) {
@@ -120,7 +145,9 @@ Freq_Graph::Freq_Graph(core::DesignState& state, QWidget* parent)
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Freq_Graph client"));
     platform::SetColours(client_, platform::SkyBlue(), Qt::black);
-    client_->setFont(platform::ArialFont(9));
+    client_->setFont(DesignerFont(true));
+    indicatorStyle_ = new CompactIndicatorStyle;
+    indicatorStyle_->setParent(this);
     setCentralWidget(client_);
 
     CreateMenu();
@@ -205,6 +232,7 @@ void Freq_Graph::CreateUserPanel(QWidget* client, int k) {
 
     auto* check = new QCheckBox(QStringLiteral("Box %1").arg(k), panel);
     check->setObjectName(Indexed("Draw_it", k));
+    check->setStyle(indicatorStyle_);
     check->setLayoutDirection(Qt::RightToLeft);
     platform::SetColours(check, platform::SkyBlue(), colour);
     PlaceTwips(check, 240, 0, 855, 255);
@@ -241,6 +269,7 @@ void Freq_Graph::CreateAlignmentPanel(QWidget* client, int slot) {
     auto* check = new QCheckBox(
         keele ? QStringLiteral("Keele's Alignment ") : QStringLiteral("Dovan's Alignment "), panel);
     check->setObjectName(Indexed("Draw_it", slot));
+    check->setStyle(indicatorStyle_);
     check->setLayoutDirection(Qt::RightToLeft);
     platform::SetColours(check, platform::SkyBlue(), Qt::black);
     PlaceTwips(check, 240, 0, keele ? 1815 : 1935, 255);
@@ -282,6 +311,7 @@ void Freq_Graph::CreatePortCalculator(QWidget* client) {
         const std::size_t s = Slot(k);
         auto* option = new QRadioButton(QString::number(k), Frame1);
         option->setObjectName(Indexed("Box", k));
+        option->setStyle(indicatorStyle_);
         SetTextColour(option, platform::FromBgr(colours[s]));
         PlaceTwips(option, lefts[s], 240, 375, 255);
         boxGroup_->addButton(option, k);
@@ -310,7 +340,7 @@ void Freq_Graph::CreatePortCalculator(QWidget* client) {
 void Freq_Graph::CreateHelpLine(QWidget* client) {
     Help_Line_Freq = CreateLabel(client, QStringLiteral("Help_Line_Freq"),
                                  QStringLiteral("Help_Line_Freq"), 360, 8040, 1335, 225);
-    Help_Line_Freq->setFont(platform::ArialFont(9, false));
+    Help_Line_Freq->setFont(DesignerFont(false));
 }
 
 void Freq_Graph::SetTabOrder() {

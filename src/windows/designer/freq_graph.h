@@ -154,6 +154,7 @@ private:
     std::array<QRadioButton*, 4> box_{};
     QButtonGroup* boxGroup_ = nullptr;
     QWidget* client_ = nullptr;
+    QStyle* indicatorStyle_ = nullptr;
 
     std::unordered_map<const QWidget*, DropTarget> dropTargets_;
     std::function<void(int)> dragStartHook_;
