@@ -1,9 +1,9 @@
 # Helpers for QtTest programs: offscreen window tests ("gui") and tests that need real
 # windows and focus, run in their own X session with a window manager ("e2e").
-include_guard(GLOBAL)
+# Imported targets belong to the directory that finds them: find Qt in every includer.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
-
 set(VANTOR_X11_SESSION ${CMAKE_CURRENT_LIST_DIR}/x11_session.sh)
+include_guard(GLOBAL)
 
 function(vantor_qt_test_program name)
   add_executable(${name} ${ARGN})

@@ -171,9 +171,13 @@ void Cabinet1::CreateControls() {
 
 void Cabinet1::CreateMenus() {
     // Menus are drawn in the desktop's menu font and colours, not in the window's.
-    menuBar()->setFont(QApplication::font(menuBar()));
-    menuBar()->setPalette(QApplication::palette(menuBar()));
-    menuBar()->setAutoFillBackground(true);
+    // Marked as set in full, or the bar would inherit the window's own.
+    QFont menuFont = QApplication::font(menuBar());
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    menuBar()->setFont(menuFont);
+    QPalette menuPalette = QApplication::palette(menuBar());
+    menuPalette.setResolveMask(~QPalette::ResolveMask(0));
+    menuBar()->setPalette(menuPalette);
 
     auto addAction = [this](QMenu* menu, const char* name, const QString& caption) {
         auto* action = new QAction(caption, this);

@@ -1,0 +1,713 @@
+// The main window offscreen: its layout, menus, fields, help texts and exit check.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "platform/messages.h"
+#include "platform/ss_panel.h"
+#include "windows/designer/freq_graph.h"
+#include "windows/main/cabinet1.h"
+
+using vantor::core::DesignState;
+using vantor::platform::Answer;
+using vantor::platform::Buttons;
+using vantor::platform::Icon;
+using vantor::platform::MessageRequest;
+using vantor::platform::SSPanel;
+using vantor::windows::Cabinet1;
+
+Q_DECLARE_METATYPE(vantor::platform::Answer)
+
+namespace {
+
+// A control by name; when it is missing, the message lists the names there are.
+template <typename T = QWidget>
+T* Find(QObject* root, const QString& name) {
+    if (root->objectName() == name) {
+        return dynamic_cast<T*>(root);
+    }
+    T* found = dynamic_cast<T*>(root->findChild<QObject*>(name));
+    if (found == nullptr) {
+        QStringList names;
+        for (QObject* child : root->findChildren<QObject*>()) {
+            if (!child->objectName().isEmpty()) {
+                names << child->objectName();
+            }
+        }
+        qWarning("no control %s; there are: %s", qPrintable(name), qPrintable(names.join(", ")));
+    }
+    return found;
+}
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0),
+                 qRound(height / 15.0));
+}
+
+const QString ExitText = QStringLiteral(
+    "You are trying to exit without saving data !!\r\nWould you like to save your data ?");
+
+// One main window on its own design state, with every beep counted and every message
+// box answered.
+struct Fixture {
+    DesignState state;
+    std::unique_ptr<Cabinet1> window;
+    QList<MessageRequest> boxes;
+    Answer answer = Answer::Ok;
+    int beeps = 0;
+
+    explicit Fixture(const QString& commandLine = QString()) {
+        state.LineBreak = "\r\n";
+        vantor::platform::SetBeepHook([this] { ++beeps; });
+        vantor::platform::SetMessageHook([this](const MessageRequest& request) {
+            boxes << request;
+            return request.buttons == Buttons::Ok ? Answer::Ok : answer;
+        });
+        window = std::make_unique<Cabinet1>(state, commandLine);
+    }
+    ~Fixture() {
+        window.reset();
+        vantor::platform::SetBeepHook({});
+        vantor::platform::SetMessageHook({});
+    }
+
+    bool Show() {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    QLineEdit* Field(const QString& name) { return Find<QLineEdit>(window.get(), name); }
+};
+
+bool Focus(QWidget* widget) {
+    widget->setFocus(Qt::OtherFocusReason);
+    return QApplication::focusWidget() == widget;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("bevel");  // 0 no panel, 1 raised, 2 inset
+        QTest::addColumn<int>("bevelWidth");
+        const QColor grey(192, 192, 192);
+        const QColor cyan(0, 255, 255);
+        auto row = [](const char* name, const char* parent, QRect geometry, const char* caption,
+                      double points, bool bold, QColor colour, int bevel, int bevelWidth) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent)
+                                << geometry << QString::fromLatin1(caption) << points << bold
+                                << colour << bevel << bevelWidth;
+        };
+        row("Panel3D2", "Panel3D1", Twips(1920, 240, 5535, 615), "Vantor 2.0", 13.5, true, grey, 1,
+            3);
+        row("Subtitle", "Panel3D1", Twips(2400, 960, 4275, 435), "New File", 9, true, grey, 0, 0);
+        row("Label1", "Panel3D1", Twips(240, 1740, 735, 255), "Model :", 9, true, grey, 0, 0);
+        row("Panel3D3", "Panel3D1", Twips(960, 1680, 2175, 315), "", 0, true, cyan, 2, 1);
+        row("Model", "Panel3D3", Twips(30, 30, 2115, 255), "", 9, true, cyan, 0, 0);
+        row("Label2", "Panel3D1", Twips(3480, 1740, 1335, 255), "Manufacturer :", 9, true, grey, 0,
+            0);
+        row("Panel3D4", "Panel3D1", Twips(4800, 1680, 3795, 315), "", 0, true, cyan, 2, 1);
+        row("Manuf", "Panel3D4", Twips(30, 30, 3735, 255), "", 9, true, cyan, 0, 0);
+        row("Label3", "Panel3D1", Twips(300, 2280, 615, 255), "Desc :", 9, true, grey, 0, 0);
+        row("Panel3D5", "Panel3D1", Twips(960, 2220, 3675, 315), "", 0, true, cyan, 2, 1);
+        row("Desc", "Panel3D5", Twips(30, 30, 3615, 255), "", 9, true, cyan, 0, 0);
+        row("Label4", "Panel3D1", Twips(4860, 2280, 975, 255), "Serial No :", 9, true, grey, 0, 0);
+        row("Panel3D6", "Panel3D1", Twips(5820, 2220, 2775, 315), "", 0, true, cyan, 2, 1);
+        row("Serial", "Panel3D6", Twips(30, 30, 2715, 255), "", 9, true, cyan, 0, 0);
+        row("Label6", "Panel3D1", Twips(660, 2820, 255, 255), "fs :", 9, true, grey, 0, 0);
+        row("Panel3D7", "Panel3D1", Twips(960, 2760, 675, 310), "", 0, true, cyan, 2, 1);
+        row("fs_text", "Panel3D7", Twips(30, 30, 615, 255), "", 9, true, cyan, 0, 0);
+        row("Label7", "Panel3D1", Twips(1680, 2820, 255, 255), "Hz", 9, true, grey, 0, 0);
+        row("Label8", "Panel3D1", Twips(2160, 2820, 465, 255), "Qts :", 9, true, grey, 0, 0);
+        row("Panel3D8", "Panel3D1", Twips(2640, 2760, 675, 315), "", 0, true, cyan, 2, 1);
+        row("Qts_text", "Panel3D8", Twips(30, 30, 615, 255), "", 9, true, cyan, 0, 0);
+        row("Label9", "Panel3D1", Twips(3480, 2820, 465, 255), "Vas :", 9, true, grey, 0, 0);
+        row("Panel3D9", "Panel3D1", Twips(3960, 2760, 675, 315), "", 0, true, cyan, 2, 1);
+        row("Vas_text", "Panel3D9", Twips(30, 30, 615, 255), "", 9, true, cyan, 0, 0);
+        row("Label10", "Panel3D1", Twips(4680, 2820, 465, 255), "Ltrs", 9, true, grey, 0, 0);
+        row("Freq", "Panel3D1", Twips(3120, 3720, 2655, 375), "Frequency &Response Graphs", 9, true,
+            QColor(), 0, 0);
+        // Help_Line sizes itself to its text: only its place is fixed.
+        row("Help_Line", "Panel3D1", Twips(120, 4320, 0, 0), "", 9, false, grey, 0, 0);
+    }
+    void Layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        QFETCH(int, bevel);
+        QFETCH(int, bevelWidth);
+        Fixture f;
+        QWidget* control = Find(f.window.get(), name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        if (geometry.width() > 0) {
+            QCOMPARE(control->geometry(), geometry);
+        } else {
+            QCOMPARE(control->pos(), geometry.topLeft());
+        }
+        if (auto* panel = dynamic_cast<SSPanel*>(control)) {
+            QCOMPARE(panel->Caption(), caption);
+            QCOMPARE(panel->Fill(), colour);
+            QCOMPARE(int(panel->GetBevel()) + 1, bevel);
+            QCOMPARE(panel->BevelWidth(), bevelWidth);
+            if (points > 0) {
+                QCOMPARE(panel->CaptionFont().family(), QStringLiteral("Arial"));
+                QCOMPARE(panel->CaptionFont().pointSizeF(), points);
+                QCOMPARE(panel->CaptionFont().bold(), bold);
+            }
+            return;
+        }
+        QCOMPARE(bevel, 0);
+        QCOMPARE(control->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(control->font().pointSizeF(), points);
+        QCOMPARE(control->font().bold(), bold);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->palette().color(QPalette::Window), colour);
+            QVERIFY(label->autoFillBackground());
+        } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(field->text(), caption);
+            QVERIFY(!field->hasFrame());
+            QCOMPARE(field->palette().color(QPalette::Base), colour);
+            QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::black));
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), caption);
+        } else {
+            QFAIL("unexpected kind of control");
+        }
+    }
+
+    void Window() {
+        Fixture f;
+        Cabinet1& w = *f.window;
+        QCOMPARE(w.objectName(), QStringLiteral("Cabinet1"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vantor - Box and Port Designer"));
+        QCOMPARE(w.font().pointSizeF(), 8.25);
+        QCOMPARE(w.font().family(), QStringLiteral("MS Sans Serif"));
+        // The background panel fills the window below the menu bar.
+        auto* back = Find<SSPanel>(&w, QStringLiteral("Panel3D1"));
+        QCOMPARE(back->parentWidget(), &w);
+        QCOMPARE(back->Fill(), QColor(192, 192, 192));
+        QCOMPARE(back->GetBevel(), SSPanel::Bevel::Raised);
+        QCOMPARE(back->BevelWidth(), 2);
+        QVERIFY(f.Show());
+        QCOMPARE(back->geometry(), QRect(0, w.menuBar()->height(), 597, 313));
+        QCOMPARE(w.size(), QSize(597, 313 + w.menuBar()->height()));
+        // Fixed in size, with no maximise button.
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(166, 202, 240));
+        // The menu bar keeps the desktop's colours and font, not the window's.
+        QCOMPARE(w.menuBar()->palette().color(QPalette::Window),
+                 QApplication::palette(w.menuBar()).color(QPalette::Window));
+        QCOMPARE(w.menuBar()->font().family(), QApplication::font(w.menuBar()).family());
+    }
+
+    void FocusOrder() {
+        Fixture f;
+        QStringList order;
+        QWidget* start = Find(f.window.get(), QStringLiteral("Freq"));
+        QWidget* w = start;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus) {
+                order << w->objectName();
+            }
+            w = w->nextInFocusChain();
+        } while (w != start && order.size() < 20);
+        QCOMPARE(order, QStringList({"Freq", "Model", "Manuf", "Desc", "Serial", "fs_text",
+                                     "Qts_text", "Vas_text"}));
+        QVERIFY(f.Show());
+        QCOMPARE(QApplication::focusWidget(), start);
+        QCOMPARE(f.window->Help_Line->text(),
+                 QStringLiteral("Space Bar or Click to display Frequency Response Graphs"));
+    }
+
+    void Menus_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("shortcuts");
+        QTest::newRow("File") << "MNU_File"
+                              << QStringList{"New_Speaker",       "Open_Speaker_File",    "sep1",
+                                             "Save_Speaker_File", "Save_Speaker_File_As", "sep2",
+                                             "Exit_prog"}
+                              << QStringList{"&New Speaker",
+                                             "&Open Speaker File ...",
+                                             "",
+                                             "&Save Speaker File",
+                                             "Save Speaker File &As ...",
+                                             "",
+                                             "E&xit"}
+                              << QStringList{"", "", "", "F12", "", "", "Ctrl+X"};
+        QTest::newRow("Help") << "MNU_Help" << QStringList{"Hint", "Glossary", "About"}
+                              << QStringList{"&Hint", "&Glossary", "&About"}
+                              << QStringList{"", "", ""};
+    }
+    void Menus() {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, shortcuts);
+        Fixture f;
+        QStringList barMenus;
+        for (QAction* action : f.window->menuBar()->actions()) {
+            barMenus << action->menu()->objectName() + "=" + action->text();
+        }
+        QCOMPARE(barMenus, QStringList({"MNU_File=&File", "MNU_Help=&Help"}));
+        auto* m = Find<QMenu>(f.window.get(), menu);
+        QVERIFY(m != nullptr);
+        QStringList gotNames;
+        QStringList gotCaptions;
+        QStringList gotShortcuts;
+        for (QAction* action : m->actions()) {
+            gotNames << action->objectName();
+            gotCaptions << action->text();
+            gotShortcuts << action->shortcut().toString();
+            QCOMPARE(action->isSeparator(), action->objectName().startsWith("sep"));
+        }
+        QCOMPARE(gotNames, names);
+        QCOMPARE(gotCaptions, captions);
+        QCOMPARE(gotShortcuts, shortcuts);
+    }
+
+    void HelpTexts_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        struct Term {
+            const char* term;
+            int spaces;
+            const char* explanation;
+        };
+        const Term terms[] = {
+            {"fb", 5, "Resonance frequency of Loudspeaker Cabinet"},
+            {"fs", 5, "Free air resonance frequency of Speaker Driver in Hertz"},
+            {"f3", 5, "Frequency at which response is -3dB relative to midrange"},
+            {"Pd", 4, "Port Diameter"},
+            {"Pl", 5, "Port Length"},
+            {"Qts", 3, "Total Q of Speaker Driver"},
+            {"Vb", 5, "Internal volume of Speaker Cabinet. 1 cu ft = 28.31 Ltrs"},
+        };
+        QString glossary;
+        for (const Term& t : terms) {
+            glossary += QString::fromLatin1(t.term) + QString(t.spaces, QLatin1Char(' ')) +
+                        QString::fromLatin1(t.explanation) + QLatin1Char('\r');
+        }
+        QTest::newRow("glossary") << "Glossary"
+                                  << "Glossary" << glossary;
+        const QString hint = QString::fromUtf8(
+            "The aim of Cabinet design is to come up with an acceptable\r"
+            "frequency response in the smallest possible Cabinet volume.\r"
+            "\r"
+            "A response within a \xC2\xB1"
+            "2dB band down to about 40 Hz is good.\r"
+            "\r"
+            "Choose a port with atleast 1/6th the Area of the Driver.\r"
+            "A port length between 3-8 inch (7-20 cm) is OK.\r"
+            "\r"
+            "An fb of 0 is equivalent to a sealed enclosure.\r"
+            "\r"
+            "Keep atleast a 3 inch (7 cm) clearance between port end inside cabinet and nearest "
+            "wadding");
+        QTest::newRow("hint") << "Hint"
+                              << "Cabinet Design Hint" << hint;
+    }
+    void HelpTexts() {
+        QFETCH(QString, item);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Fixture f;
+        f.state.DataChanged = true;
+        Find<QAction>(f.window.get(), item)->trigger();
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes[0].title, title);
+        QCOMPARE(f.boxes[0].text, text);
+        QCOMPARE(f.boxes[0].icon, Icon::Information);
+        QCOMPARE(f.boxes[0].buttons, Buttons::Ok);
+        QVERIFY(text.contains(QChar(0x00B1)) == (item == "Hint"));
+        QVERIFY(f.state.DataChanged);
+        f.state.DataChanged = false;
+        Find<QAction>(f.window.get(), item)->trigger();
+        QVERIFY(!f.state.DataChanged);
+        QCOMPARE(f.beeps, 0);
+    }
+
+    void HelpLineOnFocus_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("Model") << "Model"
+                               << "Enter Model Number of Speaker";
+        QTest::newRow("Manuf") << "Manuf"
+                               << "Enter Manufacturer's name";
+        QTest::newRow("Desc") << "Desc"
+                              << "Enter Description of Speaker i.e. Size, RMS Power ...";
+        QTest::newRow("Serial") << "Serial"
+                                << "Enter Speaker's serial number";
+        QTest::newRow("fs_text") << "fs_text"
+                                 << "Enter Speaker's free air resonance frequency in Hertz";
+        QTest::newRow("Qts_text") << "Qts_text"
+                                  << "Enter Total Driver Q Factor";
+        QTest::newRow("Vas_text") << "Vas_text"
+                                  << "Enter Compliance Equivalent Volume. 1 cu ft = 28.31 Ltrs ";
+        QTest::newRow("Freq") << "Freq"
+                              << "Space Bar or Click to display Frequency Response Graphs";
+    }
+    void HelpLineOnFocus() {
+        QFETCH(QString, control);
+        QFETCH(QString, help);
+        Fixture f;
+        QVERIFY(f.Show());
+        QVERIFY(Focus(f.window->Model));
+        QVERIFY(Focus(Find(f.window.get(), control)));
+        QLabel* line = f.window->Help_Line;
+        QCOMPARE(line->text(), help);
+        // The label is as wide as its text and stays in its place.
+        QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(help));
+        QVERIFY(line->width() <= line->fontMetrics().horizontalAdvance(help) + 10);
+        QCOMPARE(line->pos(), QPoint(8, 288));
+    }
+
+    // Text typed (or put) into a field, then the field is left for a control that shows
+    // no help of its own.
+    void LeavingFields_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<double>("stored");  // fs, Qts or Vas afterwards; NaN: identity field
+        QTest::addColumn<bool>("helpKept");
+        const double identity = qQNaN();
+        const QString sixty = QString(60, QLatin1Char('d'));
+        QTest::newRow("Model leading spaces") << "Model"
+                                              << "   ABC"
+                                              << "ABC" << identity << false;
+        QTest::newRow("Model trailing spaces kept") << "Model"
+                                                    << "  A B  "
+                                                    << "A B  " << identity << false;
+        QTest::newRow("Model tab is no space") << "Model"
+                                               << "\tABC"
+                                               << "\tABC" << identity << false;
+        QTest::newRow("Model cut to 20") << "Model"
+                                         << "123456789012345678901234"
+                                         << "12345678901234567890" << identity << false;
+        QTest::newRow("Model cut after trimming") << "Model"
+                                                  << "    123456789012345678901234"
+                                                  << "12345678901234567890" << identity << false;
+        QTest::newRow("Model cut keeps whole characters")
+            << "Model" << QString(19, QLatin1Char('a')) + QStringLiteral("\U0001F50Ab")
+            << QString(19, QLatin1Char('a')) + QStringLiteral("\U0001F50A") << identity << false;
+        QTest::newRow("Manuf cut to 50") << "Manuf" << sixty << sixty.left(50) << identity << false;
+        QTest::newRow("Desc 60 characters") << "Desc"
+                                            << " " + sixty << sixty.left(50) << identity << false;
+        QTest::newRow("Serial cut to 35")
+            << "Serial" << sixty << sixty.left(35) << identity << false;
+        QTest::newRow("Serial empty") << "Serial"
+                                      << ""
+                                      << "" << identity << false;
+        QTest::newRow("fs plain") << "fs_text"
+                                  << "25.5"
+                                  << "25.5" << 25.5 << true;
+        QTest::newRow("fs second point") << "fs_text"
+                                         << "12.5.3"
+                                         << "12.5" << 12.5 << true;
+        QTest::newRow("fs with unit") << "fs_text"
+                                      << "40 Hz"
+                                      << "40" << 40.0 << true;
+        QTest::newRow("fs empty") << "fs_text"
+                                  << ""
+                                  << "0" << 0.0 << true;
+        QTest::newRow("Qts point four") << "Qts_text"
+                                        << ".4"
+                                        << "0.4" << double(0.4f) << true;
+        QTest::newRow("Qts point three eight") << "Qts_text"
+                                               << ".38"
+                                               << "0.38" << double(0.38f) << true;
+        QTest::newRow("Qts comma") << "Qts_text"
+                                   << "1,5"
+                                   << "1" << 1.0 << true;
+        QTest::newRow("Qts negative") << "Qts_text"
+                                      << "-0.5"
+                                      << "-.5" << -0.5 << true;
+        QTest::newRow("Vas clamped") << "Vas_text"
+                                     << "50000"
+                                     << "32767" << 32767.0 << true;
+        QTest::newRow("Vas half over") << "Vas_text"
+                                       << "32767.5"
+                                       << "32767" << 32767.0 << true;
+        QTest::newRow("Vas letters") << "Vas_text"
+                                     << "abc"
+                                     << "0" << 0.0 << true;
+        QTest::newRow("Vas spaces inside") << "Vas_text"
+                                           << "1 2"
+                                           << "12" << 12.0 << true;
+    }
+    void LeavingFields() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        QFETCH(double, stored);
+        QFETCH(bool, helpKept);
+        Fixture f;
+        auto* elsewhere = new QLineEdit(f.window->Panel3D1);
+        elsewhere->move(400, 0);
+        QVERIFY(f.Show());
+        QLineEdit* edit = f.Field(field);
+        QVERIFY(Focus(edit));
+        const QString help = f.window->Help_Line->text();
+        QVERIFY(!help.isEmpty());
+        edit->setText(text);
+        QCOMPARE(edit->text(), text);
+        QVERIFY(Focus(elsewhere));
+        QCOMPARE(edit->text(), left);
+        QCOMPARE(f.window->Help_Line->text(), helpKept ? help : QString());
+        const float value = field == "fs_text"    ? f.state.fs
+                            : field == "Qts_text" ? f.state.Qts
+                                                  : f.state.Vas;
+        if (qIsNaN(stored)) {
+            QCOMPARE(f.state.fs, 0.0f);
+            QCOMPARE(f.state.Qts, 0.0f);
+            QCOMPARE(f.state.Vas, 0.0f);
+        } else {
+            QCOMPARE(value, float(stored));
+        }
+        QCOMPARE(f.beeps, 0);
+        QCOMPARE(f.boxes.size(), 0);
+    }
+
+    void TextChangeMarksDesignChanged_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* name :
+             {"Model", "Manuf", "Desc", "Serial", "fs_text", "Qts_text", "Vas_text"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void TextChangeMarksDesignChanged() {
+        QFETCH(QString, field);
+        Fixture f;
+        QVERIFY(!f.state.DataChanged);
+        f.Field(field)->setText(QStringLiteral("7"));
+        QVERIFY(f.state.DataChanged);
+        f.state.DataChanged = false;
+        QTest::keyClick(f.Field(field), Qt::Key_Backspace);
+        QVERIFY(f.state.DataChanged);
+    }
+
+    void KeysTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("fs digits and points") << "fs_text"
+                                              << "1.2.3"
+                                              << "1.2.3" << 0;
+        QTest::newRow("fs minus") << "fs_text"
+                                  << "-4"
+                                  << "4" << 1;
+        QTest::newRow("fs comma") << "fs_text"
+                                  << "1,5"
+                                  << "15" << 1;
+        QTest::newRow("fs space and letters") << "fs_text"
+                                              << "4 Hz"
+                                              << "4" << 3;
+        QTest::newRow("Qts anything") << "Qts_text"
+                                      << "-1,5 x"
+                                      << "-1,5 x" << 0;
+        QTest::newRow("Vas anything") << "Vas_text"
+                                      << "abc-,"
+                                      << "abc-," << 0;
+        QTest::newRow("Model anything") << "Model"
+                                        << "A-1, b"
+                                        << "A-1, b" << 0;
+    }
+    void KeysTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(int, beeps);
+        Fixture f;
+        QTest::keyClicks(f.Field(field), typed);
+        QCOMPARE(f.Field(field)->text(), text);
+        QCOMPARE(f.beeps, beeps);
+    }
+
+    void CtrlVRefusedInFs() {
+        Fixture f;
+        QVERIFY(f.Show());
+        QApplication::clipboard()->setText(QStringLiteral("55"));
+        QVERIFY(Focus(f.window->fs_text));
+        QTest::keyClick(f.window->fs_text, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.window->fs_text->text(), QString());
+        QCOMPARE(f.beeps, 1);
+        QVERIFY(Focus(f.window->Qts_text));
+        QTest::keyClick(f.window->Qts_text, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.window->Qts_text->text(), QStringLiteral("55"));
+    }
+
+    void StartUp() {
+        DesignState state;
+        state.DataChanged = true;
+        state.CurrentFileName = "/tmp/old.spk";
+        Cabinet1 window(state, QString());
+        QCOMPARE(state.CurrentFileName, std::string("Untitled"));
+        QVERIFY(!state.DataChanged);
+        QCOMPARE(window.Subtitle->text(), QStringLiteral("New File"));
+        QCOMPARE(state.SelectedFileName, std::string());
+        QVERIFY(window.Designer() == nullptr);
+        auto* designer = window.EnsureDesigner();
+        QVERIFY(designer != nullptr);
+        QVERIFY(!designer->isVisible());
+        QCOMPARE(window.EnsureDesigner(), designer);
+    }
+
+    // A command line naming no readable file: the path is taken whole, the reader
+    // reports it, and the window starts as a new file.
+    void StartUpWithUnreadableFile() {
+        const QString path = QStringLiteral("/nonexistent dir/driver one.spk");
+        Fixture f(path);
+        QCOMPARE(f.state.SelectedFileName, path.toStdString());
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.window->Subtitle->text(), QStringLiteral("New File"));
+        QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
+        QVERIFY(!f.state.DataChanged);
+    }
+
+    void FreqOpensDesigner() {
+        Fixture f;
+        QVERIFY(f.Show());
+        f.window->Freq->click();
+        // Zero parameters: refused with one beep, the focus in fs_text.
+        QCOMPARE(f.beeps, 1);
+        QCOMPARE(QApplication::focusWidget(), f.window->fs_text);
+        QVERIFY(f.window->Designer() == nullptr || !f.window->Designer()->isVisible());
+        // Values are committed on leaving their fields.
+        for (auto [field, text] :
+             {std::pair{f.window->fs_text, "30"}, std::pair{f.window->Qts_text, "0.35"},
+              std::pair{f.window->Vas_text, "100"}}) {
+            QVERIFY(Focus(field));
+            field->setText(QString::fromLatin1(text));
+        }
+        QVERIFY(Focus(f.window->Freq));
+        f.state.DataChanged = false;
+        f.window->Freq->click();
+        QVERIFY(f.window->Designer() != nullptr);
+        QTRY_VERIFY(f.window->Designer()->isVisible());
+        QCOMPARE(f.state.fs, 30.0f);
+        QVERIFY(f.state.Vb(5) > 0.0f);
+        QVERIFY(!f.state.DataChanged);
+    }
+
+    // The exit check from the menu, the window being closed and Ctrl+X in a field.
+    void ExitCheck_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("ends");
+        for (const char* how : {"menu", "close", "Ctrl+X in Model", "Ctrl+X in fs_text"}) {
+            const QByteArray h(how);
+            QTest::newRow(h + ", nothing changed") << QString(how) << false << Answer::Ok << true;
+            QTest::newRow(h + ", No") << QString(how) << true << Answer::No << true;
+            QTest::newRow(h + ", Cancel") << QString(how) << true << Answer::Cancel << false;
+        }
+    }
+    void ExitCheck() {
+        QFETCH(QString, how);
+        QFETCH(bool, changed);
+        QFETCH(Answer, answer);
+        QFETCH(bool, ends);
+        Fixture f;
+        f.answer = answer;
+        QVERIFY(f.Show());
+        if (changed) {
+            f.window->Model->setText(QStringLiteral("  DRV-1"));
+            f.window->fs_text->setText(QStringLiteral("2"));
+        }
+        QVERIFY(f.state.DataChanged == changed);
+        if (how == "menu") {
+            f.window->Exit_prog->trigger();
+        } else if (how == "close") {
+            QCOMPARE(f.window->close(), ends);
+        } else {
+            QLineEdit* field = how.endsWith("Model") ? f.window->Model : f.window->fs_text;
+            QVERIFY(Focus(field));
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        }
+        QCOMPARE(f.boxes.size(), changed ? 1 : 0);
+        QCOMPARE(f.beeps, changed ? 1 : 0);
+        if (changed) {
+            QCOMPARE(f.boxes[0].title, QStringLiteral("Vantor"));
+            QCOMPARE(f.boxes[0].text, ExitText);
+            QCOMPARE(f.boxes[0].icon, Icon::Exclamation);
+            QCOMPARE(f.boxes[0].buttons, Buttons::YesNoCancel);
+        }
+        QCOMPARE(f.window->ProgramEnding(), ends);
+        QCOMPARE(f.window->isVisible(), !ends);
+        if (!ends) {
+            // Everything as it was, nothing cut, nothing committed.
+            QCOMPARE(f.window->Model->text(), QStringLiteral("  DRV-1"));
+            QCOMPARE(f.window->fs_text->text(), QStringLiteral("2"));
+            QVERIFY(f.state.DataChanged);
+            QCOMPARE(f.state.fs, 0.0f);
+        }
+    }
+
+    // Yes saves first; the program ends only when the design was really written.
+    void ExitWithSave_data() {
+        QTest::addColumn<QString>("file");  // "" untitled, save dialog cancelled
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("written") << "driver.spk" << true;
+        QTest::newRow("write fails") << "missing-folder/driver.spk" << false;
+        QTest::newRow("save dialog cancelled") << "" << false;
+    }
+    void ExitWithSave() {
+        QFETCH(QString, file);
+        QFETCH(bool, ends);
+        QTemporaryDir dir;
+        Fixture f;
+        f.answer = Answer::Yes;
+        QVERIFY(f.Show());
+        f.window->Model->setText(QStringLiteral("DRV-1"));
+        const QString path = dir.filePath(file);
+        if (!file.isEmpty()) {
+            f.state.CurrentFileName = path.toStdString();
+        } else {
+            QTimer::singleShot(0, this, [] {
+                QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+                QWidget* dialog = QApplication::activeModalWidget();
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("File Save As"));
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        }
+        f.window->Exit_prog->trigger();
+        QCOMPARE(f.window->ProgramEnding(), ends);
+        QCOMPARE(f.window->isVisible(), !ends);
+        QCOMPARE(QFile::exists(path) && !file.isEmpty(), ends);
+        QCOMPARE(f.window->Model->text(), QStringLiteral("DRV-1"));
+        QCOMPARE(f.state.DataChanged, !ends);
+        QCOMPARE(f.boxes[0].text, ExitText);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,245 @@
+// The main window in a real X session with a window manager: the first focus and the
+// Tab order, menus and message boxes opened from a field (no commit, the help line
+// stays), the window manager's close button, and a screenshot checked at a few points.
+#include <QApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "platform/messages.h"
+#include "windows/main/cabinet1.h"
+
+using vantor::core::DesignState;
+using vantor::platform::Answer;
+using vantor::platform::MessageRequest;
+using vantor::windows::Cabinet1;
+
+Q_DECLARE_METATYPE(vantor::platform::Answer)
+
+namespace {
+
+const QString FreqHelp = QStringLiteral("Space Bar or Click to display Frequency Response Graphs");
+
+struct Fixture {
+    DesignState state;
+    std::unique_ptr<Cabinet1> window;
+    QList<MessageRequest> boxes;
+    int beeps = 0;
+
+    // With `answer`, message boxes are answered without being shown.
+    explicit Fixture(std::optional<Answer> answer = std::nullopt) {
+        state.LineBreak = "\r\n";
+        vantor::platform::SetBeepHook([this] { ++beeps; });
+        if (answer) {
+            vantor::platform::SetMessageHook([this, answer](const MessageRequest& request) {
+                boxes << request;
+                return *answer;
+            });
+        }
+        window = std::make_unique<Cabinet1>(state, QString());
+    }
+    ~Fixture() {
+        window.reset();
+        vantor::platform::SetBeepHook({});
+        vantor::platform::SetMessageHook({});
+    }
+
+    bool Show() {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+};
+
+bool WaitForFocus(QWidget* widget) {
+    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 5000);
+}
+
+int XdoTool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+}  // namespace
+
+class MainWindowX11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void FirstFocusAndTabOrder() {
+        Fixture f;
+        QVERIFY(f.Show());
+        Cabinet1& w = *f.window;
+        QVERIFY(WaitForFocus(w.Freq));
+        QCOMPARE(w.Help_Line->text(), FreqHelp);
+        const QList<QPair<QWidget*, QString>> round = {
+            {w.Model, "Enter Model Number of Speaker"},
+            {w.Manuf, "Enter Manufacturer's name"},
+            {w.Desc, "Enter Description of Speaker i.e. Size, RMS Power ..."},
+            {w.Serial, "Enter Speaker's serial number"},
+            {w.fs_text, "Enter Speaker's free air resonance frequency in Hertz"},
+            {w.Qts_text, "Enter Total Driver Q Factor"},
+            {w.Vas_text, "Enter Compliance Equivalent Volume. 1 cu ft = 28.31 Ltrs "},
+            {w.Freq, FreqHelp},
+        };
+        for (const auto& [control, help] : round) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(WaitForFocus(control), qPrintable(control->objectName()));
+            QCOMPARE(w.Help_Line->text(), help);
+        }
+        QTest::keyClick(w.Freq, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(WaitForFocus(w.Vas_text));
+        // Leaving the parameter fields committed them: empty fields now read 0.
+        QCOMPARE(w.fs_text->text(), QStringLiteral("0"));
+    }
+
+    // A menu opened from a field, closed again or used for a message box: the field is
+    // not left, so nothing is trimmed or committed and its help line stays.
+    void MenuFromFieldIsNoLeaving_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Alt+F", "click on File", "Help > Glossary"}) {
+            QTest::newRow(QByteArray("fs_text, ") + how) << "fs_text"
+                                                         << ".5" << how;
+            QTest::newRow(QByteArray("Model, ") + how) << "Model"
+                                                       << "   ABC" << how;
+        }
+    }
+    void MenuFromFieldIsNoLeaving() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, how);
+        Fixture f;
+        QVERIFY(f.Show());
+        Cabinet1& w = *f.window;
+        auto* edit = w.findChild<QLineEdit*>(field);
+        edit->setFocus();
+        QVERIFY(WaitForFocus(edit));
+        QTest::keyClicks(edit, text);
+        const QString help = w.Help_Line->text();
+        QMenuBar* bar = w.menuBar();
+        if (how == "Alt+F") {
+            QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(w.MNU_File->isVisible());
+            QTest::keyClick(w.MNU_File, Qt::Key_Escape);
+        } else if (how == "click on File") {
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(w.MNU_File->menuAction()).center());
+            QTRY_VERIFY(w.MNU_File->isVisible());
+            QTest::keyClick(w.MNU_File, Qt::Key_Escape);
+        } else {
+            // The real box, closed with Escape once it is up.
+            QTimer::singleShot(0, [] {
+                QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+                QTRY_VERIFY(QApplication::activeModalWidget()->isActiveWindow());
+                QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+            });
+            QTest::keyClick(edit, Qt::Key_H, Qt::AltModifier);
+            QTRY_VERIFY(w.MNU_Help->isVisible());
+            QTest::keyClick(w.MNU_Help, Qt::Key_G);
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        }
+        QTRY_VERIFY(!w.MNU_File->isVisible() && !w.MNU_Help->isVisible());
+        if (QApplication::focusWidget() == bar) {
+            QTest::keyClick(bar, Qt::Key_Escape);
+        }
+        QVERIFY(WaitForFocus(edit));
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(f.state.fs, 0.0f);
+        QCOMPARE(w.Help_Line->text(), help);
+        // Leaving the field now does what leaving does.
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(edit->text() != text);
+    }
+
+    // The window manager's close (Alt+F4 in openbox) runs the exit check.
+    void WindowManagerClose_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing changed") << false << Answer::Cancel << true;
+        QTest::newRow("Cancel") << true << Answer::Cancel << false;
+        QTest::newRow("No") << true << Answer::No << true;
+    }
+    void WindowManagerClose() {
+        QFETCH(bool, changed);
+        QFETCH(Answer, answer);
+        QFETCH(bool, ends);
+        Fixture f(answer);
+        QVERIFY(f.Show());
+        if (changed) {
+            f.window->Serial->setText(QStringLiteral("S-1"));
+        }
+        QCOMPARE(XdoTool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                          QStringLiteral("alt+F4")}),
+                 0);
+        if (ends) {
+            QTRY_VERIFY(f.window->ProgramEnding());
+            QTRY_VERIFY(!f.window->isVisible());
+        } else {
+            QTRY_COMPARE(f.boxes.size(), 1);
+            QCoreApplication::processEvents();
+            QVERIFY(f.window->isVisible());
+            QVERIFY(!f.window->ProgramEnding());
+            QCOMPARE(f.window->Serial->text(), QStringLiteral("S-1"));
+        }
+        QCOMPARE(f.boxes.size(), changed ? 1 : 0);
+        QCOMPARE(f.beeps, changed ? 1 : 0);
+    }
+
+    // The window as the X server shows it, saved as main_window.png and checked at a
+    // few points of the layout.
+    void Screenshot() {
+        Fixture f;
+        QVERIFY(f.Show());
+        Cabinet1& w = *f.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(WaitForFocus(w.Freq));
+        QTest::qWait(200);  // let the window manager finish mapping and the first paint
+        const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
+        QVERIFY(shot.save(QStringLiteral("main_window.png")));
+        QCOMPARE(shot.size(), w.size());
+        const QPoint origin = w.Panel3D1->pos();  // below the menu bar
+        auto at = [&](int x, int y) { return QColor(shot.pixel(origin + QPoint(x, y))); };
+        const QColor grey(192, 192, 192);
+        const QColor cyan(0, 255, 255);
+        // The light grey background, inside the raised bevel of the full-window panel.
+        QCOMPARE(at(20, 60), grey);
+        QCOMPARE(at(590, 300), grey);
+        QVERIFY(at(0, 0).lightness() > grey.lightness());
+        QVERIFY(at(596, 312).lightness() < grey.lightness());
+        // Model: its inset panel at (64,112) 145x21, the field 2 pixels inside it.
+        QVERIFY(at(64, 112).lightness() < grey.lightness());
+        QVERIFY(at(208, 132).lightness() > grey.lightness());
+        QCOMPARE(at(65, 120), cyan);
+        QCOMPARE(at(136, 122), cyan);
+        QCOMPARE(at(63, 120), grey);
+        // fs_text and Vas_text fields.
+        QCOMPARE(at(86, 194), cyan);
+        QCOMPARE(at(286, 194), cyan);
+        // The title banner at (128,16) 369x41: raised bevel, grey, dark caption centred.
+        QVERIFY(at(128, 16).lightness() > grey.lightness());
+        QVERIFY(at(496, 56).lightness() < grey.lightness());
+        QCOMPARE(at(135, 22), grey);
+        int dark = 0;
+        int left = 1000;
+        int right = 0;
+        for (int y = 19; y < 54; ++y) {
+            for (int x = 131; x < 494; ++x) {
+                if (at(x, y).lightness() < 80) {
+                    ++dark;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY(dark > 100);
+        QVERIFY(qAbs((left + right) / 2 - (128 + 184)) <= 4);
+    }
+};
+
+QTEST_MAIN(MainWindowX11Test)
+#include "main_window_x11_test.moc"
