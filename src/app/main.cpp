@@ -1,28 +1,96 @@
-// Vantor: one design state, the main window, the event loop.
+// Vantor: one design state, the startup window that leads on to the main window, the
+// event loop.
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
+#include <cstdio>
+#include <memory>
 
 #include "core/design_state.h"
+#include "windows/about/program_icons.h"
 #include "windows/main/cabinet1.h"
+#include "windows/startup/cprt.h"
 
 namespace {
 
-// The whole command line after the program name, taken as one path.
-QString CommandLineText(const QStringList& arguments) {
-    return arguments.mid(1).join(QLatin1Char(' '));
+struct CommandLine {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    QString path;  // empty: no file
+};
+
+// "--help" or "--version" alone print and exit; "--" first ends the options. Otherwise
+// the whole command line after the program name is one path, its words joined with
+// single spaces.
+CommandLine ParseCommandLine(int argc, char* argv[]) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        words << QString::fromLocal8Bit(argv[i]);
+    }
+    CommandLine result;
+    if (words.size() == 1 && words.front() == QLatin1String("--help")) {
+        result.action = CommandLine::Action::Help;
+    } else if (words.size() == 1 && words.front() == QLatin1String("--version")) {
+        result.action = CommandLine::Action::Version;
+    } else if (!words.isEmpty() && words.front() == QLatin1String("--")) {
+        words.removeFirst();
+    }
+    result.path = words.join(QLatin1Char(' '));
+    return result;
 }
+
+const char* const HelpText =
+    "usage: vantor [FILE.spk]\n"
+    "       vantor -- FILE\n"
+    "       vantor --help | --version\n"
+    "\n"
+    "Vantor designs vented and sealed loudspeaker enclosures for one driver.\n"
+    "With a file, the title screen goes on by itself to the speaker data window\n"
+    "with that speaker file read in. The whole command line is one path: several\n"
+    "words are joined with single spaces. \"--\" ends the options, for a file whose\n"
+    "name starts with \"--\".\n"
+    "\n"
+    "  --help      print this text and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "See also vantor-cli(1).\n";
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.action == CommandLine::Action::Help) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (commandLine.action == CommandLine::Action::Version) {
+        std::printf("vantor %s\n", VANTOR_VERSION);
+        return 0;
+    }
+
+    // The toolkit sees only the program name: the words of the command line are a path,
+    // never options of the toolkit.
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
+    // Every window carries the program icon unless it has its own (the box designer).
+    QApplication::setWindowIcon(vantor::windows::ProgramIcon());
 
     vantor::core::DesignState state;
-    state.LineBreak = vantor::core::LineBreakText;
+    std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
 
-    vantor::windows::Cabinet1 mainWindow(state, CommandLineText(QApplication::arguments()));
-    mainWindow.EnsureDesigner();
-    mainWindow.show();
-    return QApplication::exec();
+    vantor::windows::StartupLinks links;
+    links.CreateMainWindow = [&state, &mainWindow, &commandLine]() -> QWidget* {
+        mainWindow = std::make_unique<vantor::windows::Cabinet1>(state, commandLine.path);
+        return mainWindow.get();
+    };
+    links.CreateDesigner = [&mainWindow](QWidget*) { mainWindow->EnsureDesigner(); };
+
+    // The startup window deletes itself when it leads on to the main window.
+    QPointer<vantor::windows::CPRT> startup =
+        new vantor::windows::CPRT(state, commandLine.path, std::move(links));
+    startup->show();
+    const int result = QApplication::exec();
+    delete startup.data();
+    return result;
 }

@@ -11,7 +11,9 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
+#include "windows/about/about_box.h"
 #include "windows/designer/freq_graph.h"
+#include "windows/designer/print_wiring.h"
 #include "windows/designer/show_designer.h"
 #include "windows/main/help_texts.h"
 
@@ -216,7 +218,7 @@ void Cabinet1::CreateMenus() {
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Hint, &QAction::triggered, this, &Cabinet1::ShowHint);
     connect(Glossary, &QAction::triggered, this, &Cabinet1::ShowGlossary);
-    // About: the About window is not part of the program yet.
+    connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, this); });
 }
 
 void Cabinet1::ConnectEvents() {
@@ -287,6 +289,12 @@ void Cabinet1::FreqClick() {
 Freq_Graph* Cabinet1::EnsureDesigner() {
     if (!designer_) {
         designer_ = std::make_unique<Freq_Graph>(state_);
+        // The report prints the fields as they stand when Print > Report is chosen.
+        ConnectPrintCommands(*designer_, [this] {
+            return print::ReportFields{Model->text(),   Manuf->text(),   Desc->text(),
+                                       Serial->text(),  fs_text->text(), Qts_text->text(),
+                                       Vas_text->text()};
+        });
     }
     return designer_.get();
 }

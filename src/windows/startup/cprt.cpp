@@ -122,9 +122,11 @@ void CPRT::CreateControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(links_.AutoExitInterval);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(links_.AutoProceedInterval);
+    Timer2->setTimerType(Qt::PreciseTimer);
 }
 
 void CPRT::ConnectEvents() {

@@ -1,0 +1,31 @@
+# The Debian package (make package, or cpack -G DEB in a build directory):
+# vantor_<version>_amd64.deb with the programs, the desktop integration and the manual
+# pages under /usr. The libraries it needs are found by dpkg-shlibdeps (dpkg-dev).
+set(CPACK_PACKAGE_NAME vantor)
+set(CPACK_PACKAGE_VENDOR "The Vantor developers")
+set(CPACK_PACKAGE_CONTACT "The Vantor developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "loudspeaker box and port designer")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "loudspeaker box and port designer\n"
+  "Vantor designs vented and sealed enclosures for one loudspeaker driver at a\n"
+  "time from its Thiele-Small parameters: Keele's and Dovan's alignments, four\n"
+  "boxes of your own, their responses and -3 dB points on one graph, a round\n"
+  "port, a printed report and small speaker files. vantor-cli makes the same\n"
+  "calculations without a window.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beyond the libraries: Qt's display plugins (the program cannot open a window without
+# them) and the fonts the windows and the report are laid out for.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
