@@ -1,0 +1,398 @@
+// The File menu's commands through the real windows and the program's own dialog:
+// New, Open, Save, Save As, the file caption, rejected and short files, failed saves,
+// the designer refreshed after a load, and a file named on the command line.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "platform/messages.h"
+#include "windows/designer/freq_graph.h"
+#include "windows/filedialog/file_form.h"
+#include "windows/main/cabinet1.h"
+
+using vantor::core::DesignState;
+using vantor::platform::Answer;
+using vantor::platform::Buttons;
+using vantor::platform::MessageRequest;
+using vantor::windows::Cabinet1;
+using vantor::windows::FileForm;
+using vantor::windows::Freq_Graph;
+
+namespace {
+
+// A valid speaker file: a driver, box 1 charted 50 l / 40 Hz, box 3 0.5 l sealed,
+// port box 1 with a 50.8 mm port.
+QByteArray SampleFile() {
+    QByteArray bytes;
+    auto line = [&bytes](const char* text) { bytes += QByteArray(text) + "\r\n"; };
+    line("Vantor 2.0");
+    line("W-25");
+    line("Acme Audio");
+    line("10 inch woofer, 100 W");
+    line("SN-0042");
+    line("30");
+    line(".4");
+    line("100");
+    line("Dummy Line  9");
+    for (int n = 10; n <= 20; ++n) {
+        line(QByteArray("Dummy Line " + QByteArray::number(n)).constData());
+    }
+    for (const char* l : {"50.00", "40.00", "Show", "0.00", "0.00", "NoShow", "0.50", "0.00",
+                          "NoShow", "0.00", "0.00", "NoShow"}) {
+        line(l);
+    }
+    line("Dummy Line 33");
+    line("Dummy Line 34");
+    line("Dummy Line 35");
+    line("1");
+    line("50.8 mm, 2'");
+    return bytes;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One main window on its own design state; message boxes are recorded and answered,
+// beeps counted, and the file dialog, when it opens, runs the given steps.
+struct Fixture {
+    DesignState state;
+    std::unique_ptr<Cabinet1> window;
+    QList<MessageRequest> boxes;
+    Answer answer = Answer::No;
+    int beeps = 0;
+    int dialogs = 0;
+    std::function<void(FileForm&)> inDialog;
+
+    explicit Fixture(const QString& commandLine = QString()) {
+        state.LineBreak = "\r\n";
+        vantor::platform::SetBeepHook([this] { ++beeps; });
+        vantor::platform::SetMessageHook([this](const MessageRequest& request) {
+            boxes << request;
+            return request.buttons == Buttons::Ok ? Answer::Ok : answer;
+        });
+        window = std::make_unique<Cabinet1>(state, commandLine);
+    }
+    ~Fixture() {
+        window.reset();
+        vantor::platform::SetBeepHook({});
+        vantor::platform::SetMessageHook({});
+    }
+
+    // Runs a command that shows the file dialog; `steps` act in the dialog once it is up.
+    void WithDialog(const std::function<void(FileForm&)>& steps,
+                    const std::function<void()>& command) {
+        FileForm& form = FileForm::Instance(state, window.get());
+        QTimer::singleShot(0, &form, [this, &form, steps] {
+            ++dialogs;
+            if (form.isVisible()) {
+                steps(form);
+            }
+            if (form.isVisible()) {
+                form.BTN_Cancel->click();
+            }
+        });
+        command();
+    }
+
+    // Types a name into the dialog and presses OK.
+    static void Choose(FileForm& form, const QString& name) {
+        form.TXT_TextBox->setText(name);
+        form.BTN_Ok->click();
+    }
+
+    void TypeDriver() {
+        window->Model->setText(QStringLiteral("Model X"));
+        window->Manuf->setText(QStringLiteral("Maker"));
+        window->Desc->setText(QStringLiteral("Desc"));
+        window->Serial->setText(QStringLiteral("42"));
+        window->fs_text->setText(QStringLiteral("30"));
+        window->fs_text_LostFocus();
+        window->Qts_text->setText(QStringLiteral(".4"));
+        window->Qts_text_LostFocus();
+        window->Vas_text->setText(QStringLiteral("100"));
+        window->Vas_text_LostFocus();
+    }
+};
+
+}  // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void NewResetsTheDesign() {
+        Fixture f;
+        f.TypeDriver();
+        f.state.Vb(2) = 20;
+        f.state.fb(6) = 3;
+        f.state.BoxShown(5) = 1;
+        f.state.PortBox = 2;
+        f.state.PortDiameterText = "30 mm";
+        f.state.CurrentFileName = "/tmp/old.spk";
+        f.state.SelectedFileName = "/tmp/old.spk";
+        f.window->EnsureDesigner()->show();
+        f.window->New();
+
+        for (QLineEdit* field : {f.window->Model, f.window->Manuf, f.window->Desc, f.window->Serial,
+                                 f.window->fs_text, f.window->Qts_text, f.window->Vas_text}) {
+            QCOMPARE(field->text(), QString());
+        }
+        QCOMPARE(f.state.fs, 0.0f);
+        QCOMPARE(f.state.Qts, 0.0f);
+        QCOMPARE(f.state.Vas, 0.0f);
+        for (int slot = 1; slot <= 6; ++slot) {
+            QCOMPARE(f.state.Vb(slot), 0.0f);
+            QCOMPARE(f.state.fb(slot), 0.0f);
+            QCOMPARE(f.state.BoxShown(slot), std::int16_t{0});
+        }
+        QCOMPARE(f.state.PortBox, std::int16_t{0});
+        QCOMPARE(f.state.PortDiameterText, std::string());
+        QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
+        QCOMPARE(f.state.SelectedFileName, std::string("/tmp/old.spk"));
+        QCOMPARE(f.state.LineBreak, std::string("\r\n"));
+        QVERIFY(!f.state.DataChanged);
+        QCOMPARE(f.window->Subtitle->text(), QStringLiteral("New File"));
+        QVERIFY(!f.window->EnsureDesigner()->isVisible());
+        QVERIFY(f.boxes.isEmpty());
+    }
+
+    void SaveAsThenOpenGivesEverythingBack() {
+        Fixture f;
+        QDir::setCurrent(dir_.path());
+        f.TypeDriver();
+        Freq_Graph* designer = f.window->EnsureDesigner();
+        designer->Vb_text(2)->setText(QStringLiteral("33.3333"));
+        f.state.Vb(2) = 33.3333f;
+        f.state.fb(2) = 41.5f;
+        f.state.BoxShown(2) = 1;
+        f.state.PortBox = 2;
+        f.state.PortDiameterText = "76.2 mm, 3'";
+        f.state.DataChanged = true;
+
+        f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer")); },
+                     [&f] { f.window->SaveAs(); });
+        const QString path = dir_.filePath(QStringLiteral("woofer.spk"));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
+        QCOMPARE(f.window->Subtitle->text(), QStringLiteral("File '") + path + "'");
+        QVERIFY(!f.state.DataChanged);
+        const QByteArray bytes = ReadBytes(path);
+        QVERIFY(bytes.startsWith(
+            "Vantor 2.0\r\nModel X\r\nMaker\r\nDesc\r\n42\r\n30\r\n0.4\r\n100\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 37);
+        QVERIFY(bytes.endsWith("\r\n2\r\n76.2 mm, 3'\r\n"));
+
+        f.window->New();
+        f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer.spk")); },
+                     [&f] { f.window->Open(); });
+        QCOMPARE(f.window->Model->text(), QStringLiteral("Model X"));
+        QCOMPARE(f.window->Serial->text(), QStringLiteral("42"));
+        QCOMPARE(f.window->Qts_text->text(), QStringLiteral("0.4"));
+        QCOMPARE(f.state.Qts, 0.4f);
+        QCOMPARE(designer->Vb_text(2)->text(), QStringLiteral("33.33"));
+        QCOMPARE(f.state.Vb(2), 33.33f);
+        QCOMPARE(f.state.fb(2), 41.5f);
+        QCOMPARE(f.state.BoxShown(2), std::int16_t{1});
+        QCOMPARE(f.state.PortBox, std::int16_t{2});
+        QVERIFY(designer->Box(2)->isChecked());
+        QCOMPARE(f.state.PortDiameterText, std::string("76.2 mm, 3'"));
+        QCOMPARE(designer->Port_Dia_text->currentText(), QStringLiteral("76.2 mm, 3'"));
+        QVERIFY(!f.state.DataChanged);
+        QVERIFY(!designer->isVisible());
+        QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
+    }
+
+    void SaveOfAnUntitledDesignIsSaveAs() {
+        Fixture f;
+        QDir::setCurrent(dir_.path());
+        f.TypeDriver();
+        f.WithDialog(
+            [](FileForm& form) {
+                QCOMPARE(form.windowTitle(), QStringLiteral("File Save As"));
+                Fixture::Choose(form, QStringLiteral("untitled-save"));
+            },
+            [&f] { QVERIFY(f.window->Save()); });
+        QCOMPARE(f.dialogs, 1);
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("untitled-save.spk"))));
+
+        // Once named, Save writes without asking.
+        f.window->Model->setText(QStringLiteral("Changed"));
+        QVERIFY(f.state.DataChanged);
+        QVERIFY(f.window->Save());
+        QCOMPARE(f.dialogs, 1);
+        QVERIFY(!f.state.DataChanged);
+        QVERIFY(ReadBytes(dir_.filePath(QStringLiteral("untitled-save.spk")))
+                    .startsWith("Vantor 2.0\r\nChanged\r\n"));
+    }
+
+    void CancelledDialogsChangeNothing() {
+        Fixture f;
+        f.TypeDriver();
+        QVERIFY(f.state.DataChanged);
+        f.WithDialog([](FileForm& form) { form.BTN_Cancel->click(); }, [&f] { f.window->Open(); });
+        f.WithDialog([](FileForm& form) { form.BTN_Cancel->click(); },
+                     [&f] { QVERIFY(!f.window->SaveAs()); });
+        QCOMPARE(f.dialogs, 2);
+        QVERIFY(f.state.DataChanged);
+        QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
+        QCOMPARE(f.window->Model->text(), QStringLiteral("Model X"));
+    }
+
+    void BadFilesChangeNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");  // %1 stands for the path
+        const QByteArray good = SampleFile();
+        QTest::newRow("lower-case header")
+            << QByteArray("vantor 2.0\r\n" + good.mid(12)) << "Vantor- File Opener"
+            << "%1 is not a valid Vantor data file !!";
+        QTest::newRow("short header") << QByteArray("Vant\r\n") << "Vantor- File Opener"
+                                      << "%1 is not a valid Vantor data file !!";
+        QTest::newRow("ends at line 20") << good.left(good.indexOf("50.00")) << "Vantor"
+                                         << "Error no  62 reading file";
+        QTest::newRow("ends before line 37") << good.left(good.lastIndexOf("50.8")) << "Vantor"
+                                             << "Error no  62 reading file";
+    }
+    void BadFilesChangeNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QString path = dir_.filePath(QStringLiteral("bad.spk"));
+        QVERIFY(WriteBytes(path, bytes));
+        Fixture f;
+        f.TypeDriver();
+        f.state.Vb(1) = 12;
+        f.state.CurrentFileName = "/somewhere/else.spk";
+        f.window->UpdateSubtitle();
+        QVERIFY(!f.window->ReadSpeakerFile(path));
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes[0].title, title);
+        QCOMPARE(f.boxes[0].text, text.contains(QLatin1String("%1")) ? text.arg(path) : text);
+        QCOMPARE(f.window->Model->text(), QStringLiteral("Model X"));
+        QCOMPARE(f.window->fs_text->text(), QStringLiteral("30"));
+        QCOMPARE(f.state.Vb(1), 12.0f);
+        QVERIFY(f.state.DataChanged);
+        QCOMPARE(f.state.CurrentFileName, std::string("/somewhere/else.spk"));
+        QCOMPARE(f.window->Subtitle->text(), QStringLiteral("File '/somewhere/else.spk'"));
+    }
+
+    void MissingFileShowsTheReadError() {
+        Fixture f;
+        QVERIFY(!f.window->ReadSpeakerFile(dir_.filePath(QStringLiteral("none.spk"))));
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes[0].text, QStringLiteral("Error no  53 reading file"));
+        QCOMPARE(f.boxes[0].title, QStringLiteral("Vantor"));
+    }
+
+    void FailedSaveKeepsTheWork() {
+        Fixture f;
+        f.TypeDriver();
+        const QString target = dir_.filePath(QStringLiteral("gone/x.spk"));
+        f.state.CurrentFileName = target.toStdString();
+        QVERIFY(!f.window->Save());
+        QCOMPARE(f.boxes.size(), 1);
+        QVERIFY2(f.boxes[0].text.startsWith(QStringLiteral("Error no  76 writing file")),
+                 qPrintable(f.boxes[0].text));
+        QVERIFY(f.state.DataChanged);
+        QCOMPARE(f.state.CurrentFileName, target.toStdString());
+
+        // Save As to a directory that vanished: the name stays the old one.
+        QDir(dir_.path()).mkdir(QStringLiteral("sub"));
+        QDir::setCurrent(dir_.filePath(QStringLiteral("sub")));
+        f.WithDialog(
+            [this](FileForm& form) {
+                form.TXT_TextBox->setText(QStringLiteral("new"));
+                QDir(dir_.filePath(QStringLiteral("sub"))).removeRecursively();
+                form.BTN_Ok->click();
+            },
+            [&f] { QVERIFY(!f.window->SaveAs()); });
+        QVERIFY(f.state.DataChanged);
+        QCOMPARE(f.state.CurrentFileName, target.toStdString());
+        QDir::setCurrent(dir_.path());
+    }
+
+    void ExitCheckStaysWhenNothingWasSaved() {
+        Fixture f;
+        f.TypeDriver();
+        f.answer = Answer::Yes;
+        f.WithDialog([](FileForm& form) { form.BTN_Cancel->click(); },
+                     [&f] { QVERIFY(!f.window->ExitCheck()); });
+        QVERIFY(!f.window->ProgramEnding());
+        QVERIFY(f.state.DataChanged);
+        QCOMPARE(f.window->Model->text(), QStringLiteral("Model X"));
+    }
+
+    void OpenRefreshesAVisibleDesigner() {
+        const QString path = dir_.filePath(QStringLiteral("sample.spk"));
+        QVERIFY(WriteBytes(path, SampleFile()));
+        Fixture f;
+        f.window->show();
+        Freq_Graph* designer = f.window->EnsureDesigner();
+        designer->show();
+        QVERIFY(f.window->ReadSpeakerFile(path));
+        // The designer shows the loaded boxes in its own text form and fresh alignments.
+        QCOMPARE(designer->Vb_text(1)->text(), QStringLiteral("50"));
+        QCOMPARE(designer->Vb_text(3)->text(), QStringLiteral(".5"));
+        QCOMPARE(designer->Keele_Vb->text(), QStringLiteral("Vb :   108.1"));
+        QCOMPARE(designer->Dovan_fb->text(), QStringLiteral("fb :   23.00"));
+        QVERIFY(designer->Draw_it(1)->isChecked());
+        QCOMPARE(designer->Graph_Title->text(),
+                 QStringLiteral("W-25  Acme Audio  10 inch woofer, 100 W"));
+        QCOMPARE(f.state.fs, 30.0f);
+    }
+
+    void OpenKeepsAHiddenDesignerHidden() {
+        const QString path = dir_.filePath(QStringLiteral("sample.spk"));
+        QVERIFY(WriteBytes(path, SampleFile()));
+        Fixture f;
+        QVERIFY(f.window->ReadSpeakerFile(path));
+        Freq_Graph* designer = f.window->EnsureDesigner();
+        QVERIFY(!designer->isVisible());
+        // The raw line texts stand in the fields.
+        QCOMPARE(designer->Vb_text(1)->text(), QStringLiteral("50.00"));
+        QCOMPARE(designer->Vb_text(3)->text(), QStringLiteral("0.50"));
+        QCOMPARE(f.window->Qts_text->text(), QStringLiteral("0.4"));
+        QVERIFY(!f.state.DataChanged);
+        QCOMPARE(f.window->Subtitle->text(), QStringLiteral("File '") + path + "'");
+    }
+
+    void CommandLineFileIsReadAtStartUp() {
+        const QString path = dir_.filePath(QStringLiteral("start.spk"));
+        QVERIFY(WriteBytes(path, SampleFile()));
+        {
+            Fixture f(path);
+            QCOMPARE(f.window->Model->text(), QStringLiteral("W-25"));
+            QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
+            QCOMPARE(QString::fromStdString(f.state.SelectedFileName), path);
+            QVERIFY(!f.state.DataChanged);
+            QCOMPARE(f.window->Subtitle->text(), QStringLiteral("File '") + path + "'");
+        }
+        {
+            Fixture f(dir_.filePath(QStringLiteral("missing.spk")));
+            QCOMPARE(f.boxes.size(), 1);
+            QCOMPARE(f.boxes[0].text, QStringLiteral("Error no  53 reading file"));
+            QCOMPARE(f.window->Model->text(), QString());
+            QCOMPARE(f.window->Subtitle->text(), QStringLiteral("New File"));
+            QVERIFY(!f.state.DataChanged);
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"
