@@ -1,0 +1,70 @@
+// Time of one RedrawAll on a 1920x1080 maximised designer with all six boxes charted:
+// erase, grid, six curves with their f3 labels and the port recalculation. A redraw
+// runs inside an event handler; the frame budget is 16.7 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "windows/designer/freq_graph.h"
+
+namespace {
+
+// An offscreen application on one 1920x1080 screen at 96 dpi, unless a platform is set.
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_designer";
+    static char* argv[] = {name, nullptr};
+    static QTemporaryDir dir;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && dir.isValid()) {
+        const QString config = dir.filePath("screen.json");
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+                "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            setenv("QT_QPA_PLATFORM", qPrintable("offscreen:configfile=" + config), 1);
+        }
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_RedrawAllSixBoxes(benchmark::State& bench) {
+    App();
+    vantor::core::DesignState state;
+    state.fs = 30;
+    state.Qts = 0.4f;
+    state.Vas = 50;
+    const float volumes[] = {54.2f, 50, 30, 120, 108, 140};
+    const float tunings[] = {29.2f, 0, 35, 25, 29.3f, 23};
+    for (int slot = 1; slot <= 6; ++slot) {
+        state.Vb(slot) = volumes[slot - 1];
+        state.fb(slot) = tunings[slot - 1];
+        state.BoxShown(slot) = 1;
+    }
+    state.PortBox = 1;
+    state.PortDiameterText = "50.8 mm, 2'";
+
+    vantor::windows::Freq_Graph designer(state);
+    for (int slot = 1; slot <= 6; ++slot) {
+        designer.Draw_it(slot)->setChecked(true);
+    }
+    designer.Box(1)->setChecked(true);
+    designer.Port_Dia_text->setEditText("50.8 mm, 2'");
+    designer.showMaximized();
+    QCoreApplication::processEvents();
+
+    for (auto _ : bench) {
+        designer.RedrawAll();
+        benchmark::DoNotOptimize(designer.Graph->Image().constBits());
+    }
+    bench.counters["window_width"] = designer.width();
+    bench.counters["window_height"] = designer.height();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RedrawAllSixBoxes)->Unit(benchmark::kMicrosecond);
