@@ -13,6 +13,7 @@
 #include "platform/numeric_field.h"
 #include "windows/about/about_box.h"
 #include "windows/designer/freq_graph.h"
+#include "windows/designer/print_wiring.h"
 #include "windows/designer/show_designer.h"
 #include "windows/main/help_texts.h"
 
@@ -288,6 +289,12 @@ void Cabinet1::FreqClick() {
 Freq_Graph* Cabinet1::EnsureDesigner() {
     if (!designer_) {
         designer_ = std::make_unique<Freq_Graph>(state_);
+        // The report prints the fields as they stand when Print > Report is chosen.
+        ConnectPrintCommands(*designer_, [this] {
+            return print::ReportFields{Model->text(),   Manuf->text(),   Desc->text(),
+                                       Serial->text(),  fs_text->text(), Qts_text->text(),
+                                       Vas_text->text()};
+        });
     }
     return designer_.get();
 }
