@@ -12,8 +12,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "loudspeaker box and port designer\n"
+# The long description, below the summary line.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Vantor designs vented and sealed enclosures for one loudspeaker driver at a\n"
   "time from its Thiele-Small parameters: Keele's and Dovan's alignments, four\n"
   "boxes of your own, their responses and -3 dB points on one graph, a round\n"
