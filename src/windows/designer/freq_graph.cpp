@@ -1,5 +1,6 @@
 #include "windows/designer/freq_graph.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -145,6 +146,17 @@ Freq_Graph::Freq_Graph(core::DesignState& state, QWidget* parent)
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Freq_Graph client"));
     platform::SetColours(client_, platform::SkyBlue(), Qt::black);
+    {
+        // Black text while enabled only: a disabled Redraw must look disabled, since it
+        // tells the user that the graph is up to date.
+        QPalette palette = client_->palette();
+        const QPalette standard = QApplication::palette();
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+        }
+        client_->setPalette(palette);
+    }
     client_->setFont(DesignerFont(true));
     indicatorStyle_ = new CompactIndicatorStyle;
     indicatorStyle_->setParent(this);

@@ -398,6 +398,11 @@ void TestFreqGraph::ColoursAndFonts() {
         QVERIFY(!designer->Vb_text(k)->hasFrame());
     }
     QCOMPARE(designer->Port_Dia_text->palette().color(QPalette::Base), platform::Cyan());
+    // A disabled Redraw (graph up to date) must not look like an enabled one.
+    QCOMPARE(designer->Redraw->palette().color(QPalette::Active, QPalette::ButtonText),
+             QColor(Qt::black));
+    QVERIFY(designer->Redraw->palette().color(QPalette::Disabled, QPalette::ButtonText) !=
+            QColor(Qt::black));
 
     // The check box captions are the legend of the curve colours.
     const QColor legend[] = {Qt::black,           QColor(255, 0, 0), QColor(0, 0, 255),
