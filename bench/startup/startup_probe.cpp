@@ -1,0 +1,24 @@
+// The program's start-up as the program runs it, up to the first paint of the startup
+// window.
+#include <QApplication>
+
+#include "core/design_state.h"
+#include "first_paint.h"
+#include "windows/about/program_icons.h"
+#include "windows/startup/cprt.h"
+
+int main(int argc, char* argv[]) {
+    (void)argc;
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
+    QApplication::setWindowIcon(vantor::windows::ProgramIcon());
+
+    vantor::core::DesignState state;
+    auto* startup = new vantor::windows::CPRT(state, QString(), vantor::windows::StartupLinks{});
+    FirstPaint probe(startup);
+    startup->show();
+    const int result = QApplication::exec();
+    delete startup;
+    return result;
+}
