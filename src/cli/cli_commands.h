@@ -28,4 +28,15 @@ int RunSave(Arguments& args);
 std::string PreviewUsage();
 int RunPreview(Arguments& args);
 
+// response: the response samples of the charted boxes as CSV.
+std::string ResponseUsage();
+int RunResponse(Arguments& args);
+
+// report and graph: the printed report as PDF, the response graph as SVG or PNG. Built
+// only with the Qt parts (VANTOR_CLI_EXPORTS).
+std::string ReportUsage();
+int RunReport(Arguments& args);
+std::string GraphUsage();
+int RunGraph(Arguments& args);
+
 }  // namespace vantor::cli

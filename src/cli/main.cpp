@@ -1,6 +1,5 @@
 // vantor-cli: the scriptable companion of Vantor. The first argument names the
 // subcommand; the rest belong to it.
-#include <array>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -12,13 +11,21 @@ namespace {
 
 using vantor::cli::Command;
 
-const std::array<Command, 3> Commands = {{
+const Command Commands[] = {
     {"analyse", "alignments, box responses and port of a design", &vantor::cli::AnalyseUsage,
      &vantor::cli::RunAnalyse},
     {"save", "write a design as a speaker file", &vantor::cli::SaveUsage, &vantor::cli::RunSave},
     {"preview", "the model, manufacturer and description of a speaker file",
      &vantor::cli::PreviewUsage, &vantor::cli::RunPreview},
-}};
+    {"response", "the response samples of the charted boxes as CSV", &vantor::cli::ResponseUsage,
+     &vantor::cli::RunResponse},
+#ifdef VANTOR_CLI_EXPORTS
+    {"report", "the printed report as a PDF file", &vantor::cli::ReportUsage,
+     &vantor::cli::RunReport},
+    {"graph", "the response graph as an SVG or PNG picture", &vantor::cli::GraphUsage,
+     &vantor::cli::RunGraph},
+#endif
+};
 
 void PrintOverview(std::ostream& out) {
     out << "usage: vantor-cli COMMAND [ARGUMENTS]\n"

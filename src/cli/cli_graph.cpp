@@ -1,0 +1,122 @@
+// vantor-cli graph: the response graph as the designer draws it, as SVG or PNG.
+#include <charconv>
+#include <iostream>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_exports.h"
+#include "cli/cli_gui.h"
+#include "print/graph_export.h"
+
+namespace vantor::cli {
+
+std::string GraphUsage() {
+    return std::string(
+               "usage: vantor-cli graph [FILE.spk] [design options] -o GRAPH.svg|GRAPH.png\n"
+               "                        [--width PX]\n"
+               "\n"
+               "Draws the response graph as the box designer shows it: the grid, the curves\n"
+               "of the charted boxes in their colours and the level and frequency labels.\n"
+               "The file name's extension chooses the format. The old file is replaced only\n"
+               "once the new one is complete.\n") +
+           std::string(ExportChartUsage) +
+           "\n"
+           "Design options:\n" +
+           std::string(DesignOptionsUsage) +
+           "Output:\n"
+           "  -o, --output FILE the SVG or PNG file to write\n"
+           "  --width PX        the picture's width in pixels, " +
+           std::to_string(print::MinPictureWidth) + " to " +
+           std::to_string(print::MaxPictureWidth) + " (default " +
+           std::to_string(print::DefaultPictureWidth) + ")\n";
+}
+
+namespace {
+
+enum class Format { Svg, Png };
+
+std::optional<Format> FormatOf(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return std::nullopt;
+    }
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (extension == "svg") {
+        return Format::Svg;
+    }
+    if (extension == "png") {
+        return Format::Png;
+    }
+    return std::nullopt;
+}
+
+int ReadWidth(const std::string& text) {
+    int width = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, width);
+    if (error != std::errc() || ptr != end || width < print::MinPictureWidth ||
+        width > print::MaxPictureWidth) {
+        throw UsageError("--width '" + text + "': must be a whole number from " +
+                         std::to_string(print::MinPictureWidth) + " to " +
+                         std::to_string(print::MaxPictureWidth));
+    }
+    return width;
+}
+
+}  // namespace
+
+int RunGraph(Arguments& args) {
+    std::optional<std::string> file;
+    std::optional<std::string> output;
+    int width = print::DefaultPictureWidth;
+    DesignOptions options;
+    while (!args.Done()) {
+        if (options.Take(args)) {
+            continue;
+        }
+        if (auto value = args.Value("-o")) {
+            output = *value;
+        } else if (auto longValue = args.Value("--output")) {
+            output = *longValue;
+        } else if (auto widthValue = args.Value("--width")) {
+            width = ReadWidth(*widthValue);
+        } else if (args.AtOption()) {
+            throw UsageError("unknown option '" + args.Peek() + "'");
+        } else if (file) {
+            throw UsageError("unexpected argument '" + args.Peek() + "'");
+        } else {
+            file = args.Next();
+        }
+    }
+    if (!output || output->empty()) {
+        throw UsageError("the picture to write (-o GRAPH.svg or GRAPH.png) is missing");
+    }
+    const std::optional<Format> format = FormatOf(*output);
+    if (!format) {
+        throw UsageError("'" + *output + "': the file name must end in .svg or .png");
+    }
+    Design design = NewDesign();
+    if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
+        return status;
+    }
+
+    const OffscreenGui gui;
+    const graph::ChartFlags charted = graph::ChartFlags::FromState(design.state);
+    const QString path = FromUtf8(*output);
+    const print::ExportResult result =
+        *format == Format::Svg ? print::WriteGraphSvg(path, width, design.state, charted)
+                               : print::WriteGraphPng(path, width, design.state, charted);
+    if (!result.ok) {
+        std::cerr << "vantor-cli graph: " << *output
+                  << " could not be written: " << result.error.toStdString() << '\n';
+        return ExitWriteFailed;
+    }
+    return ExitSuccess;
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,31 @@
+// The Qt side of the export subcommands: a GUI application object without a display
+// (the offscreen platform unless QT_QPA_PLATFORM names another), created on demand.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+class QGuiApplication;
+
+namespace vantor::cli {
+
+// The application object of one export, for fonts and painting; it lives while the
+// export runs and is gone before the program ends.
+class OffscreenGui {
+public:
+    OffscreenGui();
+    ~OffscreenGui();
+    OffscreenGui(const OffscreenGui&) = delete;
+    OffscreenGui& operator=(const OffscreenGui&) = delete;
+
+private:
+    int argc_ = 1;
+    char name_[11] = "vantor-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+QString FromUtf8(const std::string& text);
+
+}  // namespace vantor::cli

@@ -1,0 +1,71 @@
+// vantor-cli report: the one-page report as a PDF, the same page the designer's
+// Print > Report puts on the printer.
+#include <iostream>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_exports.h"
+#include "cli/cli_gui.h"
+#include "print/report.h"
+
+namespace vantor::cli {
+
+std::string ReportUsage() {
+    return std::string(
+               "usage: vantor-cli report [FILE.spk] [design options] -o REPORT.pdf\n"
+               "\n"
+               "Writes the one-page report (heading, date and time, the driver's data and\n"
+               "the response graph) as an A4 PDF. The old REPORT.pdf is replaced only once\n"
+               "the new one is complete.\n") +
+           std::string(ExportChartUsage) +
+           "\n"
+           "Design options:\n" +
+           std::string(DesignOptionsUsage) +
+           "Output:\n"
+           "  -o, --output FILE the PDF file to write\n";
+}
+
+int RunReport(Arguments& args) {
+    std::optional<std::string> file;
+    std::optional<std::string> output;
+    DesignOptions options;
+    while (!args.Done()) {
+        if (options.Take(args)) {
+            continue;
+        }
+        if (auto value = args.Value("-o")) {
+            output = *value;
+        } else if (auto longValue = args.Value("--output")) {
+            output = *longValue;
+        } else if (args.AtOption()) {
+            throw UsageError("unknown option '" + args.Peek() + "'");
+        } else if (file) {
+            throw UsageError("unexpected argument '" + args.Peek() + "'");
+        } else {
+            file = args.Next();
+        }
+    }
+    if (!output || output->empty()) {
+        throw UsageError("the PDF file to write (-o REPORT.pdf) is missing");
+    }
+    Design design = NewDesign();
+    if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
+        return status;
+    }
+
+    const OffscreenGui gui;
+    const files::FieldTexts& texts = design.fields;
+    print::ReportInput input{
+        print::ReportFields{FromUtf8(texts.Model), FromUtf8(texts.Manuf), FromUtf8(texts.Desc),
+                            FromUtf8(texts.Serial), FromUtf8(texts.fs_text),
+                            FromUtf8(texts.Qts_text), FromUtf8(texts.Vas_text)},
+        design.state, graph::ChartFlags::FromState(design.state), print::ReportNow()};
+    const print::PdfResult result = print::WriteReportPdf(FromUtf8(*output), input);
+    if (!result.ok) {
+        std::cerr << "vantor-cli report: " << *output
+                  << " could not be written: " << result.error.toStdString() << '\n';
+        return ExitWriteFailed;
+    }
+    return ExitSuccess;
+}
+
+}  // namespace vantor::cli
