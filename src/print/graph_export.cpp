@@ -171,6 +171,8 @@ ExportResult WriteGraphSvg(const QString& path, int width, const core::DesignSta
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
         generator.setSize(size);
+        // Pixels at 96 to the inch, as on the screen.
+        generator.setResolution(96);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(QString::fromUtf8(core::ProductName) +
                            QStringLiteral(" - Frequency Response"));

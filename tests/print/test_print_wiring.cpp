@@ -69,9 +69,9 @@ void TestPrintWiring::ReportPrintsCurrentDataAndRewritesTheLabels() {
     const testing::PdfText text = testing::ReadPdfText(chosen_);
     QVERIFY2(text.ok, qPrintable(text.error));
     QCOMPARE(text.pages, 1);
-    const int fs = text.IndexOf(QStringLiteral("fs"));
-    QVERIFY(fs >= 0);
-    QCOMPARE(testing::Joined(text.words.mid(fs, 4)), QStringLiteral("fs : abc Hz"));
+    const testing::PdfWord* fs = text.Find(QStringLiteral("fs"));
+    QVERIFY(fs != nullptr);
+    QVERIFY(testing::Joined(text.Line(fs->yMin)).startsWith(QStringLiteral("fs : abc Hz Qts :")));
     QVERIFY(text.Find(QStringLiteral("W200")) != nullptr);
 }
 

@@ -1,0 +1,255 @@
+// The exports of vantor-cli, run as a user runs them, without a display: the report as
+// a one-page PDF, the graph as SVG and PNG, the response samples as CSV, and the exit
+// codes of bad requests.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <map>
+
+#include "core/response.h"
+#include "pdf_reading.h"
+#include "print/graph_export.h"
+
+using namespace vantor;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs vantor-cli with no display and no platform chosen.
+Run Cli(const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VANTOR_CLI_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QRgb Rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
+
+}  // namespace
+
+class TestCliExports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void ReportIsOnePage();
+    void SvgHoldsTheCurvesInTheirColours();
+    void PngHasTheAskedWidth_data();
+    void PngHasTheAskedWidth();
+    void ResponseCsv();
+    void BadRequests_data();
+    void BadRequests();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QString speakerFile_;
+};
+
+void TestCliExports::initTestCase() {
+    QVERIFY(dir_.isValid());
+    speakerFile_ = Path(QStringLiteral("woofer.spk"));
+    // Box 1 is not charted; 2 (red) is sealed, 3 (blue) and 4 (magenta) vented.
+    const Run save = Cli({QStringLiteral("save"),           speakerFile_,
+                          QStringLiteral("--fs"),           QStringLiteral("30"),
+                          QStringLiteral("--qts"),          QStringLiteral("0.5"),
+                          QStringLiteral("--vas"),          QStringLiteral("50"),
+                          QStringLiteral("--box"),          QStringLiteral("1=20,0,hide"),
+                          QStringLiteral("--box"),          QStringLiteral("2=50,0,show"),
+                          QStringLiteral("--box"),          QStringLiteral("3=54.2,29.2,show"),
+                          QStringLiteral("--box"),          QStringLiteral("4=30,40,show"),
+                          QStringLiteral("--model"),        QStringLiteral("W200"),
+                          QStringLiteral("--manufacturer"), QStringLiteral("Acme")});
+    QVERIFY2(save.exitCode == 0, save.err.constData());
+}
+
+void TestCliExports::ReportIsOnePage() {
+    const QString pdf = Path(QStringLiteral("report.pdf"));
+    const Run run = Cli({QStringLiteral("report"), speakerFile_, QStringLiteral("-o"), pdf});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    const testing::PdfText text = testing::ReadPdfText(pdf);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QCOMPARE(text.pages, 1);
+    // A4.
+    QVERIFY(std::abs(text.pageWidth - 595.3) < 1 && std::abs(text.pageHeight - 841.9) < 1);
+    const testing::PdfWord* speaker = text.Find(QStringLiteral("Speaker"));
+    QVERIFY(speaker != nullptr);
+    QCOMPARE(testing::Joined(text.Line(speaker->yMin)),
+             QStringLiteral("Speaker : W200 Manufacturer : Acme"));
+    const testing::PdfWord* fs = text.Find(QStringLiteral("fs"));
+    QVERIFY(fs != nullptr);
+    QCOMPARE(testing::Joined(text.Line(fs->yMin)),
+             QStringLiteral("fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"));
+}
+
+void TestCliExports::SvgHoldsTheCurvesInTheirColours() {
+    const QString svg = Path(QStringLiteral("graph.svg"));
+    const Run run = Cli({QStringLiteral("graph"), speakerFile_, QStringLiteral("-o"), svg});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    // The stroke in force for each element: a group's stroke applies to what it holds.
+    QList<QString> strokes{QStringLiteral("none")};
+    std::map<QString, int> linesByStroke;
+    QString width;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto attributes = xml.attributes();
+            if (xml.name() == QStringLiteral("svg")) {
+                width = attributes.value(QStringLiteral("viewBox")).toString();
+            }
+            QString stroke = attributes.hasAttribute(QStringLiteral("stroke"))
+                                 ? attributes.value(QStringLiteral("stroke")).toString()
+                                 : strokes.last();
+            if (xml.name() == QStringLiteral("polyline") || xml.name() == QStringLiteral("path") ||
+                xml.name() == QStringLiteral("line")) {
+                ++linesByStroke[stroke.toLower()];
+            }
+            strokes.append(stroke);
+        } else if (xml.isEndElement()) {
+            strokes.removeLast();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(width, QStringLiteral("0 0 %1 %2")
+                        .arg(print::DefaultPictureWidth)
+                        .arg(print::PictureHeightFor(print::DefaultPictureWidth)));
+    // Slots 2, 3 and 4 in red, blue and magenta; the grid in black.
+    QVERIFY2(linesByStroke["#ff0000"] > 50, "no red curve");
+    QVERIFY2(linesByStroke["#0000ff"] > 50, "no blue curve");
+    QVERIFY2(linesByStroke["#ff00ff"] > 50, "no magenta curve");
+    QVERIFY(linesByStroke["#000000"] >= 21);
+}
+
+void TestCliExports::PngHasTheAskedWidth_data() {
+    QTest::addColumn<QStringList>("widthArguments");
+    QTest::addColumn<int>("width");
+    QTest::newRow("default") << QStringList{} << print::DefaultPictureWidth;
+    QTest::newRow("wide") << QStringList{QStringLiteral("--width"), QStringLiteral("1234")} << 1234;
+    QTest::newRow("narrowest") << QStringList{QStringLiteral("--width=100")} << 100;
+}
+
+void TestCliExports::PngHasTheAskedWidth() {
+    QFETCH(QStringList, widthArguments);
+    QFETCH(int, width);
+    const QString png = Path(QStringLiteral("graph-%1.PNG").arg(width));
+    const Run run =
+        Cli(QStringList{QStringLiteral("graph"), speakerFile_, QStringLiteral("-o"), png} +
+            widthArguments);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QImage image(png, "PNG");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), width);
+    QCOMPARE(image.height(), print::PictureHeightFor(width));
+    if (width < 400) {
+        return;
+    }
+    int red = 0;
+    int cyan = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xff000000u;
+            red += pixel == Rgb(255, 0, 0) ? 1 : 0;
+            cyan += pixel == Rgb(0, 255, 255) ? 1 : 0;
+        }
+    }
+    QVERIFY(red > 100);
+    QVERIFY(cyan > image.width() * image.height() / 2);
+}
+
+void TestCliExports::ResponseCsv() {
+    const Run run = Cli({QStringLiteral("response"), speakerFile_, QStringLiteral("--csv")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QStringList lines =
+        QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + core::SweepLength);
+    QCOMPARE(lines.first(), QStringLiteral("f (Hz),Box 2 (dB),Box 3 (dB),Box 4 (dB)"));
+    bool sawKnownSample = false;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char(','));
+        QCOMPARE(cells.size(), 4);
+        bool ok = false;
+        const double f = cells[0].toDouble(&ok);
+        QVERIFY(ok);
+        QVERIFY(std::abs(f - core::SweepFrequencies().at(i - 1)) < 1e-3);
+        for (int c = 1; c < 4; ++c) {
+            cells[c].toDouble(&ok);
+            QVERIFY2(ok, qPrintable(lines[i]));
+        }
+        // The sealed box of slot 2 lies at -3.125 dB at 41.878 Hz.
+        if (std::abs(f - 41.878) < 0.01) {
+            QVERIFY(std::abs(cells[1].toDouble() - -3.125) < 0.01);
+            sawKnownSample = true;
+        }
+    }
+    QVERIFY(sawKnownSample);
+    QVERIFY(std::abs(lines.last().split(QLatin1Char(',')).first().toDouble() - 775.455) < 0.01);
+}
+
+void TestCliExports::BadRequests_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    const QString spk = QStringLiteral("@spk");
+    const QString missing = QStringLiteral("@dir/no such folder/out");
+    QTest::newRow("report without output") << QStringList{"report", spk} << 2;
+    QTest::newRow("graph without output") << QStringList{"graph", spk} << 2;
+    QTest::newRow("graph of an unknown kind") << QStringList{"graph", spk, "-o", "@dir/g.jpg"} << 2;
+    QTest::newRow("width zero") << QStringList{"graph", spk, "-o", "@dir/g.png", "--width", "0"}
+                                << 2;
+    QTest::newRow("width not a number")
+        << QStringList{"graph", spk, "-o", "@dir/g.png", "--width", "wide"} << 2;
+    QTest::newRow("width too large")
+        << QStringList{"graph", spk, "-o", "@dir/g.png", "--width", "100000"} << 2;
+    QTest::newRow("unknown option") << QStringList{"response", spk, "--json"} << 2;
+    QTest::newRow("report into a missing folder")
+        << QStringList{"report", spk, "-o", missing + ".pdf"} << 3;
+    QTest::newRow("svg into a missing folder")
+        << QStringList{"graph", spk, "-o", missing + ".svg"} << 3;
+    QTest::newRow("png into a missing folder")
+        << QStringList{"graph", spk, "-o", missing + ".png"} << 3;
+    // The report written by ReportIsOnePage stands in for a file that is not a speaker file.
+    QTest::newRow("report of a file that is not a speaker file")
+        << QStringList{"report", "@dir/report.pdf", "-o", "@dir/r2.pdf"} << 1;
+    QTest::newRow("response of a missing file") << QStringList{"response", "@dir/none.spk"} << 1;
+}
+
+void TestCliExports::BadRequests() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    for (QString& argument : arguments) {
+        argument.replace(QStringLiteral("@spk"), speakerFile_);
+        argument.replace(QStringLiteral("@dir"), dir_.path());
+    }
+    const Run run = Cli(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(!run.err.isEmpty());
+    QVERIFY(!QFile::exists(Path(QStringLiteral("g.jpg"))));
+}
+
+QTEST_MAIN(TestCliExports)
+#include "test_cli_exports.moc"
