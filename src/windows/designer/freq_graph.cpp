@@ -475,7 +475,9 @@ bool Freq_Graph::eventFilter(QObject* watched, QEvent* event) {
                     case Qt::Key_Enter:
                         break;
                     default:
-                        if (!key->text().isEmpty()) {
+                        // Shift+Insert pastes without a character of its own: it goes to
+                        // the field's filter too, which refuses every paste.
+                        if (!key->text().isEmpty() || key->matches(QKeySequence::Paste)) {
                             forwardingKey_ = true;
                             QCoreApplication::sendEvent(Port_Dia_text->lineEdit(), key);
                             forwardingKey_ = false;
