@@ -70,9 +70,21 @@ struct RawRead {
 // Reads from the start of the file until `lines` complete lines are in, or to its end.
 RawRead ReadLines(const std::string& path, std::size_t lines) {
     RawRead out;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Without waiting: opening a pipe that nobody writes would otherwise never return.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.Get() < 0) {
         out.error = ErrorFromErrno(errno, path);
+        return out;
+    }
+    // Only a regular file can be a speaker file; a pipe or a device would keep a read
+    // waiting or running for ever.
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        out.error = ErrorFromErrno(errno, path);
+        return out;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        out.error = ErrorFromErrno(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, path);
         return out;
     }
     LineCounter counter;

@@ -22,8 +22,8 @@ struct FileSystemCalls {
 };
 
 // The loader's reader: opens the file, tests the header and parses all 37 lines.
-// Errors: 53 no such file, 76 no such directory, 70 permission denied, 75 not a file
-// (a directory, for instance), 57 a failing read, 62 fewer than 37 lines.
+// Errors: 53 no such file, 76 no such directory, 70 permission denied, 75 not a regular
+// file (a directory, a pipe, a device), 57 a failing read, 62 fewer than 37 lines.
 ReadResult ReadSpeakerFile(const std::string& path);
 
 // The file dialog's reader: lines 1 to 4 only.
