@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcutEvent>
 
 namespace vantor::platform {
 
@@ -85,6 +86,34 @@ void FocusEvents::FocusChanged(QWidget* /*old*/, QWidget* now) {
     if (it != handlers_.end() && it->second.gain) {
         auto gain = it->second.gain;
         gain();
+    }
+}
+
+namespace {
+
+class AccessKeyFocus : public QObject {
+public:
+    explicit AccessKeyFocus(QAbstractButton* button) : QObject(button), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::Shortcut &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous() && button_->isEnabled() &&
+            (button_->focusPolicy() & Qt::TabFocus) != 0) {
+            button_->setFocus(Qt::ShortcutFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+}  // namespace
+
+void TakeFocusOnAccessKey(QAbstractButton* button) {
+    if (button != nullptr) {
+        button->installEventFilter(new AccessKeyFocus(button));
     }
 }
 

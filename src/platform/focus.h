@@ -5,6 +5,7 @@
 // then the gain of the new one.
 #pragma once
 
+#include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -44,5 +45,10 @@ private:
     std::unordered_map<QWidget*, Handlers> handlers_;
     QPointer<QWidget> current_;
 };
+
+// Pressing the button's access key (Alt+letter) moves the focus onto the button before
+// it is clicked, as a mouse click does, so the control being left gets its loss first.
+// (Qt clicks a button by its access key without moving the focus.)
+void TakeFocusOnAccessKey(QAbstractButton* button);
 
 }  // namespace vantor::platform

@@ -112,7 +112,13 @@ Answer ShowMessage(QWidget* parent, const MessageRequest& request) {
     box.setDefaultButton(ToQt(request.defaultButton));
     box.setEscapeButton(ToQt(escapeAnswer));
     FocusEvents::SetFocusAside(&box);
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    // The keyboard goes back to the window that asked, also where the window manager
+    // would leave no window active.
+    if (parent != nullptr && QApplication::activeWindow() == nullptr && parent->isVisible()) {
+        parent->window()->activateWindow();
+    }
+    switch (pressed) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:

@@ -265,6 +265,31 @@ private slots:
         QCOMPARE(FocusEvents::Instance().Current(), w.c);
     }
 
+    // The access key of a button: with TakeFocusOnAccessKey the field is left before
+    // the click, as with a mouse click; Qt alone clicks with the focus still in the field.
+    void AccessKeyMovesFocusFirst_data() {
+        QTest::addColumn<bool>("takeFocus");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("taking the focus") << true << QStringList{"lose a", "gain button", "click"};
+        QTest::newRow("Qt alone") << false << QStringList{"click"};
+    }
+    void AccessKeyMovesFocusFirst() {
+        QFETCH(bool, takeFocus);
+        QFETCH(QStringList, log);
+        Window w;
+        if (takeFocus) {
+            vantor::platform::TakeFocusOnAccessKey(w.button);
+        }
+        QObject::connect(w.button, &QPushButton::clicked, [&w] { w.log << "click"; });
+        QVERIFY(w.Show());
+        w.a->setFocus();
+        QVERIFY(WaitForFocus(w.a));
+        w.log.clear();
+        QTest::keyClick(w.a, Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(w.log.contains("click"));
+        QCOMPARE(w.log, log);
+    }
+
     // The middle button pastes the X11 selection: refused in a numeric field.
     void MiddleButtonPasteRefused() {
         Window w;

@@ -238,6 +238,8 @@ void Cabinet1::ConnectEvents() {
     platform::FocusEvents::Instance().OnGainFocus(Freq, [this] {
         ShowHelp(QStringLiteral("Space Bar or Click to display Frequency Response Graphs"));
     });
+    // Alt+R leaves the field first, so a value just typed is committed before the click.
+    platform::TakeFocusOnAccessKey(Freq);
     connect(Freq, &QPushButton::clicked, this, &Cabinet1::FreqClick);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Cabinet1::CommitDataRequest);

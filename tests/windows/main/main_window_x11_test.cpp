@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/messages.h"
+#include "windows/designer/freq_graph.h"
 #include "windows/main/cabinet1.h"
 
 using vantor::core::DesignState;
@@ -60,6 +61,51 @@ bool WaitForFocus(QWidget* widget) {
 
 int XdoTool(const QStringList& arguments) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+// True once the window manager itself counts the window as the active one (its key
+// bindings act on that window).
+bool WaitForWindowManagerFocus(const QWidget& window) {
+    return QTest::qWaitFor(
+        [&window] {
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+            xdotool.waitForFinished(5000);
+            return xdotool.readAllStandardOutput().trimmed().toULongLong() == window.winId();
+        },
+        5000);
+}
+
+// Counts the close requests a window receives.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+// Presses Alt+F4, openbox's close key, until the window has been asked to close (the
+// window manager may still be settling its focus after the windows of the test before).
+bool CloseByWindowManager(QWidget& window) {
+    auto* closes = new CloseCounter(&window);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!WaitForWindowManagerFocus(window)) {
+            continue;
+        }
+        XdoTool(
+            {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+        if (QTest::qWaitFor([closes] { return closes->count > 0; }, 3000)) {
+            return closes->count == 1;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -146,13 +192,39 @@ private slots:
         if (QApplication::focusWidget() == bar) {
             QTest::keyClick(bar, Qt::Key_Escape);
         }
-        QVERIFY(WaitForFocus(edit));
+        QVERIFY2(WaitForFocus(edit), QApplication::focusWidget()
+                                         ? qPrintable(QApplication::focusWidget()->objectName())
+                                         : "no focus");
         QCOMPARE(edit->text(), text);
         QCOMPARE(f.state.fs, 0.0f);
         QCOMPARE(w.Help_Line->text(), help);
         // Leaving the field now does what leaving does.
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(edit->text() != text);
+    }
+
+    // Alt+R from a parameter field: the field is left, and so committed, before the
+    // button's click opens the designer with the value.
+    void AccessKeyOfFreqCommitsFirst() {
+        Fixture f;
+        QVERIFY(f.Show());
+        Cabinet1& w = *f.window;
+        w.fs_text->setFocus();
+        QVERIFY(WaitForFocus(w.fs_text));
+        QTest::keyClicks(w.fs_text, QStringLiteral("30"));
+        QTest::keyClick(w.fs_text, Qt::Key_Tab);
+        QVERIFY(WaitForFocus(w.Qts_text));
+        QTest::keyClicks(w.Qts_text, QStringLiteral(".35"));
+        QTest::keyClick(w.Qts_text, Qt::Key_Tab);
+        QVERIFY(WaitForFocus(w.Vas_text));
+        QTest::keyClicks(w.Vas_text, QStringLiteral("100"));
+        QCOMPARE(f.state.Vas, 0.0f);
+        QTest::keyClick(w.Vas_text, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(w.Designer() != nullptr && w.Designer()->isVisible());
+        QCOMPARE(f.state.Vas, 100.0f);
+        QCOMPARE(w.Qts_text->text(), QStringLiteral("0.35"));
+        QCOMPARE(f.beeps, 0);
+        QVERIFY(f.state.Vb(5) > 0.0f);
     }
 
     // The window manager's close (Alt+F4 in openbox) runs the exit check.
@@ -173,9 +245,7 @@ private slots:
         if (changed) {
             f.window->Serial->setText(QStringLiteral("S-1"));
         }
-        QCOMPARE(XdoTool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                          QStringLiteral("alt+F4")}),
-                 0);
+        QVERIFY(CloseByWindowManager(*f.window));
         if (ends) {
             QTRY_VERIFY(f.window->ProgramEnding());
             QTRY_VERIFY(!f.window->isVisible());
@@ -198,14 +268,21 @@ private slots:
         Cabinet1& w = *f.window;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(WaitForFocus(w.Freq));
-        QTest::qWait(200);  // let the window manager finish mapping and the first paint
-        const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
-        QVERIFY(shot.save(QStringLiteral("main_window.png")));
-        QCOMPARE(shot.size(), w.size());
         const QPoint origin = w.Panel3D1->pos();  // below the menu bar
-        auto at = [&](int x, int y) { return QColor(shot.pixel(origin + QPoint(x, y))); };
         const QColor grey(192, 192, 192);
         const QColor cyan(0, 255, 255);
+        // Grab until the server shows the painted window (the help line's text is the
+        // last thing drawn at start-up).
+        QImage shot;
+        auto painted = [&] {
+            shot = w.screen()->grabWindow(w.winId()).toImage();
+            return shot.size() == w.size() &&
+                   QColor(shot.pixel(origin + QPoint(136, 122))) == cyan &&
+                   QColor(shot.pixel(origin + QPoint(20, 60))) == grey;
+        };
+        QVERIFY(QTest::qWaitFor(painted, 5000));
+        QVERIFY(shot.save(QStringLiteral("main_window.png")));
+        auto at = [&](int x, int y) { return QColor(shot.pixel(origin + QPoint(x, y))); };
         // The light grey background, inside the raised bevel of the full-window panel.
         QCOMPARE(at(20, 60), grey);
         QCOMPARE(at(590, 300), grey);
