@@ -381,13 +381,23 @@ TEST(OddPathWrite, APipeOrADeviceIsNeverReplaced) {
 
 // ---- names
 
-class NameOnDisk : public ::testing::TestWithParam<const char*> {};
+struct AwkwardName {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const AwkwardName& row, std::ostream* out) {
+    test::PrintRow(row, out);
+}
+
+class NameOnDisk : public ::testing::TestWithParam<AwkwardName> {};
 
 TEST_P(NameOnDisk, SavesReadsAndPreviewsUnderThatName) {
+    const std::string file = GetParam().file;
     test::ScratchDirectory dir;
-    const std::string directory = dir.File(std::string("in ") + GetParam());
+    const std::string directory = dir.File("in " + file);
     fs::create_directory(directory);
-    const std::string path = directory + "/" + GetParam();
+    const std::string path = directory + "/" + file;
     ASSERT_EQ(WriteSpeakerFile(path, NewRecord()), std::nullopt);
     ASSERT_EQ(WriteSpeakerFile(path, NewRecord()), std::nullopt);  // and over itself
     const ReadResult read = ReadSpeakerFile(path);
@@ -399,14 +409,19 @@ TEST_P(NameOnDisk, SavesReadsAndPreviewsUnderThatName) {
     for (const auto& entry : fs::directory_iterator(directory)) {
         entries.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(entries, std::vector<std::string>{GetParam()});
+    EXPECT_EQ(entries, std::vector<std::string>{file});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NameOnDisk,
-                         ::testing::Values("my big box.spk", " leading blank.spk",
-                                           "it's \"quoted\".spk", "back\\slash `tick` $HOME.spk",
-                                           "Gr\u00f6\u00dfe \u00fcber \u03a9.spk",
-                                           "\u65e5\u672c\u8a9e.spk", "-starts-with-dash.spk"));
+INSTANTIATE_TEST_SUITE_P(
+    Table, NameOnDisk,
+    ::testing::Values(AwkwardName{"Blanks", "my big box.spk"},
+                      AwkwardName{"LeadingBlank", " leading blank.spk"},
+                      AwkwardName{"Quotes", "it's \"quoted\".spk"},
+                      AwkwardName{"ShellCharacters", "back\\slash `tick` $HOME; a&b.spk"},
+                      AwkwardName{"LettersBeyondAscii", "Gr\u00f6\u00dfe \u00fcber \u03a9.spk"},
+                      AwkwardName{"Cjk", "\u65e5\u672c\u8a9e.spk"},
+                      AwkwardName{"LeadingDash", "-starts-with-dash.spk"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vantor::files
