@@ -496,6 +496,33 @@ private slots:
         QVERIFY(ReadBytes(loop).startsWith("Vantor 2.0\r\nNew model\r\n"));
     }
 
+    void LeftoverTemporaryIsNeverOffered() {
+        // What a save killed half-way leaves beside the file: hidden, never listed, never
+        // taken for the file, and not in the way of the next save.
+        const QString leftover = Path(QStringLiteral(".woofer.spk.tmp-k1lled00"));
+        QVERIFY(WriteBytes(leftover, SpeakerBytes("Half").left(40)));
+        Fixture f;
+        QStringList listed;
+        QStringList listedByStar;
+        f.WithDialog(
+            [&](FileForm& form) {
+                form.FIL_Files->Refresh();
+                listed = form.FIL_Files->FileNames();
+                Fixture::Choose(form, QStringLiteral("*.*"));
+                listedByStar = form.FIL_Files->FileNames();
+                Fixture::Choose(form, QStringLiteral("woofer"));
+            },
+            [&f] { f.window->Open(); });
+        QCOMPARE(listed, QStringList{QStringLiteral("woofer.spk")});
+        QCOMPARE(listedByStar, QStringList{QStringLiteral("woofer.spk")});
+        QCOMPARE(f.window->Model->text(), QStringLiteral("Old model"));
+        f.window->Model->setText(QStringLiteral("After the crash"));
+        QVERIFY(f.window->Save());
+        QVERIFY(ReadBytes(oldFile_).startsWith("Vantor 2.0\r\nAfter the crash\r\n"));
+        QCOMPARE(Entries(root_), QStringList({QStringLiteral(".woofer.spk.tmp-k1lled00"),
+                                              QStringLiteral("woofer.spk")}));
+    }
+
     void AwkwardNames_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
