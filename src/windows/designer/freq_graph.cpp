@@ -212,6 +212,9 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
     Redraw = new QPushButton(QStringLiteral("&Redraw All"), client);
     Redraw->setObjectName(QStringLiteral("Redraw"));
     PlaceTwips(Redraw, 360, 5040, 8895, 375);
+    // Alt+R moves the focus to the button before it clicks, so a box value just typed is
+    // committed before the graph is redrawn.
+    platform::TakeFocusOnAccessKey(Redraw);
 }
 
 QLineEdit* Freq_Graph::CreateField(QWidget* parent, const QString& name, int left, int top,
