@@ -1,5 +1,5 @@
 # Vantor: `make run` and `make test` install what is missing, build and go.
-.PHONY: deps build test run bench asan fuzz package clean
+.PHONY: deps build test run bench asan fuzz lint package clean
 
 JOBS ?= $(shell nproc)
 
@@ -33,6 +33,10 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+# clang-tidy and cppcheck on src/, in build/tidy; fails on any finding.
+lint: deps
+	@scripts/static-analysis build/tidy
 
 # A Debian package of the program in build/dev.
 package: build
