@@ -76,7 +76,6 @@ std::uint32_t SlotColour(int slot) {
         case 4:
             return 0xFF00FF;
         case 5:
-            return 0x000000;
         case 6:
             return 0x000000;
         default:

@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -61,12 +62,12 @@ struct DecimalDigits {
 DecimalDigits ToDecimal(double magnitude, int significant) {
     // std::to_chars, not printf: the C locale that a Qt program takes from the
     // environment must not change the digits.
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                   std::chars_format::scientific, significant - 1)
-                         .ptr;
+    std::array<char, 64> buffer{};
+    char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::scientific, significant - 1)
+                          .ptr;
     DecimalDigits out;
-    const char* p = buffer;
+    const char* p = buffer.data();
     for (; p != end && *p != 'e'; ++p) {
         if (IsDigit(*p)) {
             out.digits.push_back(*p);
@@ -85,11 +86,11 @@ std::string Plain(double value, int significant, bool signPosition) {
     if (value == 0.0) {
         return signPosition ? " 0" : "0";
     }
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::general, significant)
-                         .ptr;
-    std::string text(buffer, end);
+    std::array<char, 64> buffer{};
+    char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::general, significant)
+                          .ptr;
+    std::string text(buffer.data(), end);
     std::string exponent;
     if (auto e = text.find('e'); e != std::string::npos) {
         // Appended, not "E" + substr: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
@@ -179,7 +180,8 @@ std::string Pattern(double value, int significant, std::string_view pattern) {
                     ++integerLength;
                 }
             }
-            d.resize(static_cast<std::size_t>(integerLength + shape.decimals), '0');
+            const int length = integerLength + shape.decimals;
+            d.resize(static_cast<std::size_t>(length), '0');
         }
         // Digits before the point; a value below 1 has none of its own.
         if (!d.empty()) {
@@ -223,6 +225,8 @@ std::string Pattern(double value, int significant, std::string_view pattern) {
 
 }  // namespace
 
+// One pass over the characters keeps every rule of what the reader accepts in one place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 double LeadingNumber(std::string_view text) {
     std::string clean;
     clean.reserve(text.size());

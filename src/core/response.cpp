@@ -77,7 +77,10 @@ std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool 
     const Coefficients c = CoefficientsOf(state, slot);
     BoxResponse response;
     response.samples.reserve(SweepLength);
-    float f1 = 0.0f, L1 = 0.0f, f2 = 0.0f, L2 = 0.0f;
+    float f1 = 0.0f;
+    float L1 = 0.0f;
+    float f2 = 0.0f;
+    float L2 = 0.0f;
     bool found = false;
     bool anyBelow = false;
     for (float f : SweepFrequencies()) {
