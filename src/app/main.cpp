@@ -22,7 +22,7 @@ struct CommandLine {
 // "--help" or "--version" alone print and exit; "--" first ends the options. Otherwise
 // the whole command line after the program name is one path, its words joined with
 // single spaces.
-CommandLine ParseCommandLine(int argc, char* argv[]) {
+CommandLine ParseCommandLine(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i) {
         words << QString::fromLocal8Bit(argv[i]);

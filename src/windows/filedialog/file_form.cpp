@@ -34,7 +34,7 @@ public:
     using QLabel::QLabel;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         const QRect area = contentsRect();
@@ -215,7 +215,7 @@ void FileForm::DIR_Dirs_Click() {
     lastAction_ = DirectoryClicked;
 }
 
-void FileForm::DIR_Dirs_DblClick(const QString&) {
+void FileForm::DIR_Dirs_DblClick(const QString& /*path*/) {
     GoToDirectory(DIR_Dirs->SelectedPath());
 }
 

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 #include "windows/filedialog/folder_access.h"
 
@@ -89,7 +90,7 @@ void ChoiceList::Fill(const std::function<void()>& fill) {
 
 // ---- drive list
 
-DriveList::DriveList(QWidget* parent, const QString& root) : QComboBox(parent), drive_(root) {
+DriveList::DriveList(QWidget* parent, QString root) : QComboBox(parent), drive_(std::move(root)) {
     setEditable(false);
     setFrame(false);
     Refresh();
@@ -151,8 +152,8 @@ void DriveList::Choose(int index) {
 
 // ---- directory list
 
-DirectoryList::DirectoryList(QWidget* parent, const QString& path)
-    : ChoiceList(parent), path_(path) {
+DirectoryList::DirectoryList(QWidget* parent, QString path)
+    : ChoiceList(parent), path_(std::move(path)) {
     setItemDelegate(new IndentDelegate(this));
     Refresh();
 }
@@ -221,8 +222,8 @@ int DirectoryList::RowOf(const QString& directory) const {
 
 // ---- file list
 
-FileList::FileList(QWidget* parent, const QString& path, const QString& pattern)
-    : ChoiceList(parent), path_(path), pattern_(pattern) {
+FileList::FileList(QWidget* parent, QString path, QString pattern)
+    : ChoiceList(parent), path_(std::move(path)), pattern_(std::move(pattern)) {
     Refresh();
 }
 

@@ -36,7 +36,7 @@ private:
 class DriveList : public QComboBox {
 public:
     // Starts on `root` without reporting a change.
-    DriveList(QWidget* parent, const QString& root);
+    DriveList(QWidget* parent, QString root);
 
     // The root directory of the chosen volume.
     QString Drive() const { return drive_; }
@@ -59,7 +59,7 @@ private:
 class DirectoryList : public ChoiceList {
 public:
     // Starts on `path` (an enterable absolute directory) without reporting a change.
-    DirectoryList(QWidget* parent, const QString& path);
+    DirectoryList(QWidget* parent, QString path);
 
     // The directory shown, absolute, with symbolic links resolved.
     QString Path() const { return path_; }
@@ -90,7 +90,7 @@ private:
 class FileList : public ChoiceList {
 public:
     // Starts on `path` and `pattern` without reporting a change.
-    FileList(QWidget* parent, const QString& path, const QString& pattern);
+    FileList(QWidget* parent, QString path, QString pattern);
 
     QString Path() const { return path_; }
     QString Pattern() const { return pattern_; }

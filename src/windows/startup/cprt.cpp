@@ -206,7 +206,8 @@ void CPRT::RunOpenDesigner() {
     platform::SetPointer(mainWindow, platform::Pointer::Default);
 }
 
-void CPRT::CrossoverDesignClick() {
+// A handler of the window like its siblings, though it needs nothing of it.
+void CPRT::CrossoverDesignClick() {  // NOLINT(readability-convert-member-functions-to-static)
     platform::Beep();
 }
 
