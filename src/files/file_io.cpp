@@ -17,7 +17,7 @@ namespace {
 // The most a reader takes in before its lines are complete; a file whose first 37
 // lines are longer than this is not a speaker file and is refused as out of memory.
 constexpr std::size_t ReadLimit = std::size_t{64} * 1024 * 1024;
-constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t ReadChunk = std::size_t{64} * 1024;
 
 // Counts complete lines as bytes arrive, with CR LF, LF and CR as line ends.
 class LineCounter {
@@ -123,7 +123,7 @@ std::string TemporaryName(const std::filesystem::path& target, unsigned attempt)
         std::chrono::steady_clock::now().time_since_epoch().count());
     unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
                              (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ull);
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int k = 0; k < 8; ++k) {
         suffix.push_back(Letters[mix % 36]);
@@ -161,7 +161,7 @@ std::string ResolveTarget(const std::string& path) {
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             std::string resolved(real);
-            std::free(real);
+            std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
             return resolved;
         }
     }

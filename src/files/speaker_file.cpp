@@ -161,7 +161,7 @@ ReadResult Parse(std::string_view bytes) {
         lines3.vb = LineValue(lines3.vbText);
         lines3.fbText = line(first + 1);
         lines3.fb = LineValue(lines3.fbText);
-        lines3.shown = raw[static_cast<std::size_t>(first + 1)] == ShowFlag;
+        lines3.shown = raw[static_cast<std::size_t>(first) + 1] == ShowFlag;
     }
     file.portBoxText = line(36);
     file.portBoxValue = core::LeadingNumber(file.portBoxText);
