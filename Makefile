@@ -21,7 +21,7 @@ bench: deps
 	@cmake --build --preset release
 	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
-# The unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
