@@ -10,7 +10,7 @@ namespace {
 
 // Qt's own notes (missing runtime folders, unsupported window hints of the offscreen
 // platform) are of no use to a script; only real failures reach stderr.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void QuietMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::fprintf(stderr, "vantor-cli: %s\n", qPrintable(message));
     }
@@ -23,7 +23,7 @@ OffscreenGui::OffscreenGui() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qInstallMessageHandler(QuietMessages);
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    app_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
 }
 
 OffscreenGui::~OffscreenGui() = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,8 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[11] = "vantor-cli";
-    char* argv_[2] = {name_, nullptr};
+    std::array<char, 11> name_{"vantor-cli"};
+    std::array<char*, 2> argv_{name_.data(), nullptr};
     std::unique_ptr<QGuiApplication> app_;
 };
 

@@ -1,5 +1,6 @@
 #include "cli/cli_json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -12,10 +13,10 @@ Json FloatNumber(float value) {
     }
     // The shortest text of the float, read as a double: the JSON writer then prints
     // that same short text, and a reader that rounds it to a float gets `value` back.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     double asDouble = 0.0;
-    std::from_chars(buffer, written.ptr, asDouble);
+    std::from_chars(buffer.data(), written.ptr, asDouble);
     return asDouble;
 }
 

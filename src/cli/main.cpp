@@ -1,5 +1,6 @@
 // vantor-cli: the scriptable companion of Vantor. The first argument names the
 // subcommand; the rest belong to it.
+#include <array>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,7 +12,7 @@ namespace {
 
 using vantor::cli::Command;
 
-const Command Commands[] = {
+const auto Commands = std::to_array<Command>({
     {"analyse", "alignments, box responses and port of a design", &vantor::cli::AnalyseUsage,
      &vantor::cli::RunAnalyse},
     {"save", "write a design as a speaker file", &vantor::cli::SaveUsage, &vantor::cli::RunSave},
@@ -25,7 +26,7 @@ const Command Commands[] = {
     {"graph", "the response graph as an SVG or PNG picture", &vantor::cli::GraphUsage,
      &vantor::cli::RunGraph},
 #endif
-};
+});
 
 void PrintOverview(std::ostream& out) {
     out << "usage: vantor-cli COMMAND [ARGUMENTS]\n"
