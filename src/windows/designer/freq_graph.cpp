@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <array>
 
 #include "core/number_text.h"
 #include "core/port.h"
@@ -46,10 +47,12 @@ QString FrequencyScale() {
         const char* number;
         int blanks;
     };
-    static const Mark marks[] = {{"10", 32},  {"20", 18}, {"30", 11}, {"40", 8},  {"50", 5},
-                                 {"60", 4},   {"70", 3},  {"80", 2},  {"90", 1},  {"100", 31},
-                                 {"200", 15}, {"300", 9}, {"400", 6}, {"500", 3}, {"600", 2},
-                                 {"700", 2},  {"Hz", 0}};
+    // clang-format off
+    static constexpr std::array<Mark, 17> marks = {{
+        {"10", 32}, {"20", 18}, {"30", 11}, {"40", 8}, {"50", 5}, {"60", 4}, {"70", 3},
+        {"80", 2}, {"90", 1}, {"100", 31}, {"200", 15}, {"300", 9}, {"400", 6}, {"500", 3},
+        {"600", 2}, {"700", 2}, {"Hz", 0}}};
+    // clang-format on
     QString scale;
     for (const Mark& mark : marks) {
         scale += QLatin1String(mark.number);
@@ -136,14 +139,16 @@ int SourceSlotOf(const QMimeData* mime) {
 }  // namespace
 
 Freq_Graph::Freq_Graph(core::DesignState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state) {
+    : QMainWindow(parent),
+      state_(state),
+      client_(new QWidget(this)),
+      indicatorStyle_(new CompactIndicatorStyle) {
     setObjectName(QStringLiteral("Freq_Graph"));
     setWindowTitle(QLatin1String(core::ProductName) + QStringLiteral(" - Frequency Response"));
     move(platform::twips(1275), platform::twips(1215));
     resize(platform::twips(9345), platform::twips(7080));
     setWindowState(Qt::WindowMaximized);
 
-    client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Freq_Graph client"));
     platform::SetColours(client_, platform::SkyBlue(), Qt::black);
     {
@@ -158,7 +163,6 @@ Freq_Graph::Freq_Graph(core::DesignState& state, QWidget* parent)
         client_->setPalette(palette);
     }
     client_->setFont(DesignerFont(true));
-    indicatorStyle_ = new CompactIndicatorStyle;
     indicatorStyle_->setParent(this);
     setCentralWidget(client_);
 
@@ -192,8 +196,8 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
         CreateLabel(client, QStringLiteral("Graph_Title"), QString(), 720, 360, 8295, 255);
 
     yAxis_[0] = CreateLabel(client, Indexed("Y_Axis", 0), QStringLiteral("dB"), 120, 600, 375, 255);
-    static const char* const levels[] = {"6", "3", "0", "-3", "-6", "-9", "-12"};
-    static const int tops[] = {1180, 1730, 2280, 2840, 3360, 3920, 4440};
+    static constexpr std::array<const char*, 7> levels{"6", "3", "0", "-3", "-6", "-9", "-12"};
+    static constexpr std::array<int, 7> tops{1180, 1730, 2280, 2840, 3360, 3920, 4440};
     for (int n = 1; n <= 7; ++n) {
         yAxis_[static_cast<std::size_t>(n)] = CreateLabel(
             client, Indexed("Y_Axis", n), QLatin1String(levels[n - 1]), 240, tops[n - 1], 255, 255);
@@ -234,7 +238,7 @@ QLineEdit* Freq_Graph::CreateField(QWidget* parent, const QString& name, int lef
 }
 
 void Freq_Graph::CreateUserPanel(QWidget* client, int k) {
-    static const int lefts[] = {480, 2760, 5040, 7320};
+    static constexpr std::array<int, 4> lefts{480, 2760, 5040, 7320};
     const std::size_t s = Slot(k);
     const QColor colour = graph::SlotColour(k);
 
@@ -318,8 +322,9 @@ void Freq_Graph::CreatePortCalculator(QWidget* client) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(Frame1, 60, 300, 1875, 555);
 
-    static const int lefts[] = {60, 540, 1020, 1440};
-    static const std::uint32_t colours[] = {0x000000, 0x0000FF, 0xC00000, 0xC000C0};  // &H00BBGGRR&
+    static constexpr std::array<int, 4> lefts{60, 540, 1020, 1440};
+    // &H00BBGGRR&
+    static constexpr std::array<std::uint32_t, 4> colours{0x000000, 0x0000FF, 0xC00000, 0xC000C0};
     boxGroup_ = new QButtonGroup(this);
     boxGroup_->setExclusive(true);
     for (int k = 1; k <= core::LastUserSlot; ++k) {

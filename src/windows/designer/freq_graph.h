@@ -48,6 +48,7 @@ class Freq_Graph : public QMainWindow {
 public:
     explicit Freq_Graph(core::DesignState& state, QWidget* parent = nullptr);
     ~Freq_Graph() override;
+    Q_DISABLE_COPY_MOVE(Freq_Graph)
 
     core::DesignState& State() { return state_; }
 
@@ -127,8 +128,8 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void RegisterDropTargets();
-    QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top, int width,
-                           int height);
+    static QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top,
+                                  int width, int height);
 
     void ShowHelp(const QString& text);
     void ChartClicked(int slot);
