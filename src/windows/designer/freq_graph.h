@@ -48,7 +48,10 @@ class Freq_Graph : public QMainWindow {
 public:
     explicit Freq_Graph(core::DesignState& state, QWidget* parent = nullptr);
     ~Freq_Graph() override;
-    Q_DISABLE_COPY_MOVE(Freq_Graph)
+    Freq_Graph(const Freq_Graph&) = delete;
+    Freq_Graph& operator=(const Freq_Graph&) = delete;
+    Freq_Graph(Freq_Graph&&) = delete;
+    Freq_Graph& operator=(Freq_Graph&&) = delete;
 
     core::DesignState& State() { return state_; }
 
