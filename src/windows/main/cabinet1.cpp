@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <array>
 
 #include "platform/focus.h"
 #include "platform/geometry.h"
@@ -165,7 +166,8 @@ void Cabinet1::CreateControls() {
     Help_Line->setFont(platform::ArialFont(9, false));
 
     // Focus order: the button, the seven fields, back to the button.
-    QWidget* const order[] = {Freq, Model, Manuf, Desc, Serial, fs_text, Qts_text, Vas_text, Freq};
+    const std::array<QWidget*, 9> order{Freq,    Model,    Manuf,    Desc, Serial,
+                                        fs_text, Qts_text, Vas_text, Freq};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }

@@ -14,7 +14,8 @@
 #include "core/design_state.h"
 #include "platform/ss_panel.h"
 
-class QSessionManager;
+// Qt's, with a private destructor: the application owns it and hands it out for a moment.
+class QSessionManager;  // NOLINT(cppcoreguidelines-virtual-class-destructor)
 
 namespace vantor::windows {
 
