@@ -78,7 +78,9 @@ void FocusEvents::FocusChanged(QWidget* /*old*/, QWidget* now) {
             lose();
         }
     }
-    // A loss handler that moved the focus elsewhere has already delivered that move.
+    // A loss handler that moved the focus elsewhere has already delivered that move; one
+    // that deleted the control has cleared `next`.
+    // cppcheck-suppress knownConditionTrueFalse ; a QPointer, cleared when the widget goes
     if (!next || current_ != next) {
         return;
     }

@@ -27,6 +27,7 @@ public:
     static void SetFocusAside(QWidget* window);
 
     // The program control that last gained focus, or nullptr.
+    // cppcheck-suppress CastIntegerToAddressAtReturn ; current_ is a QPointer, not an integer
     QWidget* Current() const { return current_; }
 
     // Forgets the current control, so that the next focus is a move even if it is the
