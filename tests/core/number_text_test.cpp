@@ -228,7 +228,7 @@ TEST_P(PatternTest, Formats) {
 INSTANTIATE_TEST_SUITE_P(
     AllParts, PatternTest,
     testing::Values(
-        // "#0.00": speaker file (Part 3.1), alignment texts (Part 2.5).
+        // "#0.00": speaker file box lines and alignment texts.
         PatternCase{"TwoDecimals45", 45.0, true, "#0.00", "45.00"},
         PatternCase{"TwoDecimalsHalf", 0.5, true, "#0.00", "0.50"},
         PatternCase{"TwoDecimalsRounded", 1234.567, true, "#0.00", "1234.57"},

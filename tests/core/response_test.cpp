@@ -20,7 +20,7 @@ DesignState Box(float fs, float qts, float vas, int slot, float vb, float fb) {
     return state;
 }
 
-// The sealed example of Parts 4.2 and 4.3 (in slot 2) and the vented one.
+// The sealed example (in slot 2, as the graph draws it) and the vented one.
 DesignState Sealed() {
     return Box(30.0f, 0.5f, 50.0f, 2, 50.0f, 0.0f);
 }
@@ -148,7 +148,7 @@ TEST(EvaluateBox, SamplesAreTheLevelsOfTheSweep) {
 }
 
 TEST(ResponseLevel, FollowsTheTransferFunction) {
-    // The formula of Part 4.2 written out once more, for one sealed and one vented box.
+    // The level formula written out once more, for one sealed and one vented box.
     const DesignState states[] = {Sealed(), Vented()};
     const int slots[] = {2, 1};
     for (int k = 0; k < 2; ++k) {

@@ -208,9 +208,9 @@ private slots:
         QFETCH(int, field);
         QFETCH(int, input);
         QFETCH(Way, way);
-        const FieldSpec& spec = Fields()[static_cast<std::size_t>(field)];
+        const FieldSpec& entry = Fields()[static_cast<std::size_t>(field)];
         const BadInput& bad = Inputs()[static_cast<std::size_t>(input)];
-        const QString name = QString::fromLatin1(spec.name);
+        const QString name = QString::fromLatin1(entry.name);
         QWidget* widget = Widget(name);
         QLineEdit* edit = Edit(name);
         QVERIFY(widget != nullptr && edit != nullptr);
@@ -226,7 +226,7 @@ private slots:
         const QString whole = bad.text.left(FieldCapacity);
         QString before;  // what the field shows before it is left
         int beeps = 0;
-        const bool refusesPaste = spec.kind == Kind::Filtered || spec.kind == Kind::Diameter;
+        const bool refusesPaste = entry.kind == Kind::Filtered || entry.kind == Kind::Diameter;
         switch (way) {
             case Way::CtrlV:
             case Way::ShiftInsert:
@@ -240,7 +240,7 @@ private slots:
                 beeps = refusesPaste ? 1 : 0;
                 break;
             case Way::SetText:
-                if (spec.kind == Kind::Diameter) {
+                if (entry.kind == Kind::Diameter) {
                     designer_->Port_Dia_text->setEditText(bad.text);
                 } else {
                     edit->setText(bad.text);
@@ -261,9 +261,9 @@ private slots:
         QVERIFY(messages_.isEmpty());
         QCOMPARE(beeps_, beeps);
 
-        switch (spec.kind) {
+        switch (entry.kind) {
             case Kind::Identity:
-                QCOMPARE(edit->text(), FirstCharacters(before, spec.limit));
+                QCOMPARE(edit->text(), FirstCharacters(before, entry.limit));
                 QCOMPARE(state_.fs, 30.0f);
                 break;
             case Kind::Free:
