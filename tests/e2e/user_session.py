@@ -499,8 +499,9 @@ WebInterface No
     session.start(["/usr/sbin/cupsd", "-f", "-c", os.path.join(base, "etc", "cupsd.conf"),
                    "-s", os.path.join(base, "etc", "cups-files.conf")], env=session.env,
                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session.wait_for(lambda: session.run(["lpstat", "-r"], check=False).returncode == 0, 20,
-                     "the print server")
+    # lpstat -r succeeds whether or not the scheduler answers; its text tells.
+    session.wait_for(lambda: session.run(["lpstat", "-r"], check=False).stdout.strip()
+                     == "scheduler is running", 20, "the print server")
     session.run(["/usr/sbin/lpadmin", "-p", "PDF", "-v", "cups-pdf:/", "-E", "-m",
                  "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"])
     session.run(["/usr/sbin/lpadmin", "-d", "PDF"])

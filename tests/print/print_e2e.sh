@@ -76,13 +76,16 @@ export LC_ALL=C.UTF-8
 
 /usr/sbin/cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" &
 cupsd_pid=$!
-for _ in $(seq 1 50); do
-  lpstat -r >/dev/null 2>&1 && break
-  sleep 0.2
+# lpstat -r exits with 0 whether or not the scheduler answers; its text tells.
+running() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+for _ in $(seq 1 100); do
+  running && break
+  sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || { cat "$work/log/error_log" 2>/dev/null; echo "print_e2e: the print server did not start"; exit 1; }
+running || { cat "$work/log/error_log" 2>/dev/null; echo "print_e2e: the print server did not start"; exit 1; }
 
-/usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+/usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd ||
+  { echo "print_e2e: the PDF printer could not be added"; exit 1; }
 /usr/sbin/lpadmin -d PDF
 
 # The PDF printer writes into the job owner's PDF folder (its Out setting).
