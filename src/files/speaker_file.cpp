@@ -127,22 +127,42 @@ SerialiseResult Serialise(const SpeakerFile& file) {
     return result;
 }
 
+namespace {
+
+// The first `needed` lines of a file, once the header test and the line count passed.
+struct HeadedLines {
+    ReadStatus status = ReadStatus::Failed;
+    FileError error;
+    std::vector<std::string_view> raw;
+};
+
+HeadedLines SplitHeadedLines(std::string_view bytes, int needed) {
+    HeadedLines out;
+    out.raw = SplitLines(bytes, needed);
+    if (out.raw.empty()) {
+        // Not even line 1: reading it runs past the end.
+        out.error = ErrorNumbered(62);
+    } else if (!PassesHeaderTest(out.raw[0])) {
+        out.status = ReadStatus::Rejected;
+    } else if (out.raw.size() < static_cast<std::size_t>(needed)) {
+        out.error = ErrorNumbered(62);
+    } else {
+        out.status = ReadStatus::Loaded;
+    }
+    return out;
+}
+
+}  // namespace
+
 ReadResult Parse(std::string_view bytes) {
     ReadResult result;
-    const std::vector<std::string_view> raw = SplitLines(bytes, SpeakerFileLines);
-    if (raw.empty()) {
-        // Not even line 1: reading it runs past the end.
-        result.error = ErrorNumbered(62);
+    const HeadedLines headed = SplitHeadedLines(bytes, SpeakerFileLines);
+    if (headed.status != ReadStatus::Loaded) {
+        result.status = headed.status;
+        result.error = headed.error;
         return result;
     }
-    if (!PassesHeaderTest(raw[0])) {
-        result.status = ReadStatus::Rejected;
-        return result;
-    }
-    if (raw.size() < static_cast<std::size_t>(SpeakerFileLines)) {
-        result.error = ErrorNumbered(62);
-        return result;
-    }
+    const std::vector<std::string_view>& raw = headed.raw;
     // Line n of the file, decoded.
     auto line = [&raw](int n) { return DecodeWindows1252(raw[static_cast<std::size_t>(n - 1)]); };
 
@@ -172,19 +192,13 @@ ReadResult Parse(std::string_view bytes) {
 
 PreviewResult ParsePreview(std::string_view bytes) {
     PreviewResult result;
-    const std::vector<std::string_view> raw = SplitLines(bytes, PreviewLines);
-    if (raw.empty()) {
-        result.error = ErrorNumbered(62);
+    const HeadedLines headed = SplitHeadedLines(bytes, PreviewLines);
+    if (headed.status != ReadStatus::Loaded) {
+        result.status = headed.status;
+        result.error = headed.error;
         return result;
     }
-    if (!PassesHeaderTest(raw[0])) {
-        result.status = ReadStatus::Rejected;
-        return result;
-    }
-    if (raw.size() < static_cast<std::size_t>(PreviewLines)) {
-        result.error = ErrorNumbered(62);
-        return result;
-    }
+    const std::vector<std::string_view>& raw = headed.raw;
     result.model = DecodeWindows1252(raw[1]);
     result.manufacturer = DecodeWindows1252(raw[2]);
     result.description = DecodeWindows1252(raw[3]);
