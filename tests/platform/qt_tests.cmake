@@ -9,6 +9,8 @@ function(vantor_qt_test_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets vantor_warnings)
+  # Shared test fixtures live in tests/support.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endfunction()
 
 # vantor_gui_test(<name> <sources>...): runs offscreen.

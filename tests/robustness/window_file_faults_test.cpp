@@ -32,6 +32,7 @@
 #include "windows/designer/freq_graph.h"
 #include "windows/filedialog/file_form.h"
 #include "windows/main/cabinet1.h"
+#include "support/main_window_fixture.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
@@ -123,51 +124,8 @@ private:
     bool ok_ = false;
 };
 
-// One main window on its own design state; message boxes are recorded and answered,
-// beeps counted, and the file dialog, when it opens, runs the given steps.
-struct Fixture {
-    DesignState state;
-    std::unique_ptr<Cabinet1> window;
-    QList<MessageRequest> boxes;
-    Answer answer = Answer::No;  // to questions; boxes with one button get OK
-    int beeps = 0;
-
-    Fixture() {
-        state.LineBreak = "\r\n";
-        vantor::platform::SetBeepHook([this] { ++beeps; });
-        vantor::platform::SetMessageHook([this](const MessageRequest& request) {
-            boxes << request;
-            return request.buttons == Buttons::Ok ? Answer::Ok : answer;
-        });
-        window = std::make_unique<Cabinet1>(state, QString());
-    }
-    ~Fixture() {
-        window.reset();
-        vantor::platform::SetBeepHook({});
-        vantor::platform::SetMessageHook({});
-    }
-
-    // Runs a command that shows the file dialog; `steps` act in it once it is up, and
-    // whatever leaves it open is cancelled.
-    void WithDialog(const std::function<void(FileForm&)>& steps,
-                    const std::function<void()>& command) {
-        FileForm& form = FileForm::Instance(state, window.get());
-        QTimer::singleShot(0, &form, [&form, steps] {
-            if (form.isVisible()) {
-                steps(form);
-            }
-            if (form.isVisible()) {
-                form.BTN_Cancel->click();
-            }
-        });
-        command();
-    }
-
-    static void Choose(FileForm& form, const QString& name) {
-        form.TXT_TextBox->setText(name);
-        form.BTN_Ok->click();
-    }
-
+// The shared main-window fixture with a driver to type and the work to look at.
+struct Fixture : vantor::testing::MainWindowFixture {
     void TypeDriver() {
         window->Model->setText(QStringLiteral("New model"));
         window->Manuf->setText(QStringLiteral("New maker"));

@@ -13,6 +13,7 @@
 #include "windows/designer/freq_graph.h"
 #include "windows/filedialog/file_form.h"
 #include "windows/main/cabinet1.h"
+#include "support/main_window_fixture.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
@@ -63,53 +64,9 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One main window on its own design state; message boxes are recorded and answered,
-// beeps counted, and the file dialog, when it opens, runs the given steps.
-struct Fixture {
-    DesignState state;
-    std::unique_ptr<Cabinet1> window;
-    QList<MessageRequest> boxes;
-    Answer answer = Answer::No;
-    int beeps = 0;
-    int dialogs = 0;
-    std::function<void(FileForm&)> inDialog;
-
-    explicit Fixture(const QString& commandLine = QString()) {
-        state.LineBreak = "\r\n";
-        vantor::platform::SetBeepHook([this] { ++beeps; });
-        vantor::platform::SetMessageHook([this](const MessageRequest& request) {
-            boxes << request;
-            return request.buttons == Buttons::Ok ? Answer::Ok : answer;
-        });
-        window = std::make_unique<Cabinet1>(state, commandLine);
-    }
-    ~Fixture() {
-        window.reset();
-        vantor::platform::SetBeepHook({});
-        vantor::platform::SetMessageHook({});
-    }
-
-    // Runs a command that shows the file dialog; `steps` act in the dialog once it is up.
-    void WithDialog(const std::function<void(FileForm&)>& steps,
-                    const std::function<void()>& command) {
-        FileForm& form = FileForm::Instance(state, window.get());
-        QTimer::singleShot(0, &form, [this, &form, steps] {
-            ++dialogs;
-            if (form.isVisible()) {
-                steps(form);
-            }
-            if (form.isVisible()) {
-                form.BTN_Cancel->click();
-            }
-        });
-        command();
-    }
-
-    // Types a name into the dialog and presses OK.
-    static void Choose(FileForm& form, const QString& name) {
-        form.TXT_TextBox->setText(name);
-        form.BTN_Ok->click();
-    }
+// The shared main-window fixture with a driver to type.
+struct Fixture : vantor::testing::MainWindowFixture {
+    using MainWindowFixture::MainWindowFixture;
 
     void TypeDriver() {
         window->Model->setText(QStringLiteral("Model X"));

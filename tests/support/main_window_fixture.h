@@ -1,0 +1,68 @@
+// One main window on its own design state for window tests: every message box is
+// recorded and answered, every beep counted, and a command that shows the file dialog
+// can be given the steps to take in it. The real boxes and beep come back afterwards.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "core/design_state.h"
+#include "platform/messages.h"
+#include "windows/filedialog/file_form.h"
+#include "windows/main/cabinet1.h"
+
+namespace vantor::testing {
+
+struct MainWindowFixture {
+    core::DesignState state;
+    std::unique_ptr<windows::Cabinet1> window;
+    QList<platform::MessageRequest> boxes;
+    platform::Answer answer = platform::Answer::No;  // to questions; one-button boxes get OK
+    int beeps = 0;
+    int dialogs = 0;
+
+    explicit MainWindowFixture(const QString& commandLine = QString()) {
+        state.LineBreak = "\r\n";
+        platform::SetBeepHook([this] { ++beeps; });
+        platform::SetMessageHook([this](const platform::MessageRequest& request) {
+            boxes << request;
+            return request.buttons == platform::Buttons::Ok ? platform::Answer::Ok : answer;
+        });
+        window = std::make_unique<windows::Cabinet1>(state, commandLine);
+    }
+    ~MainWindowFixture() {
+        window.reset();
+        platform::SetBeepHook({});
+        platform::SetMessageHook({});
+    }
+    MainWindowFixture(const MainWindowFixture&) = delete;
+    MainWindowFixture& operator=(const MainWindowFixture&) = delete;
+
+    // Runs a command that shows the file dialog; `steps` act in it once it is up, and
+    // whatever leaves it open is cancelled.
+    void WithDialog(const std::function<void(windows::FileForm&)>& steps,
+                    const std::function<void()>& command) {
+        windows::FileForm& form = windows::FileForm::Instance(state, window.get());
+        QTimer::singleShot(0, &form, [this, &form, steps] {
+            ++dialogs;
+            if (form.isVisible()) {
+                steps(form);
+            }
+            if (form.isVisible()) {
+                form.BTN_Cancel->click();
+            }
+        });
+        command();
+    }
+
+    // Types a name into the dialog's name field and presses OK.
+    static void Choose(windows::FileForm& form, const QString& name) {
+        form.TXT_TextBox->setText(name);
+        form.BTN_Ok->click();
+    }
+};
+
+}  // namespace vantor::testing
