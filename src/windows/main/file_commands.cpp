@@ -36,6 +36,9 @@ QString TrimmedRight(const QString& text) {
 }  // namespace
 
 void Cabinet1::New() {
+    // The help line is emptied first: Model, when it gains the focus now, shows its own.
+    Help_Line->setText(QString());
+    Help_Line->adjustSize();
     // The focus goes to Model first, so that a parameter field being left commits its
     // old text now rather than an emptied field marking the new design as changed.
     Model->setFocus(Qt::OtherFocusReason);
@@ -45,8 +48,6 @@ void Cabinet1::New() {
     for (QLineEdit* field : {Model, Manuf, Desc, Serial, fs_text, Qts_text, Vas_text}) {
         field->setText(QString());
     }
-    Help_Line->setText(QString());
-    Help_Line->adjustSize();
     core::ResetForNewSpeaker(state_);
     state_.DataChanged = false;
 

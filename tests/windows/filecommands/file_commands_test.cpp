@@ -1,6 +1,7 @@
 // The File menu's commands through the real windows and the program's own dialog:
 // New, Open, Save, Save As, the file caption, rejected and short files, failed saves,
 // the designer refreshed after a load, and a file named on the command line.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,10 +11,10 @@
 #include <memory>
 
 #include "platform/messages.h"
+#include "support/main_window_fixture.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/filedialog/file_form.h"
 #include "windows/main/cabinet1.h"
-#include "support/main_window_fixture.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
@@ -124,6 +125,37 @@ private slots:
         QCOMPARE(f.window->Subtitle->text(), QStringLiteral("New File"));
         QVERIFY(!f.window->EnsureDesigner()->isVisible());
         QVERIFY(f.boxes.isEmpty());
+    }
+
+    // New empties the help line and then puts the focus into Model, whose help shows
+    // when the focus really moved there.
+    void NewFocusesModelWithItsHelp_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("help");
+        const QString modelHelp = QStringLiteral("Enter Model Number of Speaker");
+        QTest::newRow("from fs_text") << "fs_text" << modelHelp;
+        QTest::newRow("from Serial") << "Serial" << modelHelp;
+        QTest::newRow("from Freq") << "Freq" << modelHelp;
+        QTest::newRow("already in Model") << "Model" << QString();
+    }
+    void NewFocusesModelWithItsHelp() {
+        QFETCH(QString, from);
+        QFETCH(QString, help);
+        Fixture f;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        auto* start = f.window->findChild<QWidget*>(from);
+        QVERIFY(start != nullptr);
+        start->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        f.TypeDriver();
+        QVERIFY(!f.window->Help_Line->text().isEmpty());
+        f.window->New();
+        QCOMPARE(QApplication::focusWidget(), f.window->Model);
+        QCOMPARE(f.window->Help_Line->text(), help);
+        QVERIFY(!f.state.DataChanged);
+        QCOMPARE(f.window->fs_text->text(), QString());
     }
 
     void SaveAsThenOpenGivesEverythingBack() {
