@@ -168,14 +168,24 @@ void CPRT::OpenDesigner() {
         return;
     }
     leaving_ = true;
+    QueueOpenDesigner();
+}
+
+void CPRT::QueueOpenDesigner() {
     // The sequence destroys this window, so it runs from the event loop, once the handler
-    // of the button or the timer has returned.
+    // of the button or the timer has returned; with the About window open (the compact
+    // form's timer fired meanwhile), once that window has been closed.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [self = QPointer<CPRT>(this)] {
-            if (!self.isNull()) {
-                self->RunOpenDesigner();
+            if (self.isNull()) {
+                return;
             }
+            if (self->aboutOpen_) {
+                self->openPending_ = true;
+                return;
+            }
+            self->RunOpenDesigner();
         },
         Qt::QueuedConnection);
 }
@@ -220,13 +230,18 @@ void CPRT::Picture1Click() {
         return;
     }
     Timer1->stop();
+    aboutOpen_ = true;
     if (links_.ShowAbout) {
         links_.ShowAbout(this);
     } else {
         ShowAboutBox(state_, this);
     }
-    // A fresh 15-second period after the About window.
-    if (!leaving_) {
+    aboutOpen_ = false;
+    if (openPending_) {
+        openPending_ = false;
+        QueueOpenDesigner();
+    } else if (!leaving_) {
+        // A fresh 15-second period after the About window.
         Timer1->start();
     }
 }

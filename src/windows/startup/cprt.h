@@ -79,6 +79,7 @@ private:
                      Qt::Alignment alignment);
     QPushButton* AddButton(const char* name, const QString& caption, int left, int top, int width,
                            int height);
+    void QueueOpenDesigner();
     void RunOpenDesigner();
     void EndProgram();
 
@@ -86,6 +87,10 @@ private:
     StartupLinks links_;
     bool compact_ = false;
     bool leaving_ = false;
+    // The About window is open over this window; an open-designer sequence that comes
+    // due meanwhile waits until it is closed.
+    bool aboutOpen_ = false;
+    bool openPending_ = false;
 };
 
 }  // namespace vantor::windows

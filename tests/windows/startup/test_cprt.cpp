@@ -102,6 +102,7 @@ private slots:
     void openDesignerOrder();
     void compactFormProceedsByItself();
     void compactFormIgnoresTheHiddenButtons();
+    void compactFormWaitsForTheAboutWindow();
 
 private:
     int beeps_ = 0;
@@ -459,6 +460,37 @@ void CprtTest::compactFormIgnoresTheHiddenButtons() {
     QCOMPARE(beeps_, 0);
     QVERIFY(record.steps.isEmpty());
     QVERIFY(cprt->Timer2->isActive());
+}
+
+void CprtTest::compactFormWaitsForTheAboutWindow() {
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    links.AutoProceedInterval = 20;
+    QPointer<CPRT> cprt;
+    bool startupKeptDuringAbout = false;
+    QStringList stepsDuringAbout{"not asked"};
+    links.ShowAbout = [&](QWidget*) {
+        QTest::qWait(120);  // the 1.5-second timer fires with the About window open
+        startupKeptDuringAbout = !cprt.isNull();
+        stepsDuringAbout = record.steps;
+    };
+    cprt = new CPRT(state, QStringLiteral("box.spk"), std::move(links));
+    cprt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cprt.data()));
+    cprt->Picture1Click();
+
+    // Nothing went on while the About window was open; it goes on once it is closed.
+    QVERIFY(startupKeptDuringAbout);
+    QVERIFY(stepsDuringAbout.isEmpty());
+    QVERIFY(!cprt.isNull());
+    QVERIFY(!cprt->Timer1->isActive());
+    QVERIFY(!cprt->Timer2->isActive());
+    QTRY_VERIFY(cprt.isNull());
+    QCOMPARE(record.steps, QStringList({"main window", "designer after main window"}));
+    QVERIFY(mainWindow != nullptr && mainWindow->isVisible());
+    QCOMPARE(record.ends, 0);
 }
 
 QTEST_MAIN(CprtTest)
