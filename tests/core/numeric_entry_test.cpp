@@ -39,7 +39,7 @@ TEST_P(CommitTest, ValueAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part2_2, CommitTest,
+    WorkedCases, CommitTest,
     testing::Values(
         CommitCase{"Thirty", "30", 30.0, "30"}, CommitCase{"Decimal", "0.35", 0.35, "0.35"},
         CommitCase{"LeadingZeroAdded", ".35", 0.35, "0.35"},
@@ -101,7 +101,7 @@ TEST_P(FilterTest, AcceptsOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part2_2, FilterTest,
+    KeyCodes, FilterTest,
     testing::Values(
         KeyCase{"Zero", '0', true}, KeyCase{"Five", '5', true}, KeyCase{"Nine", '9', true},
         KeyCase{"FullStop", '.', true}, KeyCase{"Backspace", 8, true}, KeyCase{"Enter", 13, true},
