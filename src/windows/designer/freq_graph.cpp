@@ -724,6 +724,12 @@ void Freq_Graph::RedrawAll() {
     state_.DataChanged = changed;
 
     busy.Restore();
+    // A disabled button cannot keep the focus; left to itself Qt would pass it on to the
+    // next control (the first chart box), whose help would show and which a second
+    // press of the space bar would toggle. The canvas takes it instead and does nothing.
+    if (Redraw->hasFocus()) {
+        Graph->setFocus(Qt::OtherFocusReason);
+    }
     Redraw->setEnabled(false);
 }
 

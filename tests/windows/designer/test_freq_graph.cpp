@@ -211,6 +211,7 @@ private slots:
     void F3LabelsOfTheWorkedExamples_data();
     void F3LabelsOfTheWorkedExamples();
     void TypingMarksTheGraphOutOfDateUntilRedrawAll();
+    void RedrawAllByKeyLeavesTheChartBoxesAlone();
     void ClearingKeeleRedrawsAndKeepsItsF3();
     void CheckBoxBeforeTheFirstDrawDoesNotRedraw();
     void EnterInAVolumeFieldCommitsAndRecalculatesThePort();
@@ -672,6 +673,28 @@ void TestFreqGraph::TypingMarksTheGraphOutOfDateUntilRedrawAll() {
     QVERIFY(designer->f3_text(2)->text() != f3Before);
     QCOMPARE(designer->Graph->Image(),
              ExpectedCanvas(before, state, graph::ChartFlags::FromState(state)));
+}
+
+void TestFreqGraph::RedrawAllByKeyLeavesTheChartBoxesAlone() {
+    ExampleDesign(state);
+    QVERIFY(Open());
+    designer->fb_text(2)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), designer->fb_text(2));
+    designer->fb_text(2)->end(false);
+    QTest::keyClicks(designer->fb_text(2), "1");
+    designer->Redraw->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), designer->Redraw);
+    const QString help = designer->Help_Line_Freq->text();
+    const bool charted = designer->Draw_it(1)->isChecked();
+
+    // The space bar presses the button; the disabled button hands the focus to the
+    // canvas, so a second press changes nothing and no other help shows.
+    QTest::keyClick(designer->Redraw, Qt::Key_Space);
+    QVERIFY(!designer->Redraw->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), designer->Graph);
+    QCOMPARE(designer->Help_Line_Freq->text(), help);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(designer->Draw_it(1)->isChecked(), charted);
 }
 
 void TestFreqGraph::ClearingKeeleRedrawsAndKeepsItsF3() {
