@@ -42,7 +42,7 @@ TEST_P(ParameterCheckTest, FailingInCheckOrder) {
     EXPECT_EQ(check.Failing(), c.failing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part2_5, ParameterCheckTest,
+INSTANTIATE_TEST_SUITE_P(FailingParameters, ParameterCheckTest,
                          testing::Values(CheckCase{"AllZero", 0, 0, 0, {"Vas", "Qts", "fs"}},
                                          CheckCase{"OnlyVasZero", 30, 0.4f, 0, {"Vas"}},
                                          CheckCase{"OnlyQtsZero", 30, 0, 100, {"Qts"}},
@@ -174,7 +174,7 @@ TEST_P(VolumeTextTest, Formats) {
     EXPECT_EQ(AlignmentVolumeText(GetParam().vb), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part2_5, VolumeTextTest,
+INSTANTIATE_TEST_SUITE_P(VolumeTexts, VolumeTextTest,
                          testing::Values(VolumeTextCase{"Small", 9.4724f, "Vb :   9.47"},
                                          VolumeTextCase{"Keele", 108.144f, "Vb :   108.1"},
                                          VolumeTextCase{"Exactly999", 999.0f, "Vb :   999.0"},

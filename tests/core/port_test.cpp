@@ -38,7 +38,7 @@ TEST_P(PortTest, Texts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part4_4, PortTest,
+    WorkedExamples, PortTest,
     testing::Values(
         PortCase{"Listed", 50, 40, "50.8 mm, 2'", " 50 Ltrs, 40 Hz", "Pl = 38.9 mm"},
         PortCase{"Typed", 50, 40, "76.2", " 50 Ltrs, 40 Hz", "Pl = 115.2 mm"},
