@@ -16,7 +16,8 @@ namespace {
 
 // Backspace and Enter held with Ctrl type the control characters DEL (127) and line
 // feed (10), which the filter refuses like every other Ctrl combination; left alone, the
-// field would take Ctrl+Backspace as "delete the word before the caret".
+// field would take Ctrl+Backspace as "delete the word before the caret", and Ctrl+Delete
+// (which types nothing) as "delete the word after it".
 bool IsCtrlEditingKey(const QKeyEvent* key) {
     if ((key->modifiers() & Qt::ControlModifier) == 0) {
         return false;
@@ -25,10 +26,16 @@ bool IsCtrlEditingKey(const QKeyEvent* key) {
         case Qt::Key_Backspace:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_Delete:
             return true;
         default:
             return false;
     }
+}
+
+// A key other than Backspace itself that types the backspace code (8): Ctrl+H.
+bool IsBackspaceCode(const QKeyEvent* key) {
+    return key->key() != Qt::Key_Backspace && key->text() == QStringLiteral("\b");
 }
 
 // Keys that are no typed character: they move the caret or the focus, or are modifiers.
@@ -63,6 +70,15 @@ protected:
                 }
                 if (!IsCharacterKey(key)) {
                     return false;
+                }
+                if (IsBackspaceCode(key)) {
+                    // Ctrl+H types the backspace code, which passes the filter: it acts
+                    // as the Backspace key does.
+                    if (auto* field = qobject_cast<QLineEdit*>(watched);
+                        field != nullptr && !field->isReadOnly()) {
+                        field->backspace();
+                    }
+                    return true;
                 }
                 for (QChar c : key->text()) {
                     auto code =

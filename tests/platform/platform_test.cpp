@@ -435,6 +435,49 @@ private slots:
         QCOMPARE(counter.count, 1);
     }
 
+    // A Ctrl combination acts by the code it types: Ctrl+H types backspace's code and
+    // deletes as Backspace does; Ctrl+Delete types none and is refused, so it deletes no
+    // word. The caret stands where the row says, in the text «123».
+    void NumericKeyFilterCtrlKeysByTheirCode_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        const int ctrl = int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+H at the end") << int(Qt::Key_H) << ctrl << "\b" << 3 << "12" << 0;
+        QTest::newRow("Ctrl+H inside") << int(Qt::Key_H) << ctrl << "\b" << 1 << "23" << 0;
+        QTest::newRow("Ctrl+H at the start") << int(Qt::Key_H) << ctrl << "\b" << 0 << "123" << 0;
+        QTest::newRow("Ctrl+Shift+H")
+            << int(Qt::Key_H) << int(Qt::ControlModifier | Qt::ShiftModifier) << "\b" << 2 << "13"
+            << 0;
+        QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << ctrl << "" << 0 << "123" << 1;
+        QTest::newRow("Ctrl+Shift+Delete")
+            << int(Qt::Key_Delete) << int(Qt::ControlModifier | Qt::ShiftModifier) << "" << 0
+            << "123" << 1;
+        QTest::newRow("Delete alone stays") << int(Qt::Key_Delete) << 0 << "" << 0 << "23" << 0;
+        QTest::newRow("Backspace alone stays")
+            << int(Qt::Key_Backspace) << 0 << "\b" << 3 << "12" << 0;
+    }
+    void NumericKeyFilterCtrlKeysByTheirCode() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, keyText);
+        QFETCH(int, caret);
+        QFETCH(QString, text);
+        QFETCH(int, beeps);
+        QLineEdit field;
+        InstallNumericKeyFilter(&field);
+        field.setText(QStringLiteral("123"));
+        field.setCursorPosition(caret);
+        BeepCounter counter;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyText);
+        QApplication::sendEvent(&field, &press);
+        QCOMPARE(field.text(), text);
+        QCOMPARE(counter.count, beeps);
+    }
+
     // No other way in: no context menu (paste), no dropped text, no input method.
     void NumericFieldHasNoWayAroundTheFilter() {
         QLineEdit field;
