@@ -14,8 +14,8 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
-#include "windows/about/about_box.h"
 #include "platform/program_icons.h"
+#include "windows/about/about_box.h"
 
 namespace vantor::windows {
 
@@ -306,6 +306,17 @@ bool CPRT::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton &&
                 Picture1->rect().contains(mouse->position().toPoint())) {
                 Picture1Click();
+                return true;
+            }
+        }
+        // Space on the focused icon is its click, as on a button: taken when the key
+        // comes up, once (a held key repeats nothing).
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+                if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+                    Picture1Click();
+                }
                 return true;
             }
         }

@@ -363,13 +363,14 @@ void CprtTest::autoExitAfterItsPeriod() {
 }
 
 void CprtTest::aboutStopsTheAutoExit_data() {
-    QTest::addColumn<bool>("doubleClick");
-    QTest::newRow("click on the icon") << false;
-    QTest::newRow("double-click on the icon") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click on the icon") << "click";
+    QTest::newRow("double-click on the icon") << "double-click";
+    QTest::newRow("Space on the focused icon") << "Space";
 }
 
 void CprtTest::aboutStopsTheAutoExit() {
-    QFETCH(bool, doubleClick);
+    QFETCH(QString, how);
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
@@ -383,10 +384,18 @@ void CprtTest::aboutStopsTheAutoExit() {
     std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
     timer1 = Control<QTimer>(*cprt, "Timer1");
 
-    if (doubleClick) {
-        QTest::mouseDClick(Control<QLabel>(*cprt, "Picture1"), Qt::LeftButton);
+    auto* picture = Control<QLabel>(*cprt, "Picture1");
+    if (how == "double-click") {
+        QTest::mouseDClick(picture, Qt::LeftButton);
+    } else if (how == "Space") {
+        cprt->show();
+        QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
+        QCOMPARE(QApplication::focusWidget(), picture);
+        QTest::keyClick(picture, Qt::Key_Space);
+        // One key, one About window; Enter stays with the default button.
+        QCOMPARE(record.abouts, 1);
     } else {
-        QTest::mouseClick(Control<QLabel>(*cprt, "Picture1"), Qt::LeftButton);
+        QTest::mouseClick(picture, Qt::LeftButton);
     }
     QVERIFY(record.abouts >= 1);
     QVERIFY(!timerRanDuringAbout);
