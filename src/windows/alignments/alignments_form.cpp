@@ -75,6 +75,8 @@ AlignmentsForm::AlignmentsForm(QWidget* parent, const core::DesignState& state,
 
     connect(table_, &QTableWidget::currentCellChanged, this, [this] { CurrentRowChanged(); });
     connect(putInBoxRow_.putInBox, &QPushButton::clicked, this, [this] { PutInBox(); });
+    // The table is always the driver's as it is now, and so is the box Put in Box takes.
+    FollowDesign([this] { Refresh(); });
     Refresh();
 }
 
@@ -132,9 +134,12 @@ void AlignmentsForm::PutInBox() {
         Services().beep();
         return;
     }
-    const core::AlignmentRow& chosen = rows_[static_cast<std::size_t>(row)];
+    // The volume and tuning as the row shows them («36.0», not 35.99633): the designer's
+    // fields then hold what the table says.
+    const float vb = ShownNumber(table_->item(row, 2)->text());
+    const float fb = ShownNumber(table_->item(row, 3)->text());
     if (putInBox_) {
-        putInBox_(putInBoxRow_.boxNumber->value(), chosen.vb, chosen.fb);
+        putInBox_(putInBoxRow_.boxNumber->value(), vb, fb);
     }
 }
 

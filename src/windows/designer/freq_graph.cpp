@@ -24,6 +24,7 @@
 #include "core/number_text.h"
 #include "core/port.h"
 #include "core/response.h"
+#include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -916,11 +917,20 @@ void Freq_Graph::VolumeGainsFocus(int k) {
 }
 
 void Freq_Graph::CommitVolume(int k) {
-    state_.Vb(k) = core::StoreSingle(platform::CommitNumericField(Vb_text(k)));
+    StoreBoxValue(state_.Vb(k), platform::CommitNumericField(Vb_text(k)));
 }
 
 void Freq_Graph::CommitTuning(int k) {
-    state_.fb(k) = core::StoreSingle(platform::CommitNumericField(fb_text(k)));
+    StoreBoxValue(state_.fb(k), platform::CommitNumericField(fb_text(k)));
+}
+
+void Freq_Graph::StoreBoxValue(float& stored, double committed) {
+    const float value = core::StoreSingle(committed);
+    if (value != stored) {
+        stored = value;
+        // The tool windows that show a box follow it.
+        emit platform::DesignEvents::Instance().DesignChanged();
+    }
 }
 
 void Freq_Graph::ShowDesign(const QString& graphTitle, platform::BusyPointer& busy) {
@@ -983,6 +993,8 @@ void Freq_Graph::ShowDesign(const QString& graphTitle, platform::BusyPointer& bu
     volume->setFocus(Qt::OtherFocusReason);
 
     state_.DataChanged = changed;
+    // The alignment boxes are the driver's now.
+    emit platform::DesignEvents::Instance().DesignChanged();
 }
 
 void Freq_Graph::ShowLoadedBoxes(const files::SpeakerFile& file) {

@@ -220,6 +220,8 @@ private:
     void VolumeGainsFocus(int k);
     void CommitVolume(int k);
     void CommitTuning(int k);
+    // Stores a committed box volume or tuning; a new value is told to the tool windows.
+    static void StoreBoxValue(float& stored, double committed);
     void SwapSlots(int source, int target);
     void StartPanelDrag(int slot, QPoint hotSpot);
     // The three jobs of the event filter, each on its own: drag and drop over every

@@ -6,6 +6,7 @@
 
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
+#include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -93,6 +94,9 @@ DriverDetailsWindow::DriverDetailsWindow(core::DesignState& state, core::DriverD
     CreateControls();
     Refresh();
     rows_.front().text->setFocus(Qt::OtherFocusReason);
+    // The warning compares Qes with what fs, Qts and Vas give: it follows them too.
+    connect(&platform::DesignEvents::Instance(), &platform::DesignEvents::DesignChanged, this,
+            [this] { UpdateWarning(); });
 }
 
 DriverDetailsWindow::~DriverDetailsWindow() {
@@ -212,6 +216,7 @@ bool DriverDetailsWindow::CommitField(Row& row, bool keepFocusInWindow) {
         if (onChanged_) {
             onChanged_();
         }
+        emit platform::DesignEvents::Instance().DetailsChanged();
     }
     return true;
 }

@@ -98,6 +98,8 @@ ExportForm::ExportForm(core::DesignState& state, const core::DriverDetails& deta
     connect(drive_, &QLineEdit::textChanged, this, [this] { ShowLevelNote(); });
     connect(exportButton_, &QPushButton::clicked, this, [this] { Export(); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    // The boxes that have a response, and the level note, follow the design.
+    FollowDesign([this] { Refresh(); });
     Refresh();
 }
 

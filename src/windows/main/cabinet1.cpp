@@ -11,6 +11,7 @@
 #include <array>
 
 #include "core/alignment.h"
+#include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -339,16 +340,31 @@ void Cabinet1::BindParameterField(QLineEdit* field, void (Cabinet1::*lostFocus)(
     platform::RouteShortcutsToMenu(field, {ExitKey});
 }
 
+namespace {
+
+// Stores a committed driver parameter; the open windows that show the driver hear of a
+// new value.
+void StoreParameter(float& parameter, double committed) {
+    const auto value = static_cast<float>(committed);
+    if (value == parameter) {
+        return;
+    }
+    parameter = value;
+    emit platform::DesignEvents::Instance().DesignChanged();
+}
+
+}  // namespace
+
 void Cabinet1::fs_text_LostFocus() {
-    state_.fs = static_cast<float>(platform::CommitNumericField(fs_text));
+    StoreParameter(state_.fs, platform::CommitNumericField(fs_text));
 }
 
 void Cabinet1::Qts_text_LostFocus() {
-    state_.Qts = static_cast<float>(platform::CommitNumericField(Qts_text));
+    StoreParameter(state_.Qts, platform::CommitNumericField(Qts_text));
 }
 
 void Cabinet1::Vas_text_LostFocus() {
-    state_.Vas = static_cast<float>(platform::CommitNumericField(Vas_text));
+    StoreParameter(state_.Vas, platform::CommitNumericField(Vas_text));
 }
 
 void Cabinet1::ShowHelp(const QString& text) {

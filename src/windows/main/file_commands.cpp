@@ -5,6 +5,7 @@
 #include "core/design_state.h"
 #include "files/design_file.h"
 #include "files/file_io.h"
+#include "platform/design_events.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
@@ -31,6 +32,13 @@ QString TrimmedRight(const QString& text) {
         --end;
     }
     return text.left(end);
+}
+
+// A loaded file or a new speaker replaced the driver, the boxes and the details: the open
+// windows that show them follow.
+void NotifyNewDesign() {
+    emit platform::DesignEvents::Instance().DesignChanged();
+    emit platform::DesignEvents::Instance().DetailsChanged();
 }
 
 }  // namespace
@@ -66,6 +74,7 @@ void Cabinet1::New() {
     if (detailsWindow_ != nullptr) {
         detailsWindow_->Refresh();
     }
+    NotifyNewDesign();
 
     if (designer_ != nullptr) {
         designer_->hide();
@@ -171,6 +180,7 @@ bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
     designer->ShowLoadedBoxes(file);
     QCoreApplication::processEvents();
     state_.DataChanged = false;
+    NotifyNewDesign();
 
     if (designer->isVisible()) {
         OpenDesigner();

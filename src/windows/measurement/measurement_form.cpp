@@ -63,7 +63,7 @@ MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::Design
         CreateButton(this, QStringLiteral("Load_button"), QStringLiteral("&Load…"), 120, 2460, 1815,
                      375, QStringLiteral("Choose a measured response file to show"));
     clearButton_ =
-        CreateButton(this, QStringLiteral("Clear_button"), QStringLiteral("C&lear Measurement"),
+        CreateButton(this, QStringLiteral("Clear_button"), QStringLiteral("Clea&r Measurement"),
                      2040, 2460, 2160, 375, QStringLiteral("Take the measurement off the graph"));
     closeButton_ = CreateButton(this, QStringLiteral("Close_button"), QStringLiteral("&Close"),
                                 4305, 2460, 1815, 375, QStringLiteral("Close the window (Esc)"));
@@ -79,6 +79,8 @@ MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::Design
     connect(loadButton_, &QPushButton::clicked, this, [this] { Load(); });
     connect(clearButton_, &QPushButton::clicked, this, [this] { ClearMeasurement(); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    // The offset is the one to the matched box as it is now.
+    FollowDesign([this] { Refresh(); });
     Refresh();
 }
 

@@ -88,6 +88,8 @@ OptimiseForm::OptimiseForm(QWidget* parent, const core::DesignState& state, PutI
     connect(optimiseButton_, &QPushButton::clicked, this, [this] { Optimise(); });
     connect(putInBoxRow_.putInBox, &QPushButton::clicked, this, [this] { PutInBox(); });
     ShowAnswer(core::OptimiserResult{});
+    // A driver changed while the window is open is optimised again at once.
+    FollowDesign([this] { Refresh(); });
     Refresh();
 }
 
@@ -98,17 +100,17 @@ void OptimiseForm::showEvent(QShowEvent* event) {
 
 void OptimiseForm::Refresh() {
     driverText_->setText(DriverText(state_));
-    if (answer_.found &&
-        (answerFs_ != state_.fs || answerQts_ != state_.Qts || answerVas_ != state_.Vas)) {
-        ShowAnswer(core::OptimiserResult{});
+    if (!lastRequest_ ||
+        (answerFs_ == state_.fs && answerQts_ == state_.Qts && answerVas_ == state_.Vas)) {
+        return;
     }
+    // The answer shown was found for another driver: the same limits are searched again
+    // for this one, so that the answer (and what Put in Box takes) is always the driver's.
+    // Quietly: a search that finds nothing says why in the window.
+    Search(*lastRequest_);
 }
 
-void OptimiseForm::Optimise() {
-    core::OptimiserRequest request;
-    request.maxVb = platform::CommitNumericField(maxVolume_);
-    request.maxPeakDb = platform::CommitNumericField(maxBump_);
-    request.kind = closed_->isChecked() ? core::BoxKind::Sealed : core::BoxKind::Vented;
+core::OptimiserResult OptimiseForm::Search(const core::OptimiserRequest& request) {
     core::OptimiserResult result;
     {
         platform::BusyPointer busy({this, parentWidget()});
@@ -118,6 +120,16 @@ void OptimiseForm::Optimise() {
     answerQts_ = state_.Qts;
     answerVas_ = state_.Vas;
     ShowAnswer(result);
+    return result;
+}
+
+void OptimiseForm::Optimise() {
+    core::OptimiserRequest request;
+    request.maxVb = platform::CommitNumericField(maxVolume_);
+    request.maxPeakDb = platform::CommitNumericField(maxBump_);
+    request.kind = closed_->isChecked() ? core::BoxKind::Sealed : core::BoxKind::Vented;
+    lastRequest_ = request;
+    const core::OptimiserResult result = Search(request);
     // A refused limit, as opposed to a search that found nothing: the optimiser measured
     // no box although the driver is usable.
     if (!result.found && result.evaluations == 0 && core::CheckParameters(state_).AllUsable()) {
@@ -151,8 +163,12 @@ void OptimiseForm::PutInBox() {
         Services().beep();
         return;
     }
+    // The volume and tuning as the answer shows them, so that the designer's fields
+    // hold what the window says.
+    const float vb = ShownNumber(Pattern(answer_.vb, "#0.0"));
+    const float fb = answer_.fb == 0.0f ? 0.0f : ShownNumber(Pattern(answer_.fb, "#0.0"));
     if (putInBox_) {
-        putInBox_(putInBoxRow_.boxNumber->value(), answer_.vb, answer_.fb);
+        putInBox_(putInBoxRow_.boxNumber->value(), vb, fb);
     }
 }
 

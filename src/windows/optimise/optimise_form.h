@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <optional>
 
 #include "core/design_state.h"
 #include "core/optimiser.h"
@@ -19,8 +20,9 @@ class OptimiseForm : public ToolWindow {
 public:
     OptimiseForm(QWidget* parent, const core::DesignState& state, PutInBoxHook putInBox);
 
-    // Shows the driver of the design state (also done on showing); a shown answer that
-    // was found for another driver is cleared.
+    // Shows the driver of the design state (also done on showing, and on every change of
+    // the design while shown); an answer found for another driver is searched again with
+    // the limits it was found for.
     void Refresh();
     // Commits the fields, runs the optimiser and shows its answer or why there is none.
     void Optimise();
@@ -29,12 +31,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Runs the optimiser for the driver of the design state and shows its answer.
+    core::OptimiserResult Search(const core::OptimiserRequest& request);
     void ShowAnswer(const core::OptimiserResult& result);
     void PutInBox();
 
     const core::DesignState& state_;
     PutInBoxHook putInBox_;
     core::OptimiserResult answer_;
+    // The limits of the last search, for searching again when the driver changes.
+    std::optional<core::OptimiserRequest> lastRequest_;
     float answerFs_ = 0.0f, answerQts_ = 0.0f, answerVas_ = 0.0f;
 
     QLabel* driverText_ = nullptr;

@@ -110,6 +110,8 @@ PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state
     diameter_->setText(Cell(state_.PortDiameterText).trimmed());
     ShapeChosen();
     BoxChosen();
+    // The chosen box and the 17 m/s diameter follow the design and its details.
+    FollowDesign([this] { Refresh(); });
 }
 
 void PortOptionsForm::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "core/design_state.h"
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
+#include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -59,10 +60,11 @@ ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& titl
     : QDialog(parent) {
     setObjectName(name);
     setWindowTitle(title);
-    // A tool window over the designer: a title and a close button, nothing to minimise
-    // or maximise.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    // A dialog of the designer, kept above it: a title and a close button, nothing to
+    // minimise or maximise. Not a tool window: the toolkit lets the keys of an active
+    // tool window reach its parent's shortcuts, so Alt+P here would open the designer's
+    // Print menu; a dialog's access keys are its own.
+    platform::MakeFixedDialog(this);
     setModal(false);
     setFixedSize(platform::twips(widthTwips), platform::twips(heightTwips));
     platform::SetColours(this, platform::SkyBlue(), Qt::black);
@@ -211,6 +213,17 @@ platform::SSPanel* ToolWindow::CreatePanel(const QString& name, int left, int to
     return panel;
 }
 
+void ToolWindow::FollowDesign(std::function<void()> refresh) {
+    auto follow = [this, refresh = std::move(refresh)] {
+        if (isVisible()) {
+            refresh();
+        }
+    };
+    auto& events = platform::DesignEvents::Instance();
+    connect(&events, &platform::DesignEvents::DesignChanged, this, follow);
+    connect(&events, &platform::DesignEvents::DetailsChanged, this, follow);
+}
+
 void ToolWindow::SetHelp(QWidget* control, const QString& help) {
     if (help.isEmpty()) {
         return;
@@ -241,6 +254,10 @@ QString Cell(const std::string& text) {
 }  // namespace vantor::windows
 
 namespace vantor::windows {
+
+float ShownNumber(const QString& text) {
+    return core::StoreSingle(core::LeadingNumber(platform::ToStd(text)));
+}
 
 QString FieldText(float value) {
     return Cell(core::CommitNumericField(core::PlainSingle(value, false)).text);

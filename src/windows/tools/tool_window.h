@@ -70,6 +70,10 @@ protected:
     // A raised light grey panel for results.
     platform::SSPanel* CreatePanel(const QString& name, int left, int top, int width, int height);
 
+    // While the window is shown, `refresh` runs whenever the driver, a box or a driver
+    // detail of the design changes (a hidden window is refreshed when shown again).
+    void FollowDesign(std::function<void()> refresh);
+
     // Shows `help` in the help line whenever the control gains the focus.
     void SetHelp(QWidget* control, const QString& help);
     // Tells the user a field was refused (the text names the field) and puts the focus
@@ -88,6 +92,9 @@ private:
 
 // A value's text for a table cell or result label.
 QString Cell(const std::string& text);
+// The number a cell or result label shows, as a box's 32-bit value: «36.0» gives 36.
+// Put in Box hands on what the window shows, so that the designer's field agrees with it.
+float ShownNumber(const QString& text);
 // A stored value as a numeric field shows it once committed: «0.4», «50».
 QString FieldText(float value);
 // The driver of the design: «fs 30 Hz    Qts 0.4    Vas 50 Ltrs».

@@ -126,9 +126,11 @@ void TestAlignmentsForm::PutInBoxCallsTheHookWithTheRow() {
         put->click();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].slot, pick.slot);
-        // The row's own floats, not the rounded texts of the table.
-        QCOMPARE(calls[0].vb, rows[static_cast<std::size_t>(r)].vb);
-        QCOMPARE(calls[0].fb, rows[static_cast<std::size_t>(r)].fb);
+        // The row as the table shows it, within the shown decimal of the row's floats.
+        QCOMPARE(calls[0].vb, table->item(r, 2)->text().toFloat());
+        QCOMPARE(calls[0].fb, table->item(r, 3)->text().toFloat());
+        QVERIFY(std::abs(calls[0].vb - rows[static_cast<std::size_t>(r)].vb) <= 0.05f + 1e-5f);
+        QVERIFY(std::abs(calls[0].fb - rows[static_cast<std::size_t>(r)].fb) <= 0.05f + 1e-5f);
     }
     // A row without a box cannot be put anywhere.
     table->setCurrentCell(RowNamed(table, "SQB3"), 0);
@@ -173,7 +175,8 @@ void TestAlignmentsForm::KeyboardAndWindow() {
     designer.resize(400, 300);
     designer.show();
     auto* form = new windows::AlignmentsForm(&designer, state, {});
-    QVERIFY(form->windowFlags().testFlag(Qt::Tool));
+    // A dialog of the designer: its access keys are its own.
+    QCOMPARE(form->windowType(), Qt::Dialog);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(form->minimumSize(), form->maximumSize());

@@ -103,8 +103,13 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     put->click();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(std::get<0>(calls[0]), 2);
-    QCOMPARE(std::get<1>(calls[0]), expected.vb);
-    QCOMPARE(std::get<2>(calls[0]), expected.fb);
+    // The box as the window shows it: «Vb :  23.4 Ltrs» puts 23.4 in.
+    QCOMPARE(std::get<1>(calls[0]),
+             QString::fromStdString(core::PatternSingle(expected.vb, "#0.0")).toFloat());
+    QCOMPARE(std::get<2>(calls[0]),
+             kind == core::BoxKind::Sealed
+                 ? 0.0f
+                 : QString::fromStdString(core::PatternSingle(expected.fb, "#0.0")).toFloat());
 }
 
 void TestOptimiseForm::NothingFitsGivesThePlainReason() {

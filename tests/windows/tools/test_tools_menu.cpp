@@ -73,7 +73,9 @@ void TestToolsMenu::EachCommandOpensItsWindowOverTheDesigner() {
         QVERIFY(form->isVisible());
         QCOMPARE(form->parentWidget(), &designer);
         QVERIFY(!form->isModal());
-        QVERIFY(form->windowFlags().testFlag(Qt::Tool));
+        // A dialog of the designer, not a tool window: a tool window's keys would reach
+        // the designer's menus.
+        QCOMPARE(form->windowType(), Qt::Dialog);
         QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         // Closed and opened again: the same window.
