@@ -166,8 +166,13 @@ std::optional<print::EnclosurePage> EnclosureForm::Calculate() {
 }
 
 void EnclosureForm::Print() {
+    // The control that printed (the Print button, or the field Alt+P was pressed in).
+    QWidget* const focused = focusWidget() != nullptr ? focusWidget() : printButton_;
     if (const auto page = Calculate()) {
         print::Print_Enclosure(this, *page);
+        // Printing or saving the page may have shown message boxes and the file dialog;
+        // the user goes on in this window.
+        TakeFocusBack(focused);
     }
 }
 

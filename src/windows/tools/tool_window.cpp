@@ -240,10 +240,21 @@ void ToolWindow::RefuseField(QWidget* field, const QString& text) {
     Services().Message(this, QString::fromUtf8(core::ProductName), text,
                        platform::Icon::Exclamation);
     if (field != nullptr) {
-        field->setFocus(Qt::OtherFocusReason);
+        TakeFocusBack(field);
         if (auto* edit = qobject_cast<QLineEdit*>(field)) {
             edit->selectAll();
         }
+    }
+}
+
+void ToolWindow::TakeFocusBack(QWidget* control) {
+    if (!isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    if (control != nullptr && control->window() == this) {
+        control->setFocus(Qt::OtherFocusReason);
     }
 }
 

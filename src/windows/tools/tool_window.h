@@ -79,6 +79,10 @@ protected:
     // Tells the user a field was refused (the text names the field) and puts the focus
     // into it.
     void RefuseField(QWidget* field, const QString& text);
+    // After a message box or a dialog of the window has closed: the window is active
+    // again, with the focus on `control`. The window manager may hand the focus to the
+    // designer behind when they close.
+    void TakeFocusBack(QWidget* control);
 
     QLabel* HelpLine() const { return helpLine_; }
 
