@@ -101,8 +101,11 @@ void TestReportViews::PrintsTheViewsLabels() {
             QCOMPARE(text.words.at(at + n).text, parts[n]);
         }
     }
-    // The f3 captions come back from the Response view only.
-    QCOMPARE(result.captions.Caption(1).has_value(), quantity == core::Quantity::Level);
+    // The f3 captions come back from every view: the boxes' f3 whatever is printed.
+    QVERIFY(result.captions.Caption(1).has_value());
+    QCOMPARE(result.captions.Caption(1),
+             graph::MakeQuantityView(core::Quantity::Level, state, {}, input.charted)
+                 .captions.Caption(1));
 }
 
 QTEST_MAIN(TestReportViews)

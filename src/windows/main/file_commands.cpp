@@ -69,6 +69,7 @@ void Cabinet1::New() {
 
     if (designer_ != nullptr) {
         designer_->hide();
+        designer_->ReturnToResponseView();
     }
 }
 
@@ -167,6 +168,7 @@ bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
     if (detailsWindow_ != nullptr) {
         detailsWindow_->Refresh();
     }
+    designer->KeepViewIfShowable();
     QCoreApplication::processEvents();
     designer->ShowLoadedBoxes(file);
     QCoreApplication::processEvents();
