@@ -131,10 +131,11 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
         }
     }
     if (!axis.title.empty()) {
-        // The title in the top row, on the background; the curves are drawn over it.
+        // The title in the top row, on the canvas's colour (on paper the page's); the
+        // curves are drawn over it.
         DrawGraphText(painter, QPointF(core::FrameWidth / 2.0 + xOff, TitleTop + yOff),
                       Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(axis.title),
-                      Qt::black, GraphBackground());
+                      Qt::black, target == Target::Printer ? QColor(Qt::white) : GraphBackground());
     }
     painter.restore();
 }
