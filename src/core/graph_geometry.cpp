@@ -102,12 +102,39 @@ std::string FrequencyScaleText(bool printed) {
 
 namespace {
 
-// The value of a row as a label: the plain form, rounded to the step first so that
-// 3 × 0.2 reads ".6".
-std::string RowLabel(double value, double step) {
+// A label keeps to this many digits, so that it reads at a glance and fits the room
+// left of the frame ("-1000", "0.005").
+constexpr int MaxLabelDigits = 4;
+
+int DigitCount(const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// A row's value rounded to the step, so that 3 × 0.2 reads "0.6".
+double RoundedToStep(double value, double step) {
     // Adding 0.0 turns -0 into 0: no "-0".
-    const double rounded = std::round(value / step) * step + 0.0;
-    return PlainDouble7(rounded, false);
+    return std::round(value / step) * step + 0.0;
+}
+
+// The label of a value: the plain form while it keeps to MaxLabelDigits, else the short
+// scientific one.
+std::string RowLabel(double value) {
+    std::string plain = PlainDouble7Zero(value);
+    if (DigitCount(plain) <= MaxLabelDigits && plain.find('E') == std::string::npos) {
+        return plain;
+    }
+    return ShortScientific(value);
+}
+
+// Whether a label is short: at most four digits in the plain form, or a one-digit
+// mantissa in the scientific one ("7e12").
+bool ShortLabel(const std::string& label) {
+    if (label.find('e') == std::string::npos) {
+        return DigitCount(label) <= MaxLabelDigits;
+    }
+    const std::size_t start = label[0] == '-' ? 1 : 0;
+    return label.size() > start + 1 && label[start + 1] == 'e';
 }
 
 bool IsAngle(Quantity q) {
@@ -138,12 +165,15 @@ std::pair<double, double> UsualRange(Quantity q) {
     return {MinLevel, MaxLevel};
 }
 
-// Candidate steps in ascending order.
-std::vector<double> Steps(Quantity q) {
+// Candidate steps in ascending order, from well below a seventh of the range: 1, 2
+// and 5 times the powers of ten, and for angles also their own steps.
+std::vector<double> Steps(Quantity q, double range) {
     std::vector<double> steps;
-    // The decades 1e-4 to 1e9, each the one before times ten.
-    double decade = 1e-4;
-    for (int count = 0; count < 14; ++count, decade *= 10.0) {
+    const double seventh = std::isfinite(range) && range > 0.0 ? range / AxisRows : 1.0;
+    const double firstDecade = std::floor(std::log10(seventh)) - 1.0;
+    // Data no flatter than a billionth of their size need at most twelve decades.
+    for (int count = 0; count < 12; ++count) {
+        const double decade = std::pow(10.0, firstDecade + count);
         for (double m : {1.0, 2.0, 5.0}) {
             steps.push_back(m * decade);
         }
@@ -158,7 +188,7 @@ std::vector<double> Steps(Quantity q) {
 }
 
 std::string LimitCaption(Quantity q, const LimitLine& limit) {
-    const std::string value = PlainDouble7(limit.value, false) + " " + std::string(QuantityUnit(q));
+    const std::string value = PlainDouble7Zero(limit.value) + " " + std::string(QuantityUnit(q));
     return q == Quantity::Excursion ? "Xmax " + value : value;
 }
 
@@ -211,35 +241,54 @@ LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange
     double step = 0.0;
     double topSteps = 0.0;
     double bottomSteps = 0.0;
-    for (double candidate : Steps(q)) {
+    // Rows left over: above data that lie above 0, below data that lie below 0, half
+    // above and half below data that cross it.
+    const auto addSpareRows = [&] {
+        const double spare = AxisRows - (topSteps - bottomSteps);
+        if (bottomSteps < 0.0 && topSteps > 0.0) {
+            topSteps += std::ceil(spare / 2.0);
+        } else if (topSteps > 0.0) {
+            topSteps += spare;
+        }
+    };
+    // The labels of rows 1 to 7 are short; absurd data take a larger step for that,
+    // whose labels are one digit times a power of ten ("7e12").
+    const auto shortLabels = [&] {
+        for (int row = 1; row <= AxisRows; ++row) {
+            if (!ShortLabel(RowLabel(RoundedToStep((topSteps - row) * step, step)))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (double candidate : Steps(q, high - low)) {
         topSteps = stepsOf(high, candidate, true);
         bottomSteps = stepsOf(low, candidate, false);
         if (topSteps - bottomSteps <= AxisRows) {
             step = candidate;
-            break;
+            addSpareRows();
+            if (shortLabels()) {
+                break;
+            }
+            step = 0.0;
         }
     }
     if (step == 0.0) {
-        // Beyond every candidate (absurd data): seven equal rows.
+        // Beyond every candidate (only numbers at the ends of the double range): seven
+        // equal rows.
         step = (high - low) / AxisRows;
         topSteps = high / step;
         bottomSteps = topSteps - AxisRows;
-    }
-    // Rows left over: above data that lie above 0, below data that lie below 0, half
-    // above and half below data that cross it.
-    const double spare = AxisRows - (topSteps - bottomSteps);
-    if (bottomSteps < 0.0 && topSteps > 0.0) {
-        topSteps += std::ceil(spare / 2.0);
-    } else if (topSteps > 0.0) {
-        topSteps += spare;
     }
     axis.step = step;
     axis.top = topSteps * step;
     axis.bottom = axis.top - AxisRows * step;
     axis.labels[0] = std::string(QuantityUnit(q));
     for (int row = 1; row <= AxisRows; ++row) {
-        axis.labels[static_cast<std::size_t>(row)] = RowLabel(axis.ValueAtRow(row), step);
+        axis.labels[static_cast<std::size_t>(row)] =
+            RowLabel(RoundedToStep(axis.ValueAtRow(row), step));
     }
+    axis.title = ViewTitle(q, details);
     return axis;
 }
 
@@ -263,8 +312,13 @@ std::array<GridLine, 6> AxisGridLines(const LevelAxis& axis) {
 }
 
 std::vector<Segment> AxisCurveSegments(const std::vector<double>& values, const LevelAxis& axis) {
+    static const std::vector<double> sweep(SweepFrequencies().begin(), SweepFrequencies().end());
+    return AxisCurveSegments(values, axis, sweep);
+}
+
+std::vector<Segment> AxisCurveSegments(const std::vector<double>& values, const LevelAxis& axis,
+                                       const std::vector<double>& frequencies) {
     std::vector<Segment> segments;
-    const std::vector<float>& frequencies = SweepFrequencies();
     const std::size_t n = std::min(values.size(), frequencies.size());
     segments.reserve(n);
     const double margin = (axis.top - axis.bottom) / 2100.0;
@@ -284,6 +338,149 @@ std::vector<Segment> AxisCurveSegments(const std::vector<double>& values, const 
         y0 = y;
     }
     return segments;
+}
+
+const std::vector<double>& ViewFrequencies() {
+    static const std::vector<double> frequencies = [] {
+        constexpr int PointsPerStep = 4;
+        const std::vector<float>& sweep = SweepFrequencies();
+        std::vector<double> out;
+        out.reserve((sweep.size() - 1) * PointsPerStep + 1);
+        for (std::size_t i = 0; i + 1 < sweep.size(); ++i) {
+            const double f = sweep[i];
+            const double ratio = static_cast<double>(sweep[i + 1]) / f;
+            out.push_back(f);
+            for (int k = 1; k < PointsPerStep; ++k) {
+                out.push_back(f * std::pow(ratio, static_cast<double>(k) / PointsPerStep));
+            }
+        }
+        out.push_back(sweep.back());
+        return out;
+    }();
+    return frequencies;
+}
+
+namespace {
+
+// A detail as the captions write it: "Re 6.2 Ω", "Qes 0.45".
+std::string DetailText(DetailField field, double value) {
+    std::string unit;
+    switch (field) {
+        case DetailField::Re:
+            unit = " \u03A9";
+            break;
+        case DetailField::Le:
+            unit = " mH";
+            break;
+        case DetailField::Bl:
+            unit = " T\u00B7m";
+            break;
+        case DetailField::Sd:
+            unit = " cm\u00B2";
+            break;
+        case DetailField::Xmax:
+            unit = " mm";
+            break;
+        case DetailField::Pe:
+            unit = " W";
+            break;
+        case DetailField::Volts:
+            unit = " V";
+            break;
+        case DetailField::Qes:
+            break;
+    }
+    return std::string(DetailName(field)) + " " + PlainDouble7Zero(value) + unit;
+}
+
+// "(Re 6.2 Ω, Le 0.5 mH)" of the fields that have a value, or nothing.
+std::string Bracketed(const DriverDetails& details, std::initializer_list<DetailField> fields) {
+    std::string text;
+    for (DetailField field : fields) {
+        if (const std::optional<double>& value = details.Field(field)) {
+            text += (text.empty() ? "" : ", ") + DetailText(field, *value);
+        }
+    }
+    return text.empty() ? text : " (" + text + ")";
+}
+
+std::string VoltsText(const DriverDetails& details) {
+    return PlainDouble7Zero(details.DriveVolts()) + " V";
+}
+
+std::string PortText(double portDiameterMm) {
+    return PlainDouble7Zero(portDiameterMm) + " mm port";
+}
+
+}  // namespace
+
+std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiameterMm) {
+    switch (q) {
+        case Quantity::Level:
+            return std::string();
+        case Quantity::Phase:
+            return "Phase of the response";
+        case Quantity::GroupDelay:
+            return "Group delay of the response";
+        case Quantity::Excursion:
+            return "Cone excursion at " + VoltsText(details);
+        case Quantity::PortAirSpeed: {
+            std::string title = "Port air speed at " + VoltsText(details);
+            if (portDiameterMm > 0.0 && std::isfinite(portDiameterMm)) {
+                title += ", " + PortText(portDiameterMm);
+            }
+            return title;
+        }
+        case Quantity::ImpedanceMagnitude:
+            return "Impedance" + Bracketed(details, {DetailField::Re, DetailField::Le});
+        case Quantity::ImpedancePhase:
+            return "Impedance phase" + Bracketed(details, {DetailField::Re, DetailField::Le});
+        case Quantity::Spl:
+            return "SPL at " + VoltsText(details) + ", 1 m, half space";
+        case Quantity::MaxSpl:
+            break;
+    }
+    return "Maximum SPL" + Bracketed(details, {DetailField::Pe, DetailField::Xmax});
+}
+
+std::string ViewDetailsText(Quantity q, const DriverDetails& details, double portDiameterMm) {
+    std::string text;
+    for (DetailField field : NeededDetails(q)) {
+        const std::optional<double>& value = details.Field(field);
+        text += (text.empty() ? "" : ", ") +
+                (value ? DetailText(field, *value) : std::string(DetailName(field)) + " not given");
+    }
+    if (q == Quantity::PortAirSpeed) {
+        text += ", " + (portDiameterMm > 0.0 && std::isfinite(portDiameterMm)
+                            ? PortText(portDiameterMm)
+                            : std::string("no port diameter"));
+    }
+    return text.empty() ? std::string("none") : text;
+}
+
+std::string ViewDriveText(Quantity q, const DriverDetails& details) {
+    switch (q) {
+        case Quantity::Excursion:
+        case Quantity::PortAirSpeed:
+        case Quantity::Spl:
+            return VoltsText(details);
+        case Quantity::MaxSpl:
+            if (details.Pe && details.Re) {
+                // The voltage whose power in Re is Pe: V² = Pe·Re.
+                return PatternDouble(std::sqrt(*details.Pe * *details.Re), "#0.0") + " V (" +
+                       DetailText(DetailField::Pe, *details.Pe) + " into " +
+                       DetailText(DetailField::Re, *details.Re) +
+                       "), lower where the cone reaches Xmax";
+            }
+            return "the drive that reaches Pe, lower where the cone reaches Xmax";
+        case Quantity::Level:
+        case Quantity::Phase:
+        case Quantity::GroupDelay:
+        case Quantity::ImpedanceMagnitude:
+        case Quantity::ImpedancePhase:
+            break;
+    }
+    return "not used";
 }
 
 }  // namespace vantor::core

@@ -127,11 +127,15 @@ struct LevelAxis {
     double bottom = MinLevel;
     double step = 3.0;  // (top - bottom) / 7, a round number
     // labels[0] is the unit ("dB", "mm", ...), labels[k] the value at row k, in the
-    // plain form without a sign blank ("6", "-12", "2.5", ".5").
+    // plain form without a sign blank and with a 0 before the point ("6", "-12", "2.5",
+    // "0.5"); beyond four digits in the short scientific form ("2e5", "5e-4").
     std::array<std::string, 8> labels;
     // The limit line and its caption ("17 m/s", "Xmax 6 mm"), when the view has one.
     std::optional<LimitLine> limit;
     std::string limitCaption;
+    // The view's title, drawn at the top of the frame ("Cone excursion at 2.83 V"); the
+    // Response view has none, so its picture stays the classic one.
+    std::string title;
 
     double ValueAtRow(int row) const { return top - row * step; }
 };
@@ -146,7 +150,9 @@ LevelAxis ResponseAxis();
 // only where the axis reaches it: the excursion is a peak value, never below 0); rows left
 // over go above the data, or half above and half below when the data cross 0. Without
 // data (nothing charted, details missing) the view's usual range is used. The level
-// gives ResponseAxis() whatever the data.
+// gives ResponseAxis() whatever the data. Labels keep to four digits: where a 1, 2, 5
+// step would need more (absurd data), the step is a power of ten and the labels take
+// the short scientific form ("7e12"), so they stay round and short.
 LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange,
                   const DriverDetails& details);
 
@@ -158,11 +164,36 @@ double AxisY(const LevelAxis& axis, double value);
 // HorizontalGridLines().
 std::array<GridLine, 6> AxisGridLines(const LevelAxis& axis);
 
+// The frequencies the views other than the Response are drawn at: the sweep with three
+// more points between each two of its own, spaced evenly on the logarithmic scale (four
+// times the sweep's density: 497 points, the sweep's 125 among them), so that a sharp
+// peak is drawn smooth.
+const std::vector<double>& ViewFrequencies();
+
+// The title of a view, as the canvas, the printed page and the pictures show it at the
+// top of the frame: "Phase of the response", "Group delay of the response", "Cone
+// excursion at 2.83 V", "Port air speed at 2.83 V, 50.8 mm port", "Impedance (Re 6.2 Ω,
+// Le 0.5 mH)", "Impedance phase (Re 6.2 Ω, Le 0.5 mH)", "SPL at 2.83 V, 1 m, half space",
+// "Maximum SPL (Pe 100 W, Xmax 6 mm)"; empty for the Response view. Details that are
+// missing are left out of the brackets.
+std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiameterMm = 0.0);
+
+// What the curves of a view used, for the printed page: the details with their units
+// ("Re 6.2 Ω, Bl 9.5 T·m, Sd 214 cm²", with the port for the port air speed; "none" for
+// the phase and the group delay, which need none), and the drive level ("2.83 V"; for
+// the maximum SPL the drive that dissipates Pe in Re, lower where the cone reaches Xmax;
+// "not used" for the views that do not depend on it).
+std::string ViewDetailsText(Quantity q, const DriverDetails& details, double portDiameterMm = 0.0);
+std::string ViewDriveText(Quantity q, const DriverDetails& details);
+
 // The segments of a curve of 125 values on the sweep frequencies, drawn as the response
 // curves are: each value clipped to the axis and joined to the previous point, drawn
 // only when the clipped value lies inside the axis by more than 1/2100 of its height.
 // The first sample starts the curve (no stroke from the corner); an angle that wraps
 // round between two samples (a step of more than 180 degrees) draws no segment there.
 std::vector<Segment> AxisCurveSegments(const std::vector<double>& values, const LevelAxis& axis);
+// The same on other frequencies (one per value), such as ViewFrequencies().
+std::vector<Segment> AxisCurveSegments(const std::vector<double>& values, const LevelAxis& axis,
+                                       const std::vector<double>& frequencies);
 
 }  // namespace vantor::core

@@ -368,6 +368,30 @@ std::string PlainDouble7(double value, bool signPosition) {
     return Plain(value, 7, signPosition);
 }
 
+std::string PlainDouble7Zero(double value) {
+    std::string text = Plain(value, 7, false);
+    if (text.rfind('.', 0) == 0) {
+        text.insert(0, 1, '0');
+    } else if (text.rfind("-.", 0) == 0) {
+        text.insert(1, 1, '0');
+    }
+    return text;
+}
+
+std::string ShortScientific(double value) {
+    if (!std::isfinite(value) || value == 0.0) {
+        return Plain(value, 7, false);
+    }
+    int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    double mantissa = value / std::pow(10.0, exponent);
+    // Rounding to 7 digits can carry the mantissa to 10.
+    if (std::abs(LeadingNumber(Plain(mantissa, 7, false))) >= 10.0) {
+        mantissa /= 10.0;
+        ++exponent;
+    }
+    return PlainDouble7Zero(mantissa) + "e" + std::to_string(exponent);
+}
+
 std::string PatternSingle(float value, std::string_view pattern) {
     return Pattern(static_cast<double>(value), 7, pattern);
 }

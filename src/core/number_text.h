@@ -23,6 +23,12 @@ std::string PlainSingle(float value, bool signPosition);
 std::string PlainDouble(double value, bool signPosition);
 // Plain form of a double value written with at most 7 significant digits.
 std::string PlainDouble7(double value, bool signPosition);
+// The same with a "0" before the point of a value between -1 and 1 ("0.1", "-0.5"), as
+// the scales and captions of the graph write numbers.
+std::string PlainDouble7Zero(double value);
+// A short scientific form with at most 7 significant digits: the mantissa's plain form,
+// "e" and the exponent without a plus sign or leading zeros ("7e4", "5e-4", "1.5e26").
+std::string ShortScientific(double value);
 
 // Pattern form for the patterns "#0.00", "#0.0", "####", "#", "#.0", "##0.#" and
 // "#,###,##0": "0" is a digit always written, "#" a digit written only when

@@ -421,24 +421,14 @@ std::optional<double> MaxSplDb(const DesignState& state, const DriverDetails& de
     return QuantityAt(Quantity::MaxSpl, state, details, slot, f);
 }
 
-BoxQuantities SweepQuantities(const DesignState& state, const DriverDetails& details, int slot,
-                              bool chartChecked, const QuantitySet& wanted, double portDiameterMm) {
-    BoxQuantities out;
-    out.response = EvaluateBox(state, slot, chartChecked);
-    if (!out.response) {
-        return out;
-    }
-    const std::vector<float>& frequencies = SweepFrequencies();
-    // log10 of the sweep frequencies, computed once.
-    static const std::vector<double> log10F = [&frequencies] {
-        std::vector<double> logs;
-        logs.reserve(frequencies.size());
-        for (float f : frequencies) {
-            logs.push_back(std::log10(static_cast<double>(f)));
-        }
-        return logs;
-    }();
+namespace {
 
+// The chosen quantities of a slot on frequencies whose log10 are given; the level curve
+// only when `levelFromResponse` is false (otherwise it is the response's samples).
+void ComputeCurves(BoxQuantities& out, const DesignState& state, const DriverDetails& details,
+                   int slot, const QuantitySet& wanted, const std::vector<double>& frequencies,
+                   const std::vector<double>& log10F, bool levelFromResponse,
+                   double portDiameterMm) {
     std::array<Quantity, QuantityCount> computed{};
     std::size_t count = 0;
     for (Quantity q : AllQuantities) {
@@ -446,7 +436,7 @@ BoxQuantities SweepQuantities(const DesignState& state, const DriverDetails& det
         if (!wanted.test(QuantityIndex(q))) {
             continue;
         }
-        if (q == Quantity::Level) {
+        if (q == Quantity::Level && levelFromResponse) {
             // The level curve is the response's own samples, bit for bit.
             curve.availability = Availability::Available;
             curve.values.reserve(out.response->samples.size());
@@ -462,11 +452,11 @@ BoxQuantities SweepQuantities(const DesignState& state, const DriverDetails& det
         }
     }
     if (count == 0) {
-        return out;
+        return;
     }
     const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const double u = static_cast<double>(frequencies[i]) / m.fs;
+        const double u = frequencies[i] / m.fs;
         const Point p = Denominator(m, u);
         const double log10U = log10F[i] - m.log10Fs;
         for (std::size_t k = 0; k < count; ++k) {
@@ -484,6 +474,44 @@ BoxQuantities SweepQuantities(const DesignState& state, const DriverDetails& det
             }
         }
     }
+}
+
+std::vector<double> Log10Of(const std::vector<double>& frequencies) {
+    std::vector<double> logs;
+    logs.reserve(frequencies.size());
+    for (double f : frequencies) {
+        logs.push_back(std::log10(f));
+    }
+    return logs;
+}
+
+}  // namespace
+
+BoxQuantities SweepQuantities(const DesignState& state, const DriverDetails& details, int slot,
+                              bool chartChecked, const QuantitySet& wanted, double portDiameterMm) {
+    BoxQuantities out;
+    out.response = EvaluateBox(state, slot, chartChecked);
+    if (!out.response) {
+        return out;
+    }
+    // The sweep frequencies and their log10, computed once.
+    static const std::vector<double> frequencies(SweepFrequencies().begin(),
+                                                 SweepFrequencies().end());
+    static const std::vector<double> log10F = Log10Of(frequencies);
+    ComputeCurves(out, state, details, slot, wanted, frequencies, log10F, true, portDiameterMm);
+    return out;
+}
+
+BoxQuantities SweepQuantitiesAt(const DesignState& state, const DriverDetails& details, int slot,
+                                bool chartChecked, const QuantitySet& wanted,
+                                const std::vector<double>& frequencies, double portDiameterMm) {
+    BoxQuantities out;
+    out.response = EvaluateBox(state, slot, chartChecked);
+    if (!out.response) {
+        return out;
+    }
+    ComputeCurves(out, state, details, slot, wanted, frequencies, Log10Of(frequencies), false,
+                  portDiameterMm);
     return out;
 }
 

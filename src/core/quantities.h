@@ -175,4 +175,12 @@ BoxQuantities SweepQuantities(const DesignState& state, const DriverDetails& det
                               bool chartChecked, const QuantitySet& wanted,
                               double portDiameterMm = 0.0);
 
+// The same on other frequencies than the sweep's (ViewFrequencies() for the graph's
+// views): the response is still EvaluateBox's, every curve (the level's too) holds
+// QuantityAt() at each of the given frequencies.
+BoxQuantities SweepQuantitiesAt(const DesignState& state, const DriverDetails& details, int slot,
+                                bool chartChecked, const QuantitySet& wanted,
+                                const std::vector<double>& frequencies,
+                                double portDiameterMm = 0.0);
+
 }  // namespace vantor::core

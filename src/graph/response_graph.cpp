@@ -26,6 +26,9 @@ QPen DevicePen(const QColor& colour, int widthPixels) {
     return pen;
 }
 
+// Where a view's title stands: its top this far below the frame's top edge.
+constexpr double TitleTop = 90.0;
+
 // The limit line's dashes: Qt::DashLine on the screen; on paper the same dashes and gaps
 // (4 and 2 screen pixels at 96 dpi), given in pen widths as a dash pattern is.
 
@@ -127,6 +130,13 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
                           QString::fromStdString(axis.limitCaption), LimitLineColour());
         }
     }
+    if (!axis.title.empty()) {
+        // The title in the top row, on the canvas's colour (on paper the page's); the
+        // curves are drawn over it.
+        DrawGraphText(painter, QPointF(core::FrameWidth / 2.0 + xOff, TitleTop + yOff),
+                      Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(axis.title),
+                      Qt::black, target == Target::Printer ? QColor(Qt::white) : GraphBackground());
+    }
     painter.restore();
 }
 
@@ -175,12 +185,27 @@ void DrawSegments(QPainter& painter, int slot, int width,
 
 // Why no slot can draw the quantity, when the reason is the same for every slot.
 QString ViewMessage(core::Quantity q, const core::DesignState& state,
-                    const core::DriverDetails& details, double portDiameterMm) {
+                    const core::DriverDetails& details, double portDiameterMm,
+                    const ChartFlags& charted) {
     const QString title = QuantityTitle(q);
     const std::vector<core::DetailField> missing = core::MissingDetails(q, details);
     if (!missing.empty()) {
         return title + QStringLiteral(" needs ") +
                QString::fromStdString(core::DetailNamesText(missing));
+    }
+    if (q == core::Quantity::PortAirSpeed) {
+        // Boxes are charted, but none has a port.
+        bool chartedBox = false;
+        bool ventedBox = false;
+        for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+            if (core::IsSlotCharted(state, slot, charted.Checked(slot))) {
+                chartedBox = true;
+                ventedBox = ventedBox || state.fb(slot) > 0.0f;
+            }
+        }
+        if (chartedBox && !ventedBox) {
+            return QStringLiteral("Port air speed: no vented box is charted");
+        }
     }
     if (q == core::Quantity::PortAirSpeed && !(portDiameterMm > 0.0)) {
         return title + QStringLiteral(" needs a port diameter");
@@ -203,30 +228,31 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
                               const core::DriverDetails& details, const ChartFlags& charted) {
     QuantityView view;
     view.quantity = q;
+    // The f3 captions are the level response's whatever the view.
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        if (core::IsUserSlot(slot)) {
+            view.captions.Set(slot, core::F3ResetCaption);
+        }
+        std::optional<core::BoxResponse>& response =
+            view.responses[static_cast<std::size_t>(slot - 1)];
+        response = core::EvaluateBox(state, slot, charted.Checked(slot));
+        if (response) {
+            view.captions.Set(slot, core::F3Caption(*response));
+        }
+    }
     if (q == core::Quantity::Level) {
         view.axis = core::ResponseAxis();
-        for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
-            if (core::IsUserSlot(slot)) {
-                view.captions.Set(slot, core::F3ResetCaption);
-            }
-            std::optional<core::BoxResponse>& response =
-                view.responses[static_cast<std::size_t>(slot - 1)];
-            response = core::EvaluateBox(state, slot, charted.Checked(slot));
-            if (response) {
-                view.captions.Set(slot, core::F3Caption(*response));
-            }
-        }
         return view;
     }
 
     const double portDiameterMm = core::PortDiameterMillimetres(state.PortDiameterText);
-    view.message = ViewMessage(q, state, details, portDiameterMm);
+    view.message = ViewMessage(q, state, details, portDiameterMm, charted);
     std::optional<std::pair<double, double>> range;
     if (view.message.isEmpty()) {
         for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
-            core::BoxQuantities box =
-                core::SweepQuantities(state, details, slot, charted.Checked(slot),
-                                      core::QuantitiesOf({q}), portDiameterMm);
+            core::BoxQuantities box = core::SweepQuantitiesAt(
+                state, details, slot, charted.Checked(slot), core::QuantitiesOf({q}),
+                core::ViewFrequencies(), portDiameterMm);
             core::QuantityCurve& curve = box.curves[core::QuantityIndex(q)];
             if (!box.response || curve.availability != core::Availability::Available) {
                 continue;
@@ -240,6 +266,9 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
         }
     }
     view.axis = core::AxisFor(q, range, details);
+    view.axis.title = core::ViewTitle(q, details, portDiameterMm);
+    // Only the Response view draws the responses themselves.
+    view.responses = {};
     return view;
 }
 
@@ -261,8 +290,10 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
                 DrawSegments(painter, slot, width, core::CurveSegments(*response), xOff, yOff);
             }
         } else if (!view.values[index].empty()) {
-            DrawSegments(painter, slot, width,
-                         core::AxisCurveSegments(view.values[index], view.axis), xOff, yOff);
+            DrawSegments(
+                painter, slot, width,
+                core::AxisCurveSegments(view.values[index], view.axis, core::ViewFrequencies()),
+                xOff, yOff);
         }
     }
     painter.restore();

@@ -96,34 +96,36 @@ struct QuantityView {
     core::Quantity quantity = core::Quantity::Level;
     core::LevelAxis axis;
     // Slots 1 to 6 (index slot - 1): the response of the Response view; the values of
-    // the quantity on the sweep frequencies in the other views. Empty for a slot that
+    // the quantity on core::ViewFrequencies() in the other views. Empty for a slot that
     // draws no curve (not charted, not computable, a sealed box in the port air speed).
     std::array<std::optional<core::BoxResponse>, 6> responses;
     std::array<std::vector<double>, 6> values;
     // Why the view draws no curves at all, shown on the canvas instead: "Excursion
-    // needs Re, Bl and Sd", "Port air speed needs a port diameter", ...; empty otherwise.
+    // needs Re, Bl and Sd", "Port air speed needs a port diameter", "Port air speed: no
+    // vented box is charted", ...; empty otherwise.
     QString message;
-    // The f3 captions of the Response view, as DrawCurves returns them; none in the
-    // other views, so that the f3 labels keep what the Response view last wrote.
+    // The f3 captions of the charted boxes' level responses, as DrawCurves returns them,
+    // in every view: the f3 labels are the boxes' f3 whatever the view shows.
     F3Captions captions;
 };
 
-// Computes a view: the curves of the charted slots and the axis that fits them
-// (core::AxisFor). The port air speed takes the diameter from PortDiameterText.
+// Computes a view: the curves of the charted slots on core::ViewFrequencies() and the
+// axis that fits them (core::AxisFor), with the view's title; the f3 captions of the
+// level responses. The port air speed takes the diameter from PortDiameterText.
 QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
                               const core::DriverDetails& details, const ChartFlags& charted);
 
 // Frame and grid of an axis as DrawGrid draws them, then its limit line (dashed, GridLineWidth,
 // LimitLineColour, at +value and, when mirrored, at -value, each where it lies inside
-// the axis) with its caption above the line's right end. DrawGrid is this with
-// ResponseAxis(). Clears nothing.
+// the axis) with its caption above the line's right end, and the axis's title centred in
+// the top row on the background. DrawGrid is this with ResponseAxis(), which has no
+// title. Clears nothing.
 void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& axis, double xOff,
                       double yOff);
 
 // The curves of a view in slot order, each in its slot's colour (GridLineWidth), clipped to
 // the axis, shifted by (xOff, yOff); or, when the view has a message, that message
-// centred on the frame and no curves. Returns the view's captions (the f3 captions of
-// the Response view, none for the others).
+// centred on the frame and no curves. Returns the view's f3 captions.
 F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityView& view,
                               double xOff, double yOff);
 

@@ -1,9 +1,11 @@
 #include "print/graph_export.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,6 +22,40 @@ constexpr int LabelFontTwips = static_cast<int>(9.0 * core::TwipsPerInch / 72.0)
 bool ValidWidth(int width) {
     return width >= MinPictureWidth && width <= MaxPictureWidth;
 }
+
+// How much larger than the window's own picture (DefaultPictureWidth pixels) a picture
+// is: its lines and texts grow and shrink with it. A painter applies the part from 1 up
+// as the device's pixel ratio; the part below 1 is carried by the picture's transform.
+double PictureRatio(int width) {
+    return static_cast<double>(width) / DefaultPictureWidth;
+}
+
+// The width a picture is drawn at in the painter's coordinates, once the device's pixel
+// ratio is applied.
+int PaintedWidth(int width) {
+    return static_cast<int>(std::lround(width / std::max(1.0, PictureRatio(width))));
+}
+
+// An SVG picture with a pixel ratio, as a PNG image has one: its lines and texts are
+// drawn as much heavier and larger as the picture is.
+class ScaledSvgGenerator : public QSvgGenerator {
+public:
+    explicit ScaledSvgGenerator(double ratio) : ratio_(ratio) {}
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        if (metric == PdmDevicePixelRatio) {
+            return std::max(1, static_cast<int>(ratio_));
+        }
+        if (metric == PdmDevicePixelRatioScaled) {
+            return static_cast<int>(std::lround(ratio_ * devicePixelRatioFScale()));
+        }
+        return QSvgGenerator::metric(metric);
+    }
+
+private:
+    double ratio_;
+};
 
 QString WidthError() {
     return QStringLiteral("The width must be between %1 and %2 pixels.")
@@ -64,12 +100,20 @@ graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::Qu
         }
         painter.drawText(box, Qt::AlignRight | Qt::AlignTop, levels[n]);
     }
-    // Each number of the frequency scale centred under its grid line.
+    // Each number of the frequency scale centred under its grid line, and at least a
+    // blank's width after the one before it ("90" and "100" lie close together).
     const core::TwipsBox& canvas = core::CanvasBox;
+    const QFontMetricsF metrics(font);
+    const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    double previousEnd = PictureLeft;
     for (const core::ScaleMark& mark : core::FrequencyScaleMarks) {
+        const QString text = QLatin1String(mark.text);
+        const double advance = metrics.horizontalAdvance(text);
         const double centre = canvas.left + core::XOfFrequency(mark.frequency);
-        painter.drawText(QRectF(centre - 600, core::FrequencyScaleBox.top, 1200, LabelHeight),
-                         Qt::AlignHCenter | Qt::AlignTop, QLatin1String(mark.text));
+        const double left = std::max(centre - advance / 2.0, previousEnd + gap);
+        painter.drawText(QRectF(left, core::FrequencyScaleBox.top, advance + 1.0, LabelHeight),
+                         Qt::AlignLeft | Qt::AlignTop, text);
+        previousEnd = left + advance;
     }
 
     // The canvas: cyan, then grid and curves exactly as the designer draws them.
@@ -96,11 +140,13 @@ ExportResult WriteGraphPng(const QString& path, int width, const graph::Quantity
         return result;
     }
     QImage image(width, PictureHeightFor(width), QImage::Format_RGB32);
+    image.setDevicePixelRatio(PictureRatio(width));
     image.fill(graph::WindowBackground());
     {
         QPainter painter(&image);
-        DrawGraphPicture(painter, width, view);
+        DrawGraphPicture(painter, PaintedWidth(width), view);
     }
+    image.setDevicePixelRatio(1.0);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();
@@ -139,7 +185,7 @@ ExportResult WriteGraphSvg(const QString& path, int width, const graph::Quantity
     }
     {
         const QSize size(width, PictureHeightFor(width));
-        QSvgGenerator generator;
+        ScaledSvgGenerator generator(PictureRatio(width));
         generator.setOutputDevice(&file);
         generator.setSize(size);
         // Pixels at 96 to the inch, as on the screen.
@@ -153,7 +199,7 @@ ExportResult WriteGraphSvg(const QString& path, int width, const graph::Quantity
             result.error = QStringLiteral("The SVG picture could not be started.");
             return result;
         }
-        DrawGraphPicture(painter, width, view);
+        DrawGraphPicture(painter, PaintedWidth(width), view);
         painter.end();
     }
     if (!file.commit()) {

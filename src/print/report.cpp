@@ -6,8 +6,12 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "core/graph_geometry.h"
+#include "core/quantities.h"
 
 namespace vantor::print {
 
@@ -104,6 +108,9 @@ constexpr std::array<LabelPosition, 8> LevelLabelPositions{{
 // labels end (their unit stands where "dB" does).
 constexpr double LevelLabelRight = 1045.0;
 
+// The date line's place, unless the date is too long for it.
+constexpr double DateX = 8200.0;
+
 constexpr double CaptionX = 980.0;
 constexpr double CaptionY = 6400.0;
 
@@ -163,8 +170,12 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     head.EndLine();
 
     head.SetFont(ReportFont(9, false));
-    head.MoveTo(8200, 360);
-    head.Print(ReportDateText(input.now));
+    // A long date (a long day or month name) ends at the printable area's right edge
+    // rather than past it.
+    const QString date = ReportDateText(input.now);
+    const double printableWidth = device->width() * TwipsPerInch / device->logicalDpiX();
+    head.MoveTo(std::max(0.0, std::min(DateX, printableWidth - head.Advance(date))), 360);
+    head.Print(date);
     head.EndLine();
 
     head.Print(QStringLiteral(" "));
@@ -190,6 +201,20 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     head.Column(75);
     head.Print(QStringLiteral("Vas : ") + fields.Vas_text + QStringLiteral(" Ltrs"));
     head.EndLine();
+
+    // The views other than the Response say what their curves used.
+    if (input.quantity != core::Quantity::Level) {
+        const double portDiameterMm = core::PortDiameterMillimetres(input.state.PortDiameterText);
+        head.SetX(450);
+        head.Print(QStringLiteral("Details : ") +
+                   QString::fromStdString(
+                       core::ViewDetailsText(input.quantity, input.details, portDiameterMm)));
+        head.EndLine();
+        head.SetX(450);
+        head.Print(QStringLiteral("Drive level : ") +
+                   QString::fromStdString(core::ViewDriveText(input.quantity, input.details)));
+        head.EndLine();
+    }
 
     // The graph part on the logical page stretched over the printable area. Texts are
     // placed at their mapped positions but drawn unstretched at their point sizes.

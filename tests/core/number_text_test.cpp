@@ -204,6 +204,22 @@ TEST(Plain, SevenDigitsOfADouble) {
     EXPECT_EQ(PlainDouble7(1.0 / 3.0, false), ".3333333");
 }
 
+// The graph's forms: a 0 before the point, and the short scientific form.
+TEST(Plain, GraphForms) {
+    const std::pair<double, const char*> zero[] = {{0.1, "0.1"}, {-0.5, "-0.5"}, {0.0, "0"},
+                                                   {25.0, "25"}, {-12.0, "-12"}, {0.005, "0.005"}};
+    for (const auto& [value, text] : zero) {
+        EXPECT_EQ(PlainDouble7Zero(value), text) << value;
+    }
+    const std::pair<double, const char*> scientific[] = {
+        {7e4, "7e4"},   {5e-4, "5e-4"},       {1.5e26, "1.5e26"},
+        {-3e9, "-3e9"}, {9.9999999e5, "1e6"}, {6e25 * (1 + 1e-15), "6e25"},
+        {0.0, "0"}};
+    for (const auto& [value, text] : scientific) {
+        EXPECT_EQ(ShortScientific(value), text) << value;
+    }
+}
+
 // ---- Pattern forms ------------------------------------------------------------------
 
 struct PatternCase {

@@ -123,7 +123,15 @@ private slots:
     void MissingDetailsDrawTheMessageOnly_data();
     void MissingDetailsDrawTheMessageOnly();
     void PortAirSpeedLeavesSealedBoxesOut();
-    void OtherViewsLeaveTheF3LabelsAlone();
+    void PortAirSpeedOfClosedBoxesOnlySaysSo();
+    void EveryViewGivesTheF3OfTheLevelResponse();
+
+    void AbsurdDataKeepRoundShortLabels_data();
+    void AbsurdDataKeepRoundShortLabels();
+    void ViewsTitles_data();
+    void ViewsTitles();
+    void ViewsAreDrawnAtFourTimesTheSweepsDensity_data();
+    void ViewsAreDrawnAtFourTimesTheSweepsDensity();
 };
 
 void TestQuantityViews::ResponseViewIsTheClassicPicture_data() {
@@ -230,7 +238,7 @@ void TestQuantityViews::AxisOfAwkwardRanges_data() {
         << Quantity::Phase << -180.0 << 180.0 << 240.0 << 60.0 << "-180";
     QTest::newRow("small excursion, Xmax above")
         << Quantity::Excursion << 0.0 << 4.2 << 7.0 << 1.0 << "0";
-    QTest::newRow("tenths") << Quantity::GroupDelay << 0.11 << 0.62 << 0.8 << 0.1 << ".1";
+    QTest::newRow("tenths") << Quantity::GroupDelay << 0.11 << 0.62 << 0.8 << 0.1 << "0.1";
     QTest::newRow("flat curve") << Quantity::ImpedanceMagnitude << 8.0 << 8.0 << 10.5 << 0.5 << "7";
     QTest::newRow("below zero keeps 0 on top")
         << Quantity::GroupDelay << -3.5 << -0.2 << 0.0 << 0.5 << "-3.5";
@@ -376,13 +384,170 @@ void TestQuantityViews::PortAirSpeedLeavesSealedBoxesOut() {
                     qRgb(255, 0, 0)) > 100);
 }
 
-void TestQuantityViews::OtherViewsLeaveTheF3LabelsAlone() {
-    graph::F3Captions captions;
-    ViewPicture(View(core::Quantity::Spl, Worked(), testing::ExampleDetails()), &captions);
+void TestQuantityViews::PortAirSpeedOfClosedBoxesOnlySaysSo() {
+    // Only the sealed box 2 charted: no curve can be drawn, and the canvas says why.
+    core::DesignState state = Worked();
     for (int slot = 1; slot <= 6; ++slot) {
-        QVERIFY(!captions.Caption(slot));
+        state.BoxShown(slot) = slot == 2 ? 1 : 0;
     }
-    QVERIFY(View(core::Quantity::Level, Worked(), {}).captions.Caption(1));
+    const graph::QuantityView view =
+        View(core::Quantity::PortAirSpeed, state, testing::ExampleDetails());
+    QCOMPARE(view.message, QString("Port air speed: no vented box is charted"));
+    // With nothing charted at all the grid stays empty, as in every view.
+    state.BoxShown(2) = 0;
+    QVERIFY(View(core::Quantity::PortAirSpeed, state, testing::ExampleDetails()).message.isEmpty());
+}
+
+void TestQuantityViews::EveryViewGivesTheF3OfTheLevelResponse() {
+    const graph::QuantityView response = View(core::Quantity::Level, Worked(), {});
+    for (core::Quantity q : core::AllQuantities) {
+        graph::F3Captions captions;
+        ViewPicture(View(q, Worked(), testing::ExampleDetails()), &captions);
+        for (int slot = 1; slot <= 6; ++slot) {
+            QVERIFY(captions.Caption(slot).has_value() || !response.captions.Caption(slot));
+            QCOMPARE(captions.Caption(slot), response.captions.Caption(slot));
+        }
+    }
+    QVERIFY(response.captions.Caption(1));
+}
+
+void TestQuantityViews::AbsurdDataKeepRoundShortLabels_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("topLabel");  // row 1
+    using core::Quantity;
+    QTest::newRow("huge excursion") << Quantity::Excursion << 0.0 << 1.35e26 << "6e26";
+    QTest::newRow("thousands of ohms") << Quantity::ImpedanceMagnitude << 3.0 << 12000.0 << "6e4";
+    QTest::newRow("four digits stay plain")
+        << Quantity::ImpedanceMagnitude << 3.0 << 5500.0 << "6000";
+    QTest::newRow("tiny delays") << Quantity::GroupDelay << 0.0 << 0.0015 << "0.006";
+    QTest::newRow("thousandths stay plain") << Quantity::GroupDelay << 0.0 << 0.006 << "0.006";
+    QTest::newRow("huge both ways") << Quantity::GroupDelay << -3e9 << 5e9 << "6e9";
+}
+
+void TestQuantityViews::AbsurdDataKeepRoundShortLabels() {
+    QFETCH(core::Quantity, quantity);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, topLabel);
+    const core::LevelAxis axis =
+        core::AxisFor(quantity, std::make_pair(low, high), core::DriverDetails{});
+    QVERIFY2(IsRoundStep(axis.step, false), qPrintable(QString::number(axis.step)));
+    QVERIFY(axis.top >= high && axis.bottom <= low);
+    QCOMPARE(QString::fromStdString(axis.labels[1]), topLabel);
+    for (int row = 1; row <= 7; ++row) {
+        const QString label = QString::fromStdString(axis.labels[static_cast<std::size_t>(row)]);
+        int digits = 0;
+        for (QChar c : label) {
+            digits += c.isDigit() ? 1 : 0;
+        }
+        // Short: four digits at most (a one-digit mantissa and its exponent), no "E+".
+        QVERIFY2(digits <= 4 && !label.contains('+') && !label.startsWith('.') &&
+                     !label.startsWith("-."),
+                 qPrintable(label));
+        // Round: the label reads as the row's value.
+        bool ok = false;
+        const double value = label.toDouble(&ok);
+        QVERIFY2(ok, qPrintable(label));
+        QVERIFY2(std::abs(value - axis.ValueAtRow(row)) <= 1e-9 * axis.step, qPrintable(label));
+    }
+}
+
+void TestQuantityViews::ViewsTitles_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    QTest::addColumn<double>("volts");  // 0: not given (2.83 V)
+    QTest::addColumn<QString>("title");
+    using core::Quantity;
+    QTest::newRow("phase") << Quantity::Phase << 0.0 << "Phase of the response";
+    QTest::newRow("group delay") << Quantity::GroupDelay << 0.0 << "Group delay of the response";
+    QTest::newRow("excursion") << Quantity::Excursion << 0.0 << "Cone excursion at 2.83 V";
+    QTest::newRow("excursion at 10 V") << Quantity::Excursion << 10.0 << "Cone excursion at 10 V";
+    QTest::newRow("port air speed")
+        << Quantity::PortAirSpeed << 0.0 << "Port air speed at 2.83 V, 50.8 mm port";
+    QTest::newRow("impedance") << Quantity::ImpedanceMagnitude << 0.0
+                               << "Impedance (Re 6.2 \u03A9, Le 0.5 mH)";
+    QTest::newRow("impedance phase")
+        << Quantity::ImpedancePhase << 0.0 << "Impedance phase (Re 6.2 \u03A9, Le 0.5 mH)";
+    QTest::newRow("spl") << Quantity::Spl << 0.0 << "SPL at 2.83 V, 1 m, half space";
+    QTest::newRow("maximum spl") << Quantity::MaxSpl << 0.0 << "Maximum SPL (Pe 100 W, Xmax 6 mm)";
+}
+
+void TestQuantityViews::ViewsTitles() {
+    QFETCH(core::Quantity, quantity);
+    QFETCH(double, volts);
+    QFETCH(QString, title);
+    core::DriverDetails details = testing::ExampleDetails();
+    if (volts > 0) {
+        details.Volts = volts;
+    }
+    graph::QuantityView view = View(quantity, Worked(), details);
+    QCOMPARE(QString::fromStdString(view.axis.title), title);
+    // Drawn at the top of the frame, in black on the canvas's colour.
+    const QImage picture = ViewPicture(view);
+    view.axis.title.clear();
+    const QImage untitled = ViewPicture(view);
+    QVERIFY(picture != untitled);
+    const QRect top(0, 0, CanvasWidth, 553 / 15);
+    int differing = 0;
+    for (int y = 0; y < CanvasHeight; ++y) {
+        for (int x = 0; x < CanvasWidth; ++x) {
+            if (picture.pixel(x, y) != untitled.pixel(x, y)) {
+                QVERIFY2(top.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                ++differing;
+            }
+        }
+    }
+    QVERIFY(differing > 50);
+    // The Response view keeps the classic picture: no title.
+    QVERIFY(View(core::Quantity::Level, Worked(), details).axis.title.empty());
+}
+
+void TestQuantityViews::ViewsAreDrawnAtFourTimesTheSweepsDensity_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    for (core::Quantity q : core::AllQuantities) {
+        if (q != core::Quantity::Level) {
+            QTest::newRow(qPrintable(graph::QuantityTitle(q))) << q;
+        }
+    }
+}
+
+void TestQuantityViews::ViewsAreDrawnAtFourTimesTheSweepsDensity() {
+    QFETCH(core::Quantity, quantity);
+    const std::vector<float>& sweep = core::SweepFrequencies();
+    const std::vector<double>& dense = core::ViewFrequencies();
+    QCOMPARE(dense.size(), 4 * (sweep.size() - 1) + 1);
+    // The sweep's own frequencies among them, three more evenly spaced between each two.
+    for (std::size_t i = 0; i + 1 < sweep.size(); ++i) {
+        QCOMPARE(dense[4 * i], static_cast<double>(sweep[i]));
+        const double ratio = std::pow(double(sweep[i + 1]) / double(sweep[i]), 0.25);
+        for (std::size_t k = 1; k <= 4; ++k) {
+            QVERIFY(std::abs(dense[4 * i + k] / dense[4 * i + k - 1] - ratio) < 1e-9);
+        }
+    }
+    const core::DesignState state = Worked();
+    const core::DriverDetails details = testing::ExampleDetails();
+    const graph::QuantityView view = View(quantity, state, details);
+    const double port = core::PortDiameterMillimetres(state.PortDiameterText);
+    int curves = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+        const std::vector<double>& values = view.values[static_cast<std::size_t>(slot - 1)];
+        if (values.empty()) {
+            continue;
+        }
+        ++curves;
+        QCOMPARE(values.size(), dense.size());
+        for (std::size_t j = 0; j < dense.size(); j += 7) {
+            const std::optional<double> at =
+                core::QuantityAt(quantity, state, details, slot, dense[j], port);
+            QVERIFY(at);
+            QCOMPARE(values[j], *at);
+        }
+    }
+    QVERIFY(curves >= 4);
+    // The Response view keeps its 125 samples.
+    const graph::QuantityView response = View(core::Quantity::Level, state, details);
+    QCOMPARE(response.responses[0]->samples.size(), sweep.size());
 }
 
 QTEST_MAIN(TestQuantityViews)

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <map>
 
+#include "core/graph_geometry.h"
 #include "core/response.h"
 #include "pdf_reading.h"
 #include "print/graph_export.h"
@@ -57,6 +58,8 @@ private slots:
     void SvgHoldsTheCurvesInTheirColours();
     void PngHasTheAskedWidth_data();
     void PngHasTheAskedWidth();
+    void LinesAndLabelsScaleWithThePicture_data();
+    void LinesAndLabelsScaleWithThePicture();
     void ResponseCsv();
     void StandardOutput_data();
     void StandardOutput();
@@ -183,6 +186,62 @@ void TestCliExports::PngHasTheAskedWidth() {
     }
     QVERIFY(red > 100);
     QVERIFY(cyan > image.width() * image.height() / 2);
+}
+
+void TestCliExports::LinesAndLabelsScaleWithThePicture_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("own size") << 800;
+    QTest::newRow("twice") << 1600;
+    QTest::newRow("four times") << 3200;
+}
+
+void TestCliExports::LinesAndLabelsScaleWithThePicture() {
+    QFETCH(int, width);
+    const QString png = Path(QStringLiteral("scaled-%1.png").arg(width));
+    const Run run = Cli({QStringLiteral("graph"), speakerFile_, QStringLiteral("-o"), png,
+                         QStringLiteral("--width"), QString::number(width)});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QImage image(png, "PNG");
+    QVERIFY(!image.isNull());
+    const double ratio = width / 800.0;
+    const double pixelsPerTwip = width / print::PictureWidth;
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    // The run of dark pixels across a vertical line, along a row in the canvas's middle.
+    const int row = static_cast<int>((720 + 1900 - print::PictureTop) * pixelsPerTwip);
+    const auto runAt = [&](double twipsX) {
+        int x = static_cast<int>(twipsX * pixelsPerTwip) - 2 * static_cast<int>(ratio) - 2;
+        while (x < image.width() && !dark(x, row)) {
+            ++x;
+        }
+        int n = 0;
+        while (x < image.width() && dark(x, row)) {
+            ++x;
+            ++n;
+        }
+        return n;
+    };
+    // The frame's left line, 3 pixels at the window's size, and the grid line at 200 Hz,
+    // 1 pixel: as many times heavier as the picture is larger.
+    QVERIFY2(std::abs(runAt(600 - 20) - 3 * ratio) <= 1, qPrintable(QString::number(runAt(580))));
+    QVERIFY2(std::abs(runAt(600 + core::XOfFrequency(200) - 15) - ratio) <= 1,
+             qPrintable(QString::number(runAt(600 + core::XOfFrequency(200) - 15))));
+    // "90" and "100" under their lines with a clear gap between them, as wide as a blank
+    // of the labels' font (a quarter of its height) grows with the picture.
+    const int top = static_cast<int>((4680 - print::PictureTop) * pixelsPerTwip);
+    const int bottom = static_cast<int>((4680 + 255 - print::PictureTop) * pixelsPerTwip);
+    const int from = static_cast<int>((600 + core::XOfFrequency(90)) * pixelsPerTwip);
+    const int to = static_cast<int>((600 + core::XOfFrequency(100)) * pixelsPerTwip);
+    int widestGap = 0;
+    int gap = 0;
+    for (int x = from; x <= to; ++x) {
+        bool clear = true;
+        for (int y = top; y < bottom && clear; ++y) {
+            clear = !dark(x, y);
+        }
+        gap = clear ? gap + 1 : 0;
+        widestGap = std::max(widestGap, gap);
+    }
+    QVERIFY2(widestGap >= 2 * ratio, qPrintable(QString::number(widestGap)));
 }
 
 void TestCliExports::ResponseCsv() {

@@ -85,7 +85,7 @@ void TestPrintWiring::ReportPrintsCurrentDataAndRewritesTheLabels() {
 
 void TestPrintWiring::ReportPrintsTheViewShown() {
     // The Excursion view with the details it needs: the page shows the excursion's
-    // limit line caption, and the f3 labels keep what the Response view wrote.
+    // limit line caption, and the f3 labels show the boxes' f3, as in every view.
     core::DriverDetails details;
     details.Re = 6.2;
     details.Bl = 9.5;
@@ -101,7 +101,7 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     chosen_ = dir_.filePath(QStringLiteral("excursion report.pdf"));
     Print_Report(designer)->trigger();
 
-    QCOMPARE(f3_text(designer, 2)->text(), QStringLiteral("kept"));
+    QCOMPARE(f3_text(designer, 2)->text(), QStringLiteral("f3 :    42.5 Hz"));
     const testing::PdfText text = testing::ReadPdfText(chosen_);
     QVERIFY2(text.ok, qPrintable(text.error));
     const int at = text.IndexOf(QStringLiteral("Xmax"));

@@ -112,6 +112,8 @@ private slots:
     void LinesAsHeavyAsOnTheScreen_data();
     void LinesAsHeavyAsOnTheScreen();
     void UnwritablePathKeepsNothing();
+    void LongDateEndsInsideThePage_data();
+    void LongDateEndsInsideThePage();
 
 private:
     QString Write(const print::ReportInput& input, const QString& name);
@@ -553,6 +555,41 @@ void TestReport::UnwritablePathKeepsNothing() {
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void TestReport::LongDateEndsInsideThePage_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("firstWord");
+    QTest::newRow("Wednesday in September")
+        << QDateTime(QDate(2023, 9, 27), QTime(23, 59, 59))
+        << QLocale(QLocale::English, QLocale::UnitedStates) << "Wednesday,";
+    QTest::newRow("German Thursday in September")
+        << QDateTime(QDate(2023, 9, 28), QTime(8, 8, 8))
+        << QLocale(QLocale::German, QLocale::Germany) << "Donnerstag,";
+}
+
+void TestReport::LongDateEndsInsideThePage() {
+    QFETCH(QDateTime, moment);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, firstWord);
+    QLocale::setDefault(locale);
+    print::ReportInput input = Input(TypicalFields());
+    input.now = moment;
+    const QString path = Write(input, QStringLiteral("long date.pdf"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(!path.isEmpty());
+    const PdfText text = testing::ReadPdfText(path);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    const PdfWord* first = text.Find(firstWord);
+    QVERIFY(first != nullptr);
+    // The date line stays on its line and ends at the right margin at the latest.
+    const QList<PdfWord> line = text.Line(first->yMin);
+    QVERIFY(std::abs(first->yMin - TwipY(360)) < Tolerance);
+    QCOMPARE(testing::Joined(line).split(' ').last(), moment.toString("HH:mm:ss"));
+    QVERIFY2(line.last().xMax <= PageWidth - Margin + 0.5,
+             qPrintable(QString::number(line.last().xMax)));
+    QVERIFY(first->xMin > TwipX(4700));
 }
 
 QTEST_MAIN(TestReport)

@@ -1,8 +1,10 @@
 // The report of a view other than the Response: the page prints that view's level
 // labels (its unit and round values on the Response view's rows) and its limit line,
 // and the Response view prints the classic page.
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "core/graph_geometry.h"
@@ -37,6 +39,8 @@ private slots:
     void initTestCase();
     void PrintsTheViewsLabels_data();
     void PrintsTheViewsLabels();
+    void StatesTheTitleTheDetailsAndTheDrive_data();
+    void StatesTheTitleTheDetailsAndTheDrive();
 
 private:
     QTemporaryDir dir_;
@@ -101,8 +105,96 @@ void TestReportViews::PrintsTheViewsLabels() {
             QCOMPARE(text.words.at(at + n).text, parts[n]);
         }
     }
-    // The f3 captions come back from the Response view only.
-    QCOMPARE(result.captions.Caption(1).has_value(), quantity == core::Quantity::Level);
+    // The f3 captions come back from every view: the boxes' f3 whatever is printed.
+    QVERIFY(result.captions.Caption(1).has_value());
+    QCOMPARE(result.captions.Caption(1),
+             graph::MakeQuantityView(core::Quantity::Level, state, {}, input.charted)
+                 .captions.Caption(1));
+}
+
+void TestReportViews::StatesTheTitleTheDetailsAndTheDrive_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    QTest::addColumn<QString>("title");  // empty: none
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("drive");
+    QTest::newRow("excursion") << core::Quantity::Excursion << "Cone excursion at 2.83 V"
+                               << "Details : Re 6.2 \u03A9, Bl 9.5 T\u00B7m, Sd 214 cm\u00B2"
+                               << "Drive level : 2.83 V";
+    QTest::newRow("maximum SPL")
+        << core::Quantity::MaxSpl << "Maximum SPL (Pe 100 W, Xmax 6 mm)"
+        << "Details : Re 6.2 \u03A9, Bl 9.5 T\u00B7m, Sd 214 cm\u00B2, Xmax 6 mm, Pe 100 W, "
+           "Qes 0.45"
+        << "Drive level : 24.9 V (Pe 100 W into Re 6.2 \u03A9), lower where the cone reaches "
+           "Xmax";
+    QTest::newRow("spl") << core::Quantity::Spl << "SPL at 2.83 V, 1 m, half space"
+                         << "Details : Re 6.2 \u03A9, Qes 0.45"
+                         << "Drive level : 2.83 V";
+    QTest::newRow("port air speed")
+        << core::Quantity::PortAirSpeed << "Port air speed at 2.83 V, 50.8 mm port"
+        << "Details : Re 6.2 \u03A9, Bl 9.5 T\u00B7m, Sd 214 cm\u00B2, 50.8 mm port"
+        << "Drive level : 2.83 V";
+    QTest::newRow("phase") << core::Quantity::Phase << "Phase of the response"
+                           << "Details : none"
+                           << "Drive level : not used";
+    QTest::newRow("response: the classic page")
+        << core::Quantity::Level << QString() << QString() << QString();
+}
+
+void TestReportViews::StatesTheTitleTheDetailsAndTheDrive() {
+    QFETCH(core::Quantity, quantity);
+    QFETCH(QString, title);
+    QFETCH(QString, details);
+    QFETCH(QString, drive);
+    const core::DesignState state = testing::ExampleDesign();
+    print::ReportInput input{print::ReportFields{},
+                             state,
+                             graph::ChartFlags::FromState(state),
+                             QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+                             quantity,
+                             testing::ExampleDetails()};
+    const QString path = dir_.filePath(QStringLiteral("stated%1.pdf").arg(int(quantity)));
+    const print::PdfResult result = print::WriteReportPdf(path, input);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const PdfText text = testing::ReadPdfText(path);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    // The lines of the page, top to bottom.
+    QStringList lines;
+    QList<double> tops;
+    for (const testing::PdfWord& word : text.words) {
+        if (!tops.contains(word.yMin)) {
+            tops << word.yMin;
+        }
+    }
+    std::sort(tops.begin(), tops.end());
+    double last = -100;
+    for (double top : tops) {
+        if (top - last > 2.0) {
+            lines << testing::Joined(text.Line(top, 2.0));
+            last = top;
+        }
+    }
+    if (details.isEmpty()) {
+        for (const QString& line : lines) {
+            QVERIFY2(!line.startsWith("Details") && !line.startsWith("Drive"), qPrintable(line));
+        }
+        return;
+    }
+    // The two lines follow the driver's data; the title stands at the top of the graph.
+    const qsizetype fs = lines.indexOf(QRegularExpression("^fs : .*"));
+    QVERIFY2(fs >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.value(fs + 1), details);
+    QCOMPARE(lines.value(fs + 2), drive);
+    const QStringList titleWords = title.split(' ');
+    const int at = text.IndexOf(titleWords.first());
+    QVERIFY2(at >= 0, qPrintable(title));
+    QStringList found;
+    for (int n = 0; n < titleWords.size(); ++n) {
+        found << text.words.value(at + n).text;
+    }
+    QCOMPARE(found.join(' '), title);
+    // Inside the frame, under its top edge.
+    const double frameTop = LogicalY(2500);
+    QVERIFY(text.words[at].yMin > frameTop && text.words[at].yMin < frameTop + 20);
 }
 
 QTEST_MAIN(TestReportViews)

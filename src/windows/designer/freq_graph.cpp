@@ -258,6 +258,21 @@ void Freq_Graph::CreateMeasurementItems() {
     View_Clear_Measurement->setObjectName(QStringLiteral("View_Clear_Measurement"));
     View_Clear_Measurement->setEnabled(false);
     connect(View_Clear_Measurement, &QAction::triggered, this, [this] { ClearMeasurement(); });
+
+    View_Cmd->addSeparator();
+    View_Driver_Details = View_Cmd->addAction(QStringLiteral("Driver &Details…"));
+    View_Driver_Details->setObjectName(QStringLiteral("View_Driver_Details"));
+    View_Driver_Details->setEnabled(false);
+    connect(View_Driver_Details, &QAction::triggered, this, [this] {
+        if (driverDetailsHook_) {
+            driverDetailsHook_();
+        }
+    });
+}
+
+void Freq_Graph::SetDriverDetailsHook(std::function<void()> hook) {
+    driverDetailsHook_ = std::move(hook);
+    View_Driver_Details->setEnabled(static_cast<bool>(driverDetailsHook_));
 }
 
 void Freq_Graph::ShowExportForm() {
@@ -318,6 +333,59 @@ void Freq_Graph::ShowView(core::Quantity quantity) {
     view_ = quantity;
     it->second->setChecked(true);
     RedrawAll();
+}
+
+void Freq_Graph::ReturnToResponseView() {
+    view_ = core::Quantity::Level;
+    viewActions_.at(view_)->setChecked(true);
+    ShowLevelLabels(core::ResponseAxis());
+    if (isVisible() && state_.VbFocusCount > 0) {
+        RedrawAll();
+    }
+}
+
+void Freq_Graph::KeepViewIfShowable() {
+    // The view needs every one of its details, each one accepted.
+    bool showable = core::MissingDetails(view_, details_).empty();
+    for (core::DetailField field : core::NeededDetails(view_)) {
+        showable = showable && !core::DetailRefusal(field, *details_.Field(field), 0.0);
+    }
+    if (!showable) {
+        ReturnToResponseView();
+    }
+}
+
+void Freq_Graph::DriverChanged() {
+    // Only a graph drawn in this opening is kept current.
+    if (!isVisible() || state_.VbFocusCount == 0 || CanvasRefusal() == shownRefusal_) {
+        return;
+    }
+    // The boxes' values stay as out of date as they were: Redraw remains available,
+    // and keeps the focus if it had it.
+    const bool outOfDate = Redraw->isEnabled();
+    const bool redrawFocused = Redraw->hasFocus();
+    RedrawAll();
+    if (outOfDate) {
+        Redraw->setEnabled(true);
+        if (redrawFocused) {
+            Redraw->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+QString Freq_Graph::CanvasRefusal() const {
+    // Without the driver's fs and Qts no curve can be drawn: the canvas says why, before
+    // anything else.
+    const QString note = NoResponseNote();
+    if (!note.isEmpty() || view_ == core::Quantity::Level) {
+        return note;
+    }
+    QString message = graph::MakeQuantityView(view_, state_, details_, ChartedBoxes()).message;
+    if (!message.isEmpty() && !core::MissingDetails(view_, details_).empty()) {
+        // The way to the missing details.
+        message += QStringLiteral(": enter them in View > Driver Details…");
+    }
+    return message;
 }
 
 void Freq_Graph::ShowLevelLabels(const core::LevelAxis& axis) {
@@ -1060,6 +1128,7 @@ void Freq_Graph::RedrawAll() {
         // Without the driver's fs and Qts no curve can be drawn: the canvas says why,
         // rather than showing an empty grid.
         const QString note = NoResponseNote();
+        shownRefusal_ = CanvasRefusal();
         if (view_ == core::Quantity::Level) {
             graph::DrawGrid(painter, graph::Target::Screen, 0, 0);
             captions =
@@ -1070,10 +1139,9 @@ void Freq_Graph::RedrawAll() {
         } else {
             graph::QuantityView view =
                 graph::MakeQuantityView(view_, state_, details_, ChartedBoxes());
-            if (!note.isEmpty()) {
-                // The missing fs or Qts is the first thing to put right.
-                view.message.clear();
-            }
+            // The missing fs or Qts is the first thing to put right; a missing detail
+            // comes with the way to it.
+            view.message = note.isEmpty() ? shownRefusal_ : QString();
             graph::DrawQuantityGrid(painter, graph::Target::Screen, view.axis, 0, 0);
             captions = graph::DrawQuantityCurves(painter, graph::Target::Screen, view, 0, 0);
             ShowLevelLabels(view.axis);

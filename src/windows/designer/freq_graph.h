@@ -107,8 +107,22 @@ public:
     core::Quantity CurrentView() const { return view_; }
     // Shows the graph in a view: checks its menu item, redraws the canvas with the
     // view's axis and sets the level labels to the axis's texts. The f3 labels are the
-    // Response view's; the other views leave them as they were.
+    // boxes' f3 (of their level responses) whatever the view.
     void ShowView(core::Quantity quantity);
+    // A new design: the Response view again (drawn at the next opening, or at once when
+    // the designer shows a graph).
+    void ReturnToResponseView();
+    // A design read from a file: the view stays when the design has the details it
+    // needs, otherwise the Response view comes back.
+    void KeepViewIfShowable();
+    // The driver's fs, Qts or Vas changed in the main window. The graph is not redrawn
+    // for that (Redraw All does it), except where the canvas would say something else:
+    // a refusal or a note that no longer holds goes, and one that now holds appears, so
+    // that the canvas and a printed page agree.
+    void DriverChanged();
+    // What "Driver &Details…" of the View menu runs: the main window's Driver Details
+    // window. Without it the item is unavailable.
+    void SetDriverDetailsHook(std::function<void()> hook);
 
     // The six chart check boxes as the drawers take them.
     graph::ChartFlags ChartedBoxes() const;
@@ -170,6 +184,14 @@ private:
     QAction* View_Export = nullptr;
     QAction* View_Load_Measurement = nullptr;
     QAction* View_Clear_Measurement = nullptr;
+    // Last: the driver's details, which the views other than the Response need.
+    QAction* View_Driver_Details = nullptr;
+    std::function<void()> driverDetailsHook_;
+    // What the canvas says instead of curves (a refusal, a missing detail), as the last
+    // RedrawAll wrote it; empty when it drew curves.
+    QString shownRefusal_;
+    // What a redraw would write on the canvas now instead of curves.
+    QString CanvasRefusal() const;
 
     QLabel* Y_Axis(int n) const { return yAxis_.at(static_cast<std::size_t>(n)); }
     BoxPanel* Cabinet(int i) const { return cabinet_.at(Slot(i)); }

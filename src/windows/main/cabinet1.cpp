@@ -357,14 +357,24 @@ void StoreParameter(float& parameter, double committed) {
 
 void Cabinet1::fs_text_LostFocus() {
     StoreParameter(state_.fs, platform::CommitNumericField(fs_text));
+    DriverCommitted();
 }
 
 void Cabinet1::Qts_text_LostFocus() {
     StoreParameter(state_.Qts, platform::CommitNumericField(Qts_text));
+    DriverCommitted();
 }
 
 void Cabinet1::Vas_text_LostFocus() {
     StoreParameter(state_.Vas, platform::CommitNumericField(Vas_text));
+    DriverCommitted();
+}
+
+void Cabinet1::DriverCommitted() {
+    // What the designer's canvas says about the driver stays true.
+    if (designer_ != nullptr) {
+        designer_->DriverChanged();
+    }
 }
 
 void Cabinet1::ShowHelp(const QString& text) {
@@ -416,6 +426,8 @@ Freq_Graph* Cabinet1::EnsureDesigner() {
         designer_ = std::make_unique<Freq_Graph>(state_, details_, services_);
         // The report prints the fields as they stand when Print > Report is chosen.
         ConnectPrintCommands(*designer_, [this] { return DriverTexts(); });
+        // The designer's View menu opens the same Driver Details window as Driver > Details.
+        designer_->SetDriverDetailsHook([this] { ShowDriverDetails(); });
     }
     return designer_.get();
 }

@@ -89,6 +89,8 @@ public:
     void fs_text_LostFocus();
     void Qts_text_LostFocus();
     void Vas_text_LostFocus();
+    // After fs, Qts or Vas was committed: the designer hears of it.
+    void DriverCommitted();
 
     // File commands (file_commands.cpp). With unsaved work, New and Open first ask, as
     // the exit check does, whether to save it; Cancel, or a save that did not happen,

@@ -78,6 +78,7 @@ void Cabinet1::New() {
 
     if (designer_ != nullptr) {
         designer_->hide();
+        designer_->ReturnToResponseView();
     }
 }
 
@@ -176,6 +177,7 @@ bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
     if (detailsWindow_ != nullptr) {
         detailsWindow_->Refresh();
     }
+    designer->KeepViewIfShowable();
     QCoreApplication::processEvents();
     designer->ShowLoadedBoxes(file);
     QCoreApplication::processEvents();

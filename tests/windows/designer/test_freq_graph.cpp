@@ -332,6 +332,12 @@ private slots:
     void SwitchingViewsRedrawsWithTheViewsAxis_data();
     void SwitchingViewsRedrawsWithTheViewsAxis();
     void ViewWithoutDetailsSaysWhatIsMissing();
+    void DriverDetailsItemRunsItsHook();
+    void F3LabelsFollowTheBoxesInEveryView_data();
+    void F3LabelsFollowTheBoxesInEveryView();
+    void CanvasRefusalFollowsTheDriver_data();
+    void CanvasRefusalFollowsTheDriver();
+    void ViewTitleStandsOnTheCanvas();
 };
 
 void TestFreqGraph::init() {
@@ -1711,9 +1717,10 @@ void TestFreqGraph::ViewMenuOffersTheViews() {
     auto* view = testing::Control<QMenu>(designer.get(), "View_Cmd");
     QVERIFY(view != nullptr);
     QCOMPARE(view->title(), QString("&View"));
-    // The eight views, then after a separator the Export window and the measurement.
+    // The eight views, then after a separator the Export window and the measurement,
+    // and after another the driver's details.
     const QList<QAction*> actions = view->actions();
-    QCOMPARE(actions.size(), 12);
+    QCOMPARE(actions.size(), 14);
     QStringList captions;
     for (qsizetype n = 0; n < 8; ++n) {
         QAction* action = actions[n];
@@ -1727,7 +1734,7 @@ void TestFreqGraph::ViewMenuOffersTheViews() {
     QVERIFY(actions[8]->isSeparator());
     QStringList others;
     QStringList names;
-    for (qsizetype n = 9; n < actions.size(); ++n) {
+    for (qsizetype n = 9; n < 12; ++n) {
         others << actions[n]->text();
         names << actions[n]->objectName();
         QVERIFY(!actions[n]->isCheckable());
@@ -1736,6 +1743,10 @@ void TestFreqGraph::ViewMenuOffersTheViews() {
     QCOMPARE(names,
              QStringList({"View_Export", "View_Load_Measurement", "View_Clear_Measurement"}));
     QVERIFY(!actions[11]->isEnabled());
+    QVERIFY(actions[12]->isSeparator());
+    QCOMPARE(actions[13]->text(), QString("Driver &Details…"));
+    QCOMPARE(actions[13]->objectName(), QString("View_Driver_Details"));
+    QVERIFY(!actions[13]->isCheckable());
     // Every item of the menu has an access key of its own.
     QSet<QChar> keys;
     for (QAction* action : actions) {
@@ -1920,13 +1931,125 @@ void TestFreqGraph::ViewWithoutDetailsSaysWhatIsMissing() {
     testing::Control<QAction>(designer.get(), "View_Excursion")->trigger();
     graph::QuantityView view = graph::MakeQuantityView(core::Quantity::Excursion, state, details,
                                                        designer->ChartedBoxes());
-    QVERIFY(!view.message.isEmpty());
+    QCOMPARE(view.message, QString("Excursion needs Re, Bl and Sd"));
+    // The canvas names the way to them.
+    view.message += ": enter them in View > Driver Details…";
     const QImage& canvas = Graph(*designer)->Image();
     QCOMPARE(canvas, ExpectedViewCanvas(canvas, view));
     view.message.clear();
     QVERIFY(canvas != ExpectedViewCanvas(canvas, view));
     const std::array<QString, 8> axisTexts = graph::LevelLabelTexts(view.axis);
     QCOMPARE(LevelLabels(*designer), QStringList(axisTexts.begin(), axisTexts.end()));
+}
+
+void TestFreqGraph::DriverDetailsItemRunsItsHook() {
+    auto* item = testing::Control<QAction>(designer.get(), "View_Driver_Details");
+    // Without the main window's Driver Details window there is nothing to open.
+    QVERIFY(!item->isEnabled());
+    int opened = 0;
+    designer->SetDriverDetailsHook([&opened] { ++opened; });
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(opened, 1);
+}
+
+void TestFreqGraph::F3LabelsFollowTheBoxesInEveryView_data() {
+    QTest::addColumn<QString>("item");
+    QTest::newRow("group delay") << "View_Group_Delay";
+    QTest::newRow("excursion") << "View_Excursion";
+    QTest::newRow("impedance") << "View_Impedance";
+    QTest::newRow("response") << "View_Response";
+}
+
+void TestFreqGraph::F3LabelsFollowTheBoxesInEveryView() {
+    QFETCH(QString, item);
+    ExampleDesign(state);
+    details = FullDetails();
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), item)->trigger();
+    const QString before = f3_text(*designer, 1)->text();
+    // Box 1 made smaller and tuned higher, then Redraw All.
+    Vb_text(*designer, 1)->setText("20");
+    fb_text(*designer, 1)->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(state.Vb(1), 20.0f);
+    fb_text(*designer, 1)->setText("45");
+    Redraw(*designer)->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(state.Vb(1), 20.0f);
+    QTRY_COMPARE(state.fb(1), 45.0f);
+    Redraw(*designer)->click();
+    const auto response = core::EvaluateBox(state, 1, true);
+    QVERIFY(response);
+    QCOMPARE(f3_text(*designer, 1)->text(), QString::fromStdString(core::F3Caption(*response)));
+    QVERIFY(f3_text(*designer, 1)->text() != before);
+}
+
+void TestFreqGraph::CanvasRefusalFollowsTheDriver_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<float>("refusedQts");
+    QTest::addColumn<float>("goodQts");
+    // Qes 0.45 must exceed Qts for the impedance.
+    QTest::newRow("impedance, Qes not above Qts") << "View_Impedance" << 0.5f << 0.4f;
+    QTest::newRow("response, no Qts") << "View_Response" << 0.0f << 0.4f;
+}
+
+void TestFreqGraph::CanvasRefusalFollowsTheDriver() {
+    QFETCH(QString, item);
+    QFETCH(float, refusedQts);
+    QFETCH(float, goodQts);
+    ExampleDesign(state);
+    details = FullDetails();
+    state.Qts = refusedQts;
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), item)->trigger();
+    const QImage refused = Graph(*designer)->Image().copy();
+    const auto expected = [&] {
+        const graph::QuantityView view = graph::MakeQuantityView(designer->CurrentView(), state,
+                                                                 details, designer->ChartedBoxes());
+        const QImage& like = Graph(*designer)->Image();
+        return designer->CurrentView() == core::Quantity::Level
+                   ? ExpectedCanvas(like, state, designer->ChartedBoxes())
+                   : ExpectedViewCanvas(like, view);
+    };
+    // A box edited meanwhile keeps the graph out of date.
+    Vb_text(*designer, 4)->setText("21");
+    QVERIFY(Redraw(*designer)->isEnabled());
+    state.DataChanged = false;
+
+    // The cause put right: the canvas draws the curves at once.
+    state.Qts = goodQts;
+    designer->DriverChanged();
+    QCOMPARE(Graph(*designer)->Image(), expected());
+    QVERIFY(Graph(*designer)->Image() != refused);
+    QVERIFY(Redraw(*designer)->isEnabled());
+    QVERIFY(!state.DataChanged);
+    // A change that keeps the canvas true leaves it as it is.
+    const QImage drawn = Graph(*designer)->Image().copy();
+    state.Vas = 80;
+    designer->DriverChanged();
+    QCOMPARE(Graph(*designer)->Image(), drawn);
+    // The cause back: the refusal comes back too.
+    state.Qts = refusedQts;
+    designer->DriverChanged();
+    QCOMPARE(Graph(*designer)->Image(), refused);
+}
+
+void TestFreqGraph::ViewTitleStandsOnTheCanvas() {
+    // The worked design in the Excursion view: "Cone excursion at 2.83 V" at the top.
+    ExampleDesign(state);
+    details = FullDetails();
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), "View_Excursion")->trigger();
+    graph::QuantityView view = graph::MakeQuantityView(core::Quantity::Excursion, state, details,
+                                                       designer->ChartedBoxes());
+    QCOMPARE(QString::fromStdString(view.axis.title), QString("Cone excursion at 2.83 V"));
+    const QImage& canvas = Graph(*designer)->Image();
+    QCOMPARE(canvas, ExpectedViewCanvas(canvas, view));
+    view.axis.title.clear();
+    QVERIFY(canvas != ExpectedViewCanvas(canvas, view));
+    if (const QString shots = qEnvironmentVariable("VANTOR_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(designer->grab().save(QDir(shots).filePath("designer_excursion_title.png")));
+    }
 }
 
 QTEST_MAIN(TestFreqGraph)

@@ -3,7 +3,9 @@
 // the designer refreshed after a load, and a file named on the command line.
 #include <dirent.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -570,6 +572,106 @@ private slots:
         QCOMPARE(Graph_Title(*designer)->text(),
                  QStringLiteral("W-25  Acme Audio  10 inch woofer, 100 W"));
         QCOMPARE(f.state.fs, 30.0f);
+    }
+
+    // New brings the designer back to the Response view; Open keeps the view only for a
+    // design that has the details it needs.
+    void NewAndOpenChooseTheDesignersView_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("view");  // before the command
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("new") << "new"
+                             << "View_Excursion" << false;
+        QTest::newRow("open a file with the details") << "open details"
+                                                      << "View_Excursion" << true;
+        QTest::newRow("open a file without them") << "open"
+                                                  << "View_Excursion" << false;
+        QTest::newRow("open: a view that needs none") << "open"
+                                                      << "View_Phase" << true;
+    }
+    void NewAndOpenChooseTheDesignersView() {
+        QFETCH(QString, command);
+        QFETCH(QString, view);
+        QFETCH(bool, kept);
+        const QString path = dir_.filePath(QStringLiteral("views.spk"));
+        QByteArray bytes = SampleFile();
+        if (command == "open details") {
+            bytes += "Vantor details 1\r\nRe=6.2\r\nBl=9.5\r\nSd=214\r\n";
+        }
+        QVERIFY(WriteBytes(path, bytes));
+        Fixture f;
+        f.details.Re = 6.2;
+        f.details.Bl = 9.5;
+        f.details.Sd = 214;
+        Freq_Graph* designer = f.window->EnsureDesigner();
+        Control<QAction>(designer, view)->trigger();
+        QCOMPARE(Control<QAction>(designer, view)->isChecked(), true);
+        if (command == "new") {
+            f.window->New();
+        } else {
+            QVERIFY(f.window->ReadSpeakerFile(path));
+        }
+        QCOMPARE(Control<QAction>(designer, view)->isChecked(), kept);
+        QCOMPARE(Control<QAction>(designer, "View_Response")->isChecked(), !kept);
+        QCOMPARE(designer->CurrentView() == vantor::core::Quantity::Level, !kept);
+        if (!kept) {
+            QCOMPARE(Y_Axis(*designer, 7)->text(), QStringLiteral("-12"));
+        }
+    }
+
+    // The designer's "Driver Details…" opens the main window's Driver Details window.
+    void DesignersDriverDetailsOpensTheSameWindow() {
+        Fixture f;
+        f.details.Re = 6.2;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        Freq_Graph* designer = f.window->EnsureDesigner();
+        auto* item = Control<QAction>(designer, "View_Driver_Details");
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QList<QDialog*> windows = f.window->findChildren<QDialog*>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows[0]->isVisible());
+        QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Driver Details"));
+        QCOMPARE(Control<QLineEdit>(windows[0], "Re_text")->text(), QStringLiteral("6.2"));
+        // The main window's own item shows the same window.
+        windows[0]->hide();
+        Control<QAction>(*f.window, "Driver_Details")->trigger();
+        QCOMPARE(f.window->findChildren<QDialog*>().size(), 1);
+        QVERIFY(windows[0]->isVisible());
+    }
+
+    // A refusal on the designer's canvas goes as soon as the main window puts its cause
+    // right.
+    void QtsCommittedInTheMainWindowClearsTheCanvasRefusal() {
+        Fixture f;
+        f.details.Re = 6.2;
+        f.details.Le = 0.5;
+        f.details.Qes = 0.45;
+        f.TypeDriver();
+        Control<QLineEdit>(*f.window, "Qts_text")->setText(QStringLiteral(".5"));
+        f.window->Qts_text_LostFocus();
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window->OpenDesigner();
+        Freq_Graph* designer = f.window->EnsureDesigner();
+        QTRY_VERIFY(designer->isVisible() && f.state.VbFocusCount > 0);
+        Control<QAction>(designer, "View_Impedance")->trigger();
+        const QImage refused = Graph(*designer)->Image().copy();
+        Control<QLineEdit>(*f.window, "Qts_text")->setText(QStringLiteral(".4"));
+        f.window->Qts_text_LostFocus();
+        const QImage drawn = Graph(*designer)->Image().copy();
+        QVERIFY(drawn != refused);
+        // What the canvas shows now is what Redraw All draws.
+        Redraw(*designer)->setEnabled(true);
+        designer->RedrawAll();
+        QCOMPARE(Graph(*designer)->Image(), drawn);
+        // A change that keeps the canvas true leaves it alone.
+        Control<QLineEdit>(*f.window, "Vas_text")->setText(QStringLiteral("80"));
+        f.window->Vas_text_LostFocus();
+        QCOMPARE(Graph(*designer)->Image(), drawn);
     }
 
     void OpenKeepsAHiddenDesignerHidden() {
