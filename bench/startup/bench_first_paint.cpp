@@ -6,8 +6,9 @@
 //
 // Usage: bench_first_paint [ROUNDS] [--settle MS] [--program PATH] [--floor PATH]
 // Without DISPLAY a private Xvfb is started (1920x1080x24, no window manager). Each run
-// is ended (SIGTERM) MS milliseconds after its first paint (default 500), so the peak
-// memory is given at the first paint (VmHWM) and after the work that follows it.
+// is ended (SIGTERM) MS milliseconds after its first paint (default 500); the peak
+// memory (VmHWM) is read at the first paint and again before the end, after the work
+// that follows the first paint.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -15,7 +16,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,18 +164,17 @@ public:
                 Drain();
                 usleep(5000);
             }
+            sample.peakSettled = HighWaterMark(pid);
         }
         kill(pid, SIGTERM);
         int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
+        waitpid(pid, &status, 0);
         for (const auto& [window, damage] : damages) {
             (void)window;
             XDamageDestroy(display_, damage);
         }
         XSync(display_, False);
         Drain();
-        sample.peakSettled = usage.ru_maxrss;
         sample.ok = painted && mapped;
         return sample;
     }

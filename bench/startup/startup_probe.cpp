@@ -1,6 +1,7 @@
 // The program's start-up as the program runs it, up to the first paint of the startup
 // window.
 #include <QApplication>
+#include <utility>
 
 #include "core/design_state.h"
 #include "first_paint.h"
@@ -13,12 +14,13 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
-    QApplication::setWindowIcon(vantor::windows::ProgramIcon());
 
     vantor::core::DesignState state;
     vantor::platform::Services services = vantor::platform::Services::System();
     vantor::platform::Services::SetCurrent(&services);
-    vantor::windows::CPRT startup(state, services, QString(), vantor::windows::StartupLinks{});
+    vantor::windows::StartupLinks links;
+    links.AfterFirstPaint = [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); };
+    vantor::windows::CPRT startup(state, services, QString(), std::move(links));
     FirstPaint probe(&startup);
     startup.show();
     return QApplication::exec();

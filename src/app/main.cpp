@@ -78,8 +78,6 @@ int main(int argc, char* argv[]) {
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
     QGuiApplication::setDesktopFileName(QStringLiteral("local.vantor.Vantor"));
-    // Every window carries the program icon unless it has its own (the box designer).
-    QApplication::setWindowIcon(vantor::windows::ProgramIcon());
 
     // What the windows ask of the system. The windows made here are handed it; the code
     // that is not (the box designer, its tool windows, the printing) reaches it as the
@@ -107,6 +105,10 @@ int main(int argc, char* argv[]) {
         return mainWindow.get();
     };
     links.CreateDesigner = [&mainWindow](QWidget*) { mainWindow->EnsureDesigner(); };
+    // Every window carries the program icon unless it has its own (the box designer). The
+    // title screen shows its first picture without it; it is set right after, before any
+    // other window is made.
+    links.AfterFirstPaint = [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); };
 
     // The program owns every top-level window: the startup window is let go when it
     // leads on to the main window, which lives until the event loop has ended.

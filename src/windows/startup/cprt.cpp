@@ -69,10 +69,17 @@ CPRT::CPRT(core::DesignState& state, platform::Services& services, const QString
       services_(services),
       links_(std::move(links)) {
     setObjectName(QStringLiteral("CPRT"));
-    setWindowIcon(ProgramIcon());
     CreateControls();
     ConnectEvents();
     Load(!commandLine.isEmpty());
+    // The window icon (all its sizes read, and converted for the window manager) is not
+    // part of the window's picture: it waits until the window has been painted once.
+    afterFirstPaint_ = new platform::AfterFirstPaint(this, [this] {
+        setWindowIcon(ProgramIcon());
+        if (links_.AfterFirstPaint) {
+            links_.AfterFirstPaint();
+        }
+    });
     // The auto-exit timer runs from the creation of the window.
     Timer1->start();
 }
@@ -167,6 +174,7 @@ void CPRT::Load(bool hasCommandLine) {
     Timer2->stop();
     setWindowTitle(QString::fromUtf8(core::ProductName));
     VersionString->setText(QStringLiteral("Version ") + QString::fromUtf8(core::ProductVersion));
+    // The picture alone is read here (one render); the icon's other sizes come later.
     Picture1->setPixmap(ProgramPicture(Picture1->devicePixelRatioF()));
 
     if (hasCommandLine) {
@@ -218,6 +226,8 @@ void CPRT::RunOpenDesigner() {
     // 1. No auto-exit any more.
     Timer1->stop();
     Timer2->stop();
+    // What waited for the first paint is done before another window exists.
+    afterFirstPaint_->RunNow();
     // 2. Busy pointer here and on the main window, which is created (and runs its
     //    start-up, including a command-line file) by asking for it.
     platform::SetPointer(this, platform::Pointer::Busy);
@@ -257,6 +267,7 @@ void CPRT::Picture1Click() {
         return;
     }
     Timer1->stop();
+    afterFirstPaint_->RunNow();
     aboutOpen_ = true;
     if (links_.ShowAbout) {
         links_.ShowAbout(this);

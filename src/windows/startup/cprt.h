@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/design_state.h"
+#include "platform/after_first_paint.h"
 #include "platform/services.h"
 #include "platform/ss_panel.h"
 
@@ -31,6 +32,10 @@ struct StartupLinks {
     std::function<void()> EndProgram;
     // Shows the About window modally. Empty: the AboutBox.
     std::function<void(QWidget* parent)> ShowAbout;
+    // Work that can wait until the window has been painted once (the program's window
+    // icon): runs right after the first paint, and at the latest before the window leads
+    // on to the main window or opens the About window. Empty: nothing.
+    std::function<void()> AfterFirstPaint;
     // Timer intervals in milliseconds.
     int AutoExitInterval = 15000;
     int AutoProceedInterval = 1500;
@@ -77,6 +82,7 @@ private:
     core::DesignState& state_;
     platform::Services& services_;
     StartupLinks links_;
+    platform::AfterFirstPaint* afterFirstPaint_ = nullptr;
     bool compact_ = false;
     bool leaving_ = false;
     // The About window is open over this window; an open-designer sequence that comes

@@ -10,6 +10,7 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
+#include "platform/program_icons.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
 #include "windows/startup/cprt.h"
@@ -115,6 +116,10 @@ private slots:
     void compactFormProceedsByItself();
     void compactFormIgnoresTheHiddenButtons();
     void compactFormWaitsForTheAboutWindow();
+    void iconsAfterTheFirstPaint_data();
+    void iconsAfterTheFirstPaint();
+    void pictureIsTheIconsRender_data();
+    void pictureIsTheIconsRender();
 
 private:
     vantor::testing::FakeServices services_;
@@ -189,7 +194,6 @@ void CprtTest::layout() {
     QVERIFY(Control<QPushButton>(*cprt, "ExitProg")->isDefault());
     QVERIFY(!Control<QPushButton>(*cprt, "CabinetDesign")->isDefault());
     QCOMPARE(Control<QLabel>(*cprt, "Picture1")->pixmap().size(), QSize(32, 32));
-    QVERIFY(!cprt->windowIcon().isNull());
 }
 
 void CprtTest::loadSequence_data() {
@@ -569,6 +573,108 @@ void CprtTest::compactFormWaitsForTheAboutWindow() {
     QCOMPARE(record.steps, QStringList({"main window", "designer after main window"}));
     QVERIFY(mainWindow != nullptr && mainWindow->isVisible());
     QCOMPARE(record.ends, 0);
+}
+
+// Counts the paint events of one window's controls.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            ++paints;
+        }
+        return false;
+    }
+    int paints = 0;
+
+private:
+    QWidget* window_;
+};
+
+void CprtTest::iconsAfterTheFirstPaint_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("steps");
+    // Shown: the window icon and the program's work wait for the first picture.
+    QTest::newRow("shown and painted") << "paint" << QStringList{"icons after a paint"};
+    // Never painted (no display shows it): they come before the next window all the same.
+    QTest::newRow("Box and Port Designer before any paint")
+        << "designer"
+        << QStringList{"icons before any paint", "main window", "designer after main window"};
+    QTest::newRow("About window before any paint")
+        << "about" << QStringList{"icons before any paint", "about"};
+}
+
+void CprtTest::iconsAfterTheFirstPaint() {
+    QFETCH(QString, how);
+    QFETCH(QStringList, steps);
+    vantor::core::DesignState state;
+    Record record;
+    std::unique_ptr<QWidget> mainWindow;
+    StartupLinks links = RecordingLinks(record, mainWindow);
+    std::unique_ptr<PaintCounter> counter;
+    QIcon iconWhenAsked;
+    CPRT* window = nullptr;
+    links.AfterFirstPaint = [&] {
+        record.steps << (counter->paints > 0 ? QStringLiteral("icons after a paint")
+                                             : QStringLiteral("icons before any paint"));
+        iconWhenAsked = window->windowIcon();
+    };
+    links.ShowAbout = [&record](QWidget*) { record.steps << QStringLiteral("about"); };
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
+    window = cprt.get();
+    counter = std::make_unique<PaintCounter>(window);
+    // The auto-exit timer runs from the creation of the window, icons or not.
+    QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());
+
+    if (how == "paint") {
+        cprt->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
+        QTRY_COMPARE(record.steps, steps);
+    } else {
+        if (how == "designer") {
+            cprt->OpenDesigner();
+        } else {
+            cprt->Picture1Click();
+        }
+        LetEventsRun();
+        QCOMPARE(record.steps, steps);
+    }
+    // The window carries the program icon in all its sizes by the time the work runs.
+    QCOMPARE(iconWhenAsked.availableSizes(),
+             QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    // Once only, whatever follows.
+    if (how == "paint") {
+        cprt->Picture1Click();
+        cprt->update();
+        LetEventsRun();
+        QCOMPARE(record.steps, QStringList({"icons after a paint", "about"}));
+    }
+}
+
+void CprtTest::pictureIsTheIconsRender_data() {
+    QTest::addColumn<double>("ratio");
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0, 4.0}) {
+        QTest::newRow(qPrintable(QString::number(ratio))) << ratio;
+    }
+}
+
+void CprtTest::pictureIsTheIconsRender() {
+    // The title screen's picture is the icon's own render at the screen's ratio, read
+    // alone where a render of that size exists.
+    QFETCH(double, ratio);
+    QIcon reference;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        reference.addFile(QStringLiteral(":/icons/vantor/%1.png").arg(size), QSize(size, size));
+    }
+    const QPixmap expected = reference.pixmap(QSize(32, 32), ratio);
+    const QPixmap picture = vantor::windows::ProgramPicture(ratio);
+    QCOMPARE(picture.devicePixelRatio(), expected.devicePixelRatio());
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(32, 32));
+    QCOMPARE(picture.toImage().convertToFormat(QImage::Format_ARGB32),
+             expected.toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(CprtTest)
