@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,6 +263,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // Ahead of the other work on a shared machine where that is allowed (as root); the
+    // programs and the private X server inherit it.
+    const bool raised = setpriority(PRIO_PROCESS, 0, -10) == 0;
+
     pid_t server = 0;
     if (std::getenv("DISPLAY") == nullptr) {
         const std::string display = StartXvfb(server);
@@ -286,8 +291,17 @@ int main(int argc, char* argv[]) {
     Series p;
     Series f;
     for (int i = 0; i < rounds; ++i) {
-        const Sample a = watcher.Run(program, settleMs);
-        const Sample b = watcher.Run(floor, settleMs);
+        // In turns, and each first in every other round: the run that comes second in a
+        // round is a little faster (about 2 % for the same program twice).
+        Sample a;
+        Sample b;
+        if (i % 2 == 0) {
+            a = watcher.Run(program, settleMs);
+            b = watcher.Run(floor, settleMs);
+        } else {
+            b = watcher.Run(floor, settleMs);
+            a = watcher.Run(program, settleMs);
+        }
         if (!a.ok || !b.ok) {
             std::fprintf(stderr, "bench_first_paint: a run did not paint (%s)\n",
                          a.ok ? "floor" : "program");
@@ -299,8 +313,8 @@ int main(int argc, char* argv[]) {
     if (p.painted.empty()) {
         return 0;
     }
-    std::printf("start-up on X (display %s), median of %zu runs in turns\n", std::getenv("DISPLAY"),
-                p.painted.size());
+    std::printf("start-up on X (display %s%s), median of %zu runs in turns\n",
+                std::getenv("DISPLAY"), raised ? ", raised priority" : "", p.painted.size());
     std::printf("  %-22s %9s %9s %14s %14s\n", "", "mapped", "painted", "peak at paint",
                 "peak settled");
     const auto row = [](const char* name, const Series& s) {
@@ -314,6 +328,13 @@ int main(int argc, char* argv[]) {
         Median(p.mapped) / Median(f.mapped), Median(p.painted) / Median(f.painted),
         static_cast<double>(Median(p.peakAtPaint)) / static_cast<double>(Median(f.peakAtPaint)),
         static_cast<double>(Median(p.peakSettled)) / static_cast<double>(Median(f.peakSettled)));
+    // The machine's load drifts between rounds; the ratio within each round (the two runs
+    // side by side) drifts less.
+    std::vector<double> paintedRatios;
+    for (std::size_t i = 0; i < p.painted.size(); ++i) {
+        paintedRatios.push_back(p.painted[i] / f.painted[i]);
+    }
+    std::printf("  painted, median of the ratios within each round: %.2f\n", Median(paintedRatios));
     XCloseDisplay(display);
     if (server != 0) {
         kill(server, SIGTERM);
