@@ -6,7 +6,7 @@
 //
 // Usage: bench_first_paint [ROUNDS] [--settle MS] [--program PATH] [--floor PATH]
 // Without DISPLAY a private Xvfb is started (1920x1080x24, no window manager). Each run
-// is ended (SIGTERM) MS milliseconds after its first paint (default 500); the peak
+// is ended (SIGTERM) MS milliseconds after its first paint (default 300); the peak
 // memory (VmHWM) is read at the first paint and again before the end, after the work
 // that follows the first paint.
 #include <X11/Xlib.h>
@@ -245,7 +245,7 @@ struct Series {
 
 int main(int argc, char* argv[]) {
     int rounds = 20;
-    int settleMs = 500;
+    int settleMs = 300;
     const std::filesystem::path here =
         std::filesystem::read_symlink("/proc/self/exe").parent_path();
     std::string program = (here / "vantor").string();
