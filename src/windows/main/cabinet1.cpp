@@ -126,6 +126,8 @@ Cabinet1::Cabinet1(core::DesignState& state, core::DriverDetails& details,
     // window menu to a window with a close button.
     overrideWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowCloseButtonHint);
+    // A window manager that offers a minimise button anyway finds the window back at once.
+    platform::KeepWindowInView(this);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPointSizeF(8.25);
     setFont(windowFont);
