@@ -256,6 +256,7 @@ void Cabinet1::CreateMenus() {
     // The files last opened or saved, read from their list each time the File menu opens.
     Recent_Files = MNU_File->addMenu(QStringLiteral("Recent &Files"));
     Recent_Files->setObjectName(QStringLiteral("Recent_Files"));
+    Recent_Files->menuAction()->setObjectName(QStringLiteral("Recent_Files"));
     connect(MNU_File, &QMenu::aboutToShow, this, &Cabinet1::FillRecentFiles);
     FillRecentFiles();
     sep1 = MNU_File->addSeparator();
