@@ -3,7 +3,6 @@
 # pages under /usr. The libraries it needs are found by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_PACKAGE_NAME vantor)
 set(CPACK_PACKAGE_VENDOR "The Vantor developers")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://vantor.example.org/")
 set(CPACK_PACKAGE_CONTACT "The Vantor developers <vantor@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "loudspeaker box and port designer")

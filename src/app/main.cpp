@@ -85,16 +85,17 @@ int main(int argc, char* argv[]) {
     vantor::platform::Services services = vantor::platform::Services::System();
     vantor::platform::Services::SetCurrent(&services);
     vantor::print::SetReportClockHook([&services] { return services.clock(); });
-    // With no printer installed the page is saved as a PDF file, named in the program's
-    // own file dialog like every other file it writes.
-    vantor::print::SetPdfFileChoiceHook([](QWidget* parent, const QString& suggestedPath) {
-        return vantor::windows::ChooseTextFile(
-            parent, {vantor::windows::FileKind::Pdf(), suggestedPath, true});
-    });
-
     // The design and its driver details, edited by every window.
     vantor::core::DesignState state;
     vantor::core::DriverDetails details;
+
+    // With no printer installed the page is saved as a PDF file, named in the program's
+    // own file dialog like every other file it writes, beside the speaker file.
+    vantor::print::SetPdfFileDialog([](QWidget* parent, const QString& suggestedPath) {
+        return vantor::windows::ChooseTextFile(
+            parent, {vantor::windows::FileKind::Pdf(), suggestedPath, true});
+    });
+    vantor::print::SetSpeakerFileHook([&state] { return state.CurrentFileName; });
     std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
 
     vantor::windows::StartupLinks links;

@@ -332,9 +332,9 @@ std::string FileProblem(const std::string& path, std::string_view reason) {
 
 namespace {
 
-// The reasons both directions share, by the loader's error number.
-std::optional<std::string> CommonReason(const std::string& path, int number) {
-    switch (number) {
+// The reasons both directions share, by the loader's error number and its text.
+std::optional<std::string> CommonReason(const std::string& path, const files::FileError& error) {
+    switch (error.number) {
         case 53:  // no such file
         case 76:  // no such folder
             return "No such file or directory";
@@ -344,6 +344,10 @@ std::optional<std::string> CommonReason(const std::string& path, int number) {
             std::error_code ec;
             if (std::filesystem::is_directory(path, ec)) {
                 return "Is a directory";
+            }
+            // A name the file system refuses carries its own reason.
+            if (error.message != files::ErrorNumbered(files::PathFileAccessError).message) {
+                return error.message;
             }
             return "Not a regular file";
         }
@@ -363,7 +367,7 @@ std::string ReadFailureReason(const std::string& path, const files::FileError& e
         // A details line that cannot be read: the message names the line.
         return files::ReadErrorText(error);
     }
-    if (auto reason = CommonReason(path, error.number)) {
+    if (auto reason = CommonReason(path, error)) {
         return *reason;
     }
     if (error.number == 62) {
@@ -376,7 +380,7 @@ std::string ReadFailureReason(const std::string& path, const files::FileError& e
 }
 
 std::string WriteFailureReason(const std::string& path, const files::FileError& error) {
-    if (auto reason = CommonReason(path, error.number)) {
+    if (auto reason = CommonReason(path, error)) {
         return *reason;
     }
     return error.message;

@@ -117,21 +117,23 @@ bool IsDirectory(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-// A name for the temporary file next to the target that no other file has.
+// A name for the temporary file next to the target that no other file has. It is short
+// and the same length whatever the target is called, so that any name the file system
+// takes for the target can be saved through it.
 std::string TemporaryName(const std::filesystem::path& target, unsigned attempt) {
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     unsigned long long mix = ticks ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
                              (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ull);
     static constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix;
-    for (int k = 0; k < 8; ++k) {
-        suffix.push_back(Letters[mix % 36]);
+    std::string name = std::string(TemporaryPrefix);
+    for (std::size_t k = 0; k < TemporaryLetters; ++k) {
+        name.push_back(Letters[mix % 36]);
         mix /= 36;
     }
-    std::filesystem::path name = target;
-    name.replace_filename("." + target.filename().string() + ".tmp-" + suffix);
-    return name.string();
+    std::filesystem::path temporary = target;
+    temporary.replace_filename(name);
+    return temporary.string();
 }
 
 // Writes everything, resuming after short writes and interruptions.
@@ -185,8 +187,10 @@ FileError ErrorFromErrno(int errorNumber, const std::string& path) {
         case EPERM:
         case EROFS:
             return ErrorNumbered(PermissionDenied);
-        case EISDIR:
         case ENAMETOOLONG:
+            // The name itself is refused: the file system's reason says what to change.
+            return {PathFileAccessError, "File name too long"};
+        case EISDIR:
         case ELOOP:
         case EINVAL:
         case EEXIST:

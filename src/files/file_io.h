@@ -22,6 +22,11 @@ struct FileSystemCalls {
     int (*fsyncCall)(int fd) = &::fsync;
 };
 
+// The temporary file of a save: the prefix and the number of random letters after it,
+// in the target's directory (".vantor-" and six letters).
+inline constexpr std::string_view TemporaryPrefix = ".vantor-";
+inline constexpr std::size_t TemporaryLetters = 6;
+
 // The loader's reader: opens the file, tests the header and parses all 37 lines.
 // Errors: 53 no such file, 76 no such directory, 70 permission denied, 75 not a regular
 // file (a directory, a pipe, a device), 57 a failing read, 62 fewer than 37 lines.
@@ -34,8 +39,10 @@ PreviewResult PreviewSpeakerFile(const std::string& path);
 // on disk. Returns the error when nothing was saved; the old file is then untouched
 // and no temporary file is left behind. A path that names a symbolic link replaces
 // the file the link points to; an old file that the user may not write is refused
-// (70) even when its directory would allow replacing it. Nothing is ever deleted
-// before the new file is in place, so callers must not delete the old file first.
+// (70) even when its directory would allow replacing it. A name longer than the file
+// system takes gives error 75 with the reason, "File name too long", as its message.
+// Nothing is ever deleted before the new file is in place, so callers must not delete
+// the old file first.
 std::optional<FileError> WriteSpeakerFile(const std::string& path, const SpeakerFile& file,
                                           const FileSystemCalls& calls = {});
 

@@ -46,8 +46,8 @@ QMessageBox::StandardButton ToQt(Answer answer) {
     return QMessageBox::Ok;
 }
 
-// Brings a modal window back when it has been minimised, together with the windows that
-// were in view when it was shown (a window manager may minimise those along with it).
+// Brings a window back when it has been minimised, together with the windows that were in
+// view when it was shown (a window manager may minimise those along with it).
 class ModalWindowKeeper : public QObject {
 public:
     explicit ModalWindowKeeper(QWidget* window) : QObject(window), window_(window) {
@@ -103,6 +103,10 @@ void MakeFixedDialog(QWidget* window) {
 }
 
 void KeepModalWindowInView(QWidget* window) {
+    new ModalWindowKeeper(window);
+}
+
+void KeepWindowInView(QWidget* window) {
     new ModalWindowKeeper(window);
 }
 

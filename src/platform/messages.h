@@ -68,5 +68,9 @@ void MakeFixedDialog(QWidget* window);
 // window asks for, and take the windows beneath along) comes straight back with those
 // windows: a modal window never leaves the program where the user cannot reach it.
 void KeepModalWindowInView(QWidget* window);
+// The same for any window whose frame offers no minimise button: a window manager that
+// minimises it anyway (openbox offers it whatever the window asks for) sees it come
+// straight back, so that a program without a task bar is never left out of reach.
+void KeepWindowInView(QWidget* window);
 
 }  // namespace vantor::platform

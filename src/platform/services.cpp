@@ -1,7 +1,10 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <utility>
+
+#include "files/recent_files.h"
 
 namespace vantor::platform {
 
@@ -31,6 +34,9 @@ Services Services::System() {
     services.clock = [] { return QDateTime::currentDateTime(); };
     services.mountedVolumes = MountedVolumeRoots;
     services.systemInformation = ReadSystemInformation;
+    services.recentFilesList = [] {
+        return files::RecentFilesPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    };
     return services;
 }
 

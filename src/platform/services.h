@@ -1,5 +1,6 @@
 // What the windows ask of the world outside the program: message boxes, the beep, the
-// clock, the mounted volumes and the system information. The program makes one
+// clock, the mounted volumes, the system information and where the recent files are
+// kept. The program makes one
 // Services (System()) and hands it to each window it creates; tests hand their own.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/system_probes.h"
@@ -25,9 +27,12 @@ struct Services {
     std::function<QStringList()> mountedVolumes;
     // The operating mode, the free memory and the coprocessor.
     std::function<SystemInformation()> systemInformation;
+    // The file that keeps the list of recent speaker files, as the file system spells
+    // it; empty when no list is kept.
+    std::function<std::string()> recentFilesList;
 
-    // The real ones: the toolkit's message box and beep, the system clock, the volumes
-    // and the facts of the running system.
+    // The real ones: the toolkit's message box and beep, the system clock, the volumes,
+    // the facts of the running system and the user's state folder.
     static Services System();
 
     // The services of the running program, for the code that has not been handed its

@@ -1,6 +1,8 @@
 #include "print/printer.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
@@ -12,8 +14,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/file_io.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
+#include "print/print_queue.h"
 
 namespace vantor::print {
 
@@ -21,6 +25,16 @@ namespace {
 
 std::function<QString(QWidget*, const QString&)>& FileChoiceHook() {
     static std::function<QString(QWidget*, const QString&)> hook;
+    return hook;
+}
+
+std::function<std::string(QWidget*, const QString&)>& FileDialogHook() {
+    static std::function<std::string(QWidget*, const QString&)> hook;
+    return hook;
+}
+
+std::function<std::string()>& SpeakerFileHook() {
+    static std::function<std::string()> hook;
     return hook;
 }
 
@@ -53,18 +67,42 @@ QString AskForPdfFile(QWidget* parent, const QString& suggested) {
     return chosen;
 }
 
-QString ChoosePdfFile(QWidget* parent, const QString& fileName) {
-    const QString suggested = SuggestedPdfPath(fileName);
-    QString chosen;
+// The PDF file's path as the file system spells it (a name need not be UTF-8), or empty.
+std::string ChoosePdfFile(QWidget* parent, const QString& fileName) {
+    const QString speakerFile =
+        SpeakerFileHook() ? QString::fromStdString(SpeakerFileHook()()) : QString();
+    const QString suggested = SuggestedPdfPath(fileName, speakerFile);
+    std::string chosen;
     if (FileChoiceHook()) {
-        chosen = FileChoiceHook()(parent, suggested);
+        chosen = FileChoiceHook()(parent, suggested).toStdString();
+    } else if (FileDialogHook()) {
+        chosen = FileDialogHook()(parent, suggested);
     } else {
-        chosen = AskForPdfFile(parent, suggested);
+        chosen = QFile::encodeName(AskForPdfFile(parent, suggested)).toStdString();
     }
-    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) {
-        chosen += QStringLiteral(".pdf");
+    if (!chosen.empty() && QFileInfo(QString::fromStdString(chosen)).suffix().isEmpty()) {
+        chosen += ".pdf";
     }
     return chosen;
+}
+
+// Writes the page to `path` as the speaker file is written: the old file is replaced
+// only by the complete new one, through a short temporary name.
+bool WritePdfAt(const std::string& path, const PrintJob& job, QString* error) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!PaintPagePdf(buffer, job.title, job.draw, error)) {
+            return false;
+        }
+    }
+    const std::optional<files::FileError> failed = files::WriteBytesAtomically(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (failed && error != nullptr) {
+        *error = QString::fromStdString(files::WriteErrorText(*failed));
+    }
+    return !failed;
 }
 
 // The fallback after a failed print: offer a PDF file, ask where, write it.
@@ -76,20 +114,20 @@ PrintStatus OfferPdf(QWidget* parent, const PrintJob& job, const QString& proble
                               platform::Buttons::YesNo) != platform::Answer::Yes) {
         return PrintStatus::NotPrinted;
     }
-    const QString path = ChoosePdfFile(parent, job.fileName);
-    if (path.isEmpty()) {
+    const std::string path = ChoosePdfFile(parent, job.fileName);
+    if (path.empty()) {
         return PrintStatus::NotPrinted;
     }
     QString error;
     bool written = false;
     {
         platform::BusyPointer busy({parent != nullptr ? parent->window() : nullptr});
-        written = WritePagePdf(path, job.title, job.draw, &error);
+        written = WritePdfAt(path, job, &error);
     }
     if (!written) {
         platform::ShowMessage(parent, ProductTitle(),
                               QStringLiteral("The PDF file could not be written:") + LineBreak() +
-                                  QDir::toNativeSeparators(path) + LineBreak() + error,
+                                  QString::fromStdString(path) + LineBreak() + error,
                               platform::Icon::Stop);
         return PrintStatus::NotPrinted;
     }
@@ -122,8 +160,12 @@ PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
     }
 
     bool printed = false;
+    JobCheck sent;
     {
         platform::BusyPointer busy({parent != nullptr ? parent->window() : nullptr});
+        // The print system is asked afterwards what became of the page: the toolkit
+        // hands it over without saying whether the queue took it.
+        const std::optional<int> before = LastJobNumber(info.printerName());
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName(job.title);
         printer.setCreator(ProductTitle());
@@ -134,12 +176,26 @@ PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
             job.draw(painter);
             printed = painter.end() && printer.printerState() != QPrinter::Error;
         }
+        if (printed) {
+            sent = CheckSentJob(info.printerName(), before, job.title);
+        }
     }
+    const QString printerName = QStringLiteral("The printer \"") + info.printerName();
     if (!printed) {
         return OfferPdf(parent, job,
-                        QStringLiteral("The printer \"") + info.printerName() +
-                            QStringLiteral("\" reported an error, so ") + job.what +
+                        printerName + QStringLiteral("\" reported an error, so ") + job.what +
                             QStringLiteral(" was not printed."));
+    }
+    if (sent.fate == JobFate::Refused || sent.fate == JobFate::Stopped) {
+        const QString why = sent.reason.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" (") + sent.reason + QStringLiteral(")");
+        return OfferPdf(
+            parent, job,
+            printerName +
+                (sent.fate == JobFate::Refused ? QStringLiteral("\" refused the page")
+                                               : QStringLiteral("\" stopped the page")) +
+                why + QStringLiteral(", so ") + job.what + QStringLiteral(" was not printed."));
     }
     // The page is in the queue now; whether it prints at once depends on the queue.
     if (Paused(info.printerName())) {
@@ -150,9 +206,17 @@ PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
     return PrintStatus::Printed;
 }
 
-QString SuggestedPdfPath(const QString& fileName) {
+QString SuggestedPdfPath(const QString& fileName, const QString& speakerFile) {
+    // Beside the design's speaker file when it has one whose folder is still there.
+    const QString trimmed = speakerFile.trimmed();
+    if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String(core::UntitledName))) {
+        const QFileInfo speaker(trimmed);
+        if (speaker.isAbsolute() && speaker.dir().exists()) {
+            return speaker.dir().filePath(fileName);
+        }
+    }
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::homePath();
     }
     return QDir(folder).filePath(fileName);
@@ -161,6 +225,15 @@ QString SuggestedPdfPath(const QString& fileName) {
 void SetPdfFileChoiceHook(
     std::function<QString(QWidget* parent, const QString& suggestedPath)> hook) {
     FileChoiceHook() = std::move(hook);
+}
+
+void SetPdfFileDialog(
+    std::function<std::string(QWidget* parent, const QString& suggestedPath)> dialog) {
+    FileDialogHook() = std::move(dialog);
+}
+
+void SetSpeakerFileHook(std::function<std::string()> hook) {
+    SpeakerFileHook() = std::move(hook);
 }
 
 ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
@@ -178,7 +251,8 @@ ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
         drawn = true;
     };
     outcome.status = PrintPage(parent, job);
-    if (!drawn) {
+    // Nothing printed or saved: the labels stay as they are.
+    if (!drawn || outcome.status == PrintStatus::NotPrinted) {
         outcome.captions = graph::F3Captions();
     }
     return outcome;

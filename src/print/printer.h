@@ -1,13 +1,15 @@
 // The designer's two print commands on the system's default printer, synchronous and
 // without a printer dialog. When there is no printer, or the printer reports an error,
-// a message says so and offers to save the page as a PDF file instead. A paused printer
-// is no error: the page is sent, waits in the printer's queue, and a message says so.
+// or the print system refuses or stops the job, a message names the printer and offers
+// to save the page as a PDF file instead. A paused printer is no error: the page is
+// sent, waits in the printer's queue, and a message says so.
 #pragma once
 
 #include <QPainter>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "core/design_state.h"
 #include "graph/response_graph.h"
@@ -54,19 +56,30 @@ struct PrintJob {
 };
 
 // Prints one page on the default printer as the print commands do: without a printer,
-// or when the page cannot be handed over, the PDF offer; on a paused printer the page is
-// handed over and the message "The printer "X" is paused; the page waits in its queue".
+// or when the page cannot be handed over, or the print system refuses or stops the job,
+// the PDF offer naming the printer; on a paused printer the page is handed over and the
+// message "The printer "X" is paused; the page waits in its queue".
 PrintStatus PrintPage(QWidget* parent, const PrintJob& job);
 
 // The message shown after a page went to the queue of the paused printer `printerName`.
 QString PausedPrinterMessage(const QString& printerName);
 
-// The suggested file of the PDF fallback: in the user's documents folder.
-QString SuggestedPdfPath(const QString& fileName);
+// The suggested file of the PDF fallback: beside the speaker file `speakerFile` (its
+// full path) when its folder is there, otherwise in the user's documents folder (or the
+// home folder when there is none).
+QString SuggestedPdfPath(const QString& fileName, const QString& speakerFile = QString());
 
-// Chooses the file of the PDF fallback: a save-file dialog, or the hook (tests). An
-// empty result means the user cancelled. An empty hook restores the dialog.
+// Chooses the file of the PDF fallback instead of the toolkit's save-file dialog (tests),
+// with a path in UTF-8. An empty result means the user cancelled. An empty hook restores
+// the dialog.
 void SetPdfFileChoiceHook(
     std::function<QString(QWidget* parent, const QString& suggestedPath)> hook);
+// The program's own file dialog for the PDF fallback, answering with the path as the
+// file system spells it (a name need not be UTF-8); the hook above comes first.
+void SetPdfFileDialog(
+    std::function<std::string(QWidget* parent, const QString& suggestedPath)> dialog);
+// The design's speaker file (its full path, or "Untitled"), beside which the PDF file is
+// suggested.
+void SetSpeakerFileHook(std::function<std::string()> hook);
 
 }  // namespace vantor::print

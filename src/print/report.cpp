@@ -265,7 +265,7 @@ QMarginsF ReportPdfMarginsMillimetres() {
     return QMarginsF(6.35, 6.35, 6.35, 6.35);
 }
 
-bool WritePagePdf(const QString& path, const QString& title,
+bool PaintPagePdf(QIODevice& device, const QString& title,
                   const std::function<void(QPainter&)>& draw, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error != nullptr) {
@@ -273,30 +273,41 @@ bool WritePagePdf(const QString& path, const QString& title,
         }
         return false;
     };
+    QPdfWriter writer(&device);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     ReportPdfMarginsMillimetres(), QPageLayout::Millimeter));
+    writer.setResolution(ReportPdfResolution);
+    writer.setCreator(QString::fromUtf8(core::ProductName));
+    writer.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return fail(QStringLiteral("The PDF document could not be started."));
+    }
+    draw(painter);
+    if (!painter.end()) {
+        return fail(QStringLiteral("The PDF document could not be completed."));
+    }
+    return true;
+}
+
+bool WritePagePdf(const QString& path, const QString& title,
+                  const std::function<void(QPainter&)>& draw, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail(file.errorString());
+        if (error != nullptr) {
+            *error = file.errorString();
+        }
+        return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         ReportPdfMarginsMillimetres(), QPageLayout::Millimeter));
-        writer.setResolution(ReportPdfResolution);
-        writer.setCreator(QString::fromUtf8(core::ProductName));
-        writer.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return fail(QStringLiteral("The PDF document could not be started."));
-        }
-        draw(painter);
-        if (!painter.end()) {
-            file.cancelWriting();
-            return fail(QStringLiteral("The PDF document could not be completed."));
-        }
+    if (!PaintPagePdf(file, title, draw, error)) {
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
-        return fail(file.errorString());
+        if (error != nullptr) {
+            *error = file.errorString();
+        }
+        return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QIODevice>
 #include <QLocale>
 #include <QMarginsF>
 #include <QPainter>
@@ -81,6 +82,9 @@ inline constexpr int ReportPdfResolution = 300;
 // corner of the printable area. The file is replaced only when the whole document was
 // written; on failure `error` says why.
 bool WritePagePdf(const QString& path, const QString& title,
+                  const std::function<void(QPainter&)>& draw, QString* error);
+// The same page written to `device` (a buffer, a file already open for writing).
+bool PaintPagePdf(QIODevice& device, const QString& title,
                   const std::function<void(QPainter&)>& draw, QString* error);
 
 struct PdfResult {

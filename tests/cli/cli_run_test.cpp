@@ -254,12 +254,23 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{
             "MissingDirectory", {}, "gone/new.spk", "vantor-cli: %: No such file or directory"},
         WriteFailure{"TargetIsDirectory", {}, ".", "vantor-cli: %: Is a directory"},
+        WriteFailure{
+            "NameTooLong", {}, std::string(252, 'w') + ".spk", "vantor-cli: %: File name too long"},
         WriteFailure{"UnstorableCharacter",
                      {"--model", "Woofer \u2713"},
                      "old.spk",
                      "vantor-cli: %: The model text holds the character \"\u2713\", which a "
                      "speaker file cannot store."}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliTest, SaveTakesEveryNameTheFileSystemTakes) {
+    for (const std::size_t length : {240u, 250u, 255u}) {
+        const std::string target = File(std::string(length - 4, 'w') + ".spk");
+        const CliRun run = Cli({"save", target, "--fs", "30", "--qts", "0.4", "--vas", "50"});
+        EXPECT_EQ(run.exitCode, 0) << length << ": " << run.err;
+        EXPECT_EQ(ReadAll(target).substr(0, 12), "Vantor 2.0\r\n") << length;
+    }
+}
 
 TEST_F(CliTest, PreviewShowsThreeLinesOrTheRejection) {
     const std::string good = File("good.spk");

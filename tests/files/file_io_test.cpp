@@ -123,6 +123,80 @@ TEST_F(SpeakerFileOnDisk, WriteResumesAfterInterruptionsAndShortWrites) {
     EXPECT_EQ(ReadBytes(path), Serialise(NewRecord()).bytes);
 }
 
+// The names of the directory's entries while a save is writing (its temporary file).
+std::vector<std::string> entriesWhileWriting;
+std::string directoryBeingWritten;
+ssize_t NoteEntriesAndWrite(int fd, const void* data, size_t size) {
+    entriesWhileWriting.clear();
+    for (const auto& entry : fs::directory_iterator(directoryBeingWritten)) {
+        entriesWhileWriting.push_back(entry.path().filename().string());
+    }
+    return ::write(fd, data, size);
+}
+
+struct NameLength {
+    const char* name;
+    std::string fileName;
+    std::optional<FileError> error;
+};
+
+void PrintTo(const NameLength& row, std::ostream* out) {
+    test::PrintRow(row, out);
+}
+
+class SpeakerFileNameLength : public SpeakerFileOnDisk,
+                              public ::testing::WithParamInterface<NameLength> {};
+
+// Any name the file system takes can be saved, speaker files and exports alike: the
+// temporary file is short whatever the target is called. A name it refuses says why.
+TEST_P(SpeakerFileNameLength, SavesEveryNameTheFileSystemTakes) {
+    const NameLength& row = GetParam();
+    const std::string path = dir.File(row.fileName);
+    directoryBeingWritten = dir.Path().string();
+    entriesWhileWriting.clear();
+    EXPECT_EQ(WriteSpeakerFile(path, NewRecord(), {&NoteEntriesAndWrite, &::fsync}), row.error);
+    EXPECT_EQ(WriteBytesAtomically(path, "10 80\r\n", {&NoteEntriesAndWrite, &::fsync}), row.error);
+    if (row.error) {
+        EXPECT_TRUE(dir.Entries().empty());
+        return;
+    }
+    EXPECT_EQ(ReadBytes(path), "10 80\r\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{row.fileName});
+    ASSERT_EQ(entriesWhileWriting.size(), 2u);
+    const std::string& temporary =
+        entriesWhileWriting[0] == row.fileName ? entriesWhileWriting[1] : entriesWhileWriting[0];
+    EXPECT_EQ(temporary.rfind(".vantor-", 0), 0u) << temporary;
+    EXPECT_EQ(temporary.size(), 14u) << temporary;
+}
+
+// A name of `bytes` bytes ending in ".spk", of "é" (two bytes each) when `wide`.
+std::string NameOf(std::size_t bytes, bool wide = false) {
+    std::string name;
+    const std::size_t stem = bytes - 4;
+    if (wide) {
+        for (std::size_t k = 0; k < stem / 2; ++k) {
+            name += "\xc3\xa9";
+        }
+        if (stem % 2 != 0) {
+            name += "a";
+        }
+    } else {
+        name.assign(stem, 'w');
+    }
+    return name + ".spk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeakerFileNameLength,
+                         ::testing::Values(NameLength{"Short", "woofer.spk", std::nullopt},
+                                           NameLength{"Bytes240", NameOf(240), std::nullopt},
+                                           NameLength{"Bytes250", NameOf(250), std::nullopt},
+                                           NameLength{"Bytes255", NameOf(255), std::nullopt},
+                                           NameLength{"Bytes255TwoByteCharacters",
+                                                      NameOf(255, true), std::nullopt},
+                                           NameLength{"Bytes256Refused", NameOf(256),
+                                                      FileError{75, "File name too long"}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 enum class FailureSetup {
     MissingDirectory,
     TargetIsDirectory,

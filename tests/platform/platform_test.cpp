@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <stdexcept>
 
+#include "platform/dropped_files.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
@@ -553,6 +554,41 @@ private slots:
         // Other Ctrl keys stay with the field.
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(triggered.count(), routed ? 1 : 0);
+    }
+
+    // The files a file manager drops: file: addresses of this machine, percent escapes
+    // undone byte for byte (a name need not be UTF-8); the first speaker file of them.
+    void DroppedFilesFromAUriList_data() {
+        QTest::addColumn<QByteArray>("uriList");
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<QByteArray>("speakerFile");
+        QTest::newRow("one file") << QByteArray("file:///home/u/woofer.spk\r\n")
+                                  << QList<QByteArray>{"/home/u/woofer.spk"}
+                                  << QByteArray("/home/u/woofer.spk");
+        QTest::newRow("escapes, not UTF-8") << QByteArray("file:///home/u/my%20caf%E9%23.SPK\r\n")
+                                            << QList<QByteArray>{"/home/u/my caf\xe9#.SPK"}
+                                            << QByteArray("/home/u/my caf\xe9#.SPK");
+        QTest::newRow("localhost, a comment, the first speaker file")
+            << QByteArray(
+                   "# from the file manager\r\nfile://localhost/a/notes.txt\r\n"
+                   "file:/a/one.spk\r\nfile:///a/two.spk\r\n")
+            << QList<QByteArray>{"/a/notes.txt", "/a/one.spk", "/a/two.spk"}
+            << QByteArray("/a/one.spk");
+        QTest::newRow("another machine, the web")
+            << QByteArray("file://server/a/x.spk\r\nhttps://example.invalid/x.spk\r\n")
+            << QList<QByteArray>{} << QByteArray();
+        QTest::newRow("no speaker file")
+            << QByteArray("file:///a/x.frd\n") << QList<QByteArray>{"/a/x.frd"} << QByteArray();
+    }
+    void DroppedFilesFromAUriList() {
+        QFETCH(QByteArray, uriList);
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QByteArray, speakerFile);
+        QCOMPARE(vantor::platform::DroppedLocalFiles(uriList), files);
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), uriList);
+        QCOMPARE(QByteArray::fromStdString(vantor::platform::DroppedSpeakerFile(&data)),
+                 speakerFile);
     }
 };
 

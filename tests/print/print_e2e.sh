@@ -3,7 +3,8 @@
 # tests/support/with_print_server.sh (a private print server with a PDF printer as the
 # default), prints through the program's own print commands, checks the one-page PDFs
 # that come out; then pauses the printer: the report waits in its queue with a message,
-# and comes out once the printer is started again.
+# and comes out once the printer is started again; then makes the queue refuse jobs: the
+# report is not lost in silence, a message names the printer and offers the PDF.
 #   with_print_server.sh print_e2e.sh DRIVER
 set -euo pipefail
 driver=$1
@@ -12,7 +13,9 @@ if [ -n "${VANTOR_NO_PRINT_SERVER:-}" ]; then
   echo "print_e2e: skipped: $VANTOR_NO_PRINT_SERVER"
   exit 77
 fi
-[ -x /usr/sbin/cupsdisable ] || { echo "print_e2e: skipped: /usr/sbin/cupsdisable is missing"; exit 77; }
+for tool in cupsdisable cupsenable cupsreject cupsaccept; do
+  [ -x /usr/sbin/$tool ] || { echo "print_e2e: skipped: /usr/sbin/$tool is missing"; exit 77; }
+done
 [ -n "${CUPS_SERVER:-}" ] && [ -n "${VANTOR_PDF_FOLDER:-}" ] || {
   echo "print_e2e: run me under tests/support/with_print_server.sh" >&2
   exit 2
@@ -84,3 +87,10 @@ waited=$(collect_since "$before" "the waiting report")
 produced+=("$waited")
 "$driver" check "$waited"
 echo "print_e2e: the waiting report printed once the printer was started"
+
+/usr/sbin/cupsreject PDF
+before=$(pdfs)
+"$driver" report-refused
+[ -z "$(lpstat -o PDF 2>/dev/null)" ] || { echo "print_e2e: a job is in the refusing queue" >&2; exit 1; }
+/usr/sbin/cupsaccept PDF
+echo "print_e2e: a queue that refuses the report says so and offers the PDF"

@@ -4,6 +4,8 @@
 //   print_e2e_driver form            the picture of a small window; likewise
 //   print_e2e_driver report-paused   the report on a paused printer: the page goes to
 //                                    its queue and the one message says so
+//   print_e2e_driver report-refused  the report on a queue that takes no jobs: the one
+//                                    message names the printer and offers the PDF
 //   print_e2e_driver check FILE [WORD]  FILE has one page, is not blank and holds WORD
 //                                    (a queue that rebuilds the PDF may drop the text)
 #include <QApplication>
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
         return Check(args[1], args.value(2));
     }
     if (args.size() != 1) {
-        return Fail(QStringLiteral("usage: report | form | report-paused | check FILE [WORD]"));
+        return Fail(QStringLiteral(
+            "usage: report | form | report-paused | report-refused | check FILE [WORD]"));
     }
     const QString mode = args[0];
     if (QPrinterInfo::defaultPrinter().isNull()) {
@@ -118,6 +121,19 @@ int main(int argc, char** argv) {
         if (status != print::PrintStatus::Queued || messages != QStringList{expected} ||
             icons != QList<platform::Icon>{platform::Icon::Information}) {
             return Fail(QStringLiteral("no paused printer shown: ") + messages.join(" | "));
+        }
+        return 0;
+    }
+    if (mode == QStringLiteral("report-refused")) {
+        const QString expected = QStringLiteral("The printer \"") +
+                                 QPrinterInfo::defaultPrinter().printerName() +
+                                 QStringLiteral(
+                                     "\" refused the page (it accepts no jobs), so the "
+                                     "report was not printed.\r\n\r\nDo you want to "
+                                     "save the report as a PDF file instead?");
+        if (status != print::PrintStatus::NotPrinted || messages != QStringList{expected} ||
+            icons != QList<platform::Icon>{platform::Icon::Exclamation}) {
+            return Fail(QStringLiteral("no refusal shown: ") + messages.join(" | "));
         }
         return 0;
     }

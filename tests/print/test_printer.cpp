@@ -1,5 +1,7 @@
 // The print commands with no printer installed: the message, the offer to save a PDF
 // instead, the file choice and what ends up on disk.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -56,6 +58,9 @@ private slots:
     void FormWithoutPrinter();
     void PdfFileDialogWritesNoSettings();
     void PausedPrinterMessage();
+    void PdfSuggestedBesideTheSpeakerFile_data();
+    void PdfSuggestedBesideTheSpeakerFile();
+    void PdfNameThatIsNoUtf8();
 
 private:
     QTemporaryDir dir_;
@@ -96,6 +101,8 @@ void TestPrinter::init() {
 void TestPrinter::cleanup() {
     platform::SetMessageHook({});
     print::SetPdfFileChoiceHook({});
+    print::SetPdfFileDialog({});
+    print::SetSpeakerFileHook({});
 }
 
 void TestPrinter::ReportWithoutPrinter_data() {
@@ -117,6 +124,9 @@ void TestPrinter::ReportWithoutPrinter_data() {
                                            << "" << notPrinted << false;
     QTest::newRow("folder missing") << true << "missing/report.pdf"
                                     << "" << notPrinted << true;
+    // The longest name the file system takes: 255 bytes.
+    const QString longest = QString(251, QLatin1Char('r')) + QStringLiteral(".pdf");
+    QTest::newRow("longest name") << true << longest << longest << saved << false;
 }
 
 void TestPrinter::ReportWithoutPrinter() {
@@ -285,6 +295,59 @@ void TestPrinter::PausedPrinterMessage() {
     // sees it come).
     QCOMPARE(print::PausedPrinterMessage(QStringLiteral("Office Laser")),
              QStringLiteral("The printer \"Office Laser\" is paused; the page waits in its queue"));
+}
+
+// The PDF file is offered beside the design's speaker file, or in the documents folder
+// when the design has none or its folder has gone.
+void TestPrinter::PdfSuggestedBesideTheSpeakerFile_data() {
+    QTest::addColumn<QString>("speakerFile");  // in the test folder unless absolute or Untitled
+    QTest::addColumn<QString>("folder");       // "documents", or in the test folder
+    QTest::newRow("saved speaker file") << "boxes/woofer.spk"
+                                        << "boxes";
+    QTest::newRow("untitled design") << "Untitled"
+                                     << "documents";
+    QTest::newRow("folder gone") << "gone/woofer.spk"
+                                 << "documents";
+}
+
+void TestPrinter::PdfSuggestedBesideTheSpeakerFile() {
+    QFETCH(QString, speakerFile);
+    QFETCH(QString, folder);
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("boxes")));
+    const QString documents = QDir(home_.path()).filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    const std::string speaker = speakerFile == QStringLiteral("Untitled")
+                                    ? "Untitled"
+                                    : dir_.filePath(speakerFile).toStdString();
+    print::SetSpeakerFileHook([speaker] { return speaker; });
+    chosenFile_.clear();
+    answers_ = {platform::Answer::Yes};
+    QWidget window;
+    print::Print_Report(&window, Fields(), SealedInSlot2(),
+                        graph::ChartFlags::FromState(SealedInSlot2()));
+    QCOMPARE(suggested_.size(), 1);
+    const QString expected =
+        folder == QStringLiteral("documents") ? documents : dir_.filePath(folder);
+    QCOMPARE(QFileInfo(suggested_.first()).absolutePath(), expected);
+    QCOMPARE(QFileInfo(suggested_.first()).fileName(), QStringLiteral("Vantor report.pdf"));
+}
+
+// The program's own dialog answers with the bytes of a name, which need not be UTF-8; the
+// page goes to the file of that very name.
+void TestPrinter::PdfNameThatIsNoUtf8() {
+    print::SetPdfFileChoiceHook({});
+    const QByteArray path = QFile::encodeName(dir_.path()) + "/caf\xe9.pdf";
+    print::SetPdfFileDialog([&path](QWidget*, const QString&) { return path.toStdString(); });
+    answers_ = {platform::Answer::Yes};
+    QWidget window;
+    const print::ReportOutcome outcome = print::Print_Report(
+        &window, Fields(), SealedInSlot2(), graph::ChartFlags::FromState(SealedInSlot2()));
+    QCOMPARE(outcome.status, print::PrintStatus::SavedAsPdf);
+    QCOMPARE(messages_.size(), 1);
+    struct stat info {};
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QVERIFY(info.st_size > 1000);
+    ::unlink(path.constData());
 }
 
 QTEST_MAIN(TestPrinter)

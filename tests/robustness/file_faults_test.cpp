@@ -59,8 +59,10 @@ SpeakerFile NewRecord() {
     return file;
 }
 
-bool IsTemporaryOf(const std::string& entry, const std::string& target) {
-    return entry.rfind("." + target + ".tmp-", 0) == 0;
+bool IsTemporaryOf(const std::string& entry, const std::string& /*target*/) {
+    // A save's temporary file has a short name of its own, whatever the target's.
+    return entry.rfind(std::string(TemporaryPrefix), 0) == 0 &&
+           entry.size() == TemporaryPrefix.size() + TemporaryLetters;
 }
 
 // ---- the child that saves and is killed

@@ -1,8 +1,9 @@
 // Services for window tests: every message box is recorded and answered instead of
 // shown, every beep counted; the clock, the volumes and the system information are the
-// real ones until a test puts its own in place. While it lives it is the current
-// services too, so that the windows that reach the services that way (the box designer,
-// the printing) answer to it as well.
+// real ones until a test puts its own in place; no list of recent files is kept unless a
+// test names its file. While it lives it is the current services too, so that the
+// windows that reach the services that way (the box designer, the printing) answer to it
+// as well.
 #pragma once
 
 #include <QList>
@@ -35,6 +36,8 @@ struct FakeServices : platform::Services {
             return next;
         };
         beep = [this] { ++beeps; };
+        // No list of recent files unless a test keeps one.
+        recentFilesList = [] { return std::string(); };
         previous_ = platform::Services::SetCurrent(this);
     }
     ~FakeServices() { platform::Services::SetCurrent(previous_); }

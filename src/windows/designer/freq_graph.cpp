@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "core/port.h"
 #include "core/response.h"
 #include "platform/design_events.h"
+#include "platform/dropped_files.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -766,6 +768,13 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
         case QEvent::DragMove: {
             auto* move = static_cast<QDragMoveEvent*>(event);
             const int source = SourceSlotOf(move->mimeData());
+            if (source == 0 && onSpeakerFileDropped &&
+                !platform::DroppedSpeakerFile(move->mimeData()).empty()) {
+                // A speaker file from a file manager: taken anywhere in the window.
+                move->setDropAction(Qt::CopyAction);
+                move->accept();
+                return true;
+            }
             if (source == 0) {
                 move->ignore();
                 return true;
@@ -783,6 +792,19 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             const int source = SourceSlotOf(drop->mimeData());
+            const std::string speakerFile =
+                source == 0 ? platform::DroppedSpeakerFile(drop->mimeData()) : std::string();
+            if (!speakerFile.empty() && onSpeakerFileDropped) {
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                // The file manager waits until the drop has ended: the file opens after.
+                QTimer::singleShot(0, this, [this, speakerFile] {
+                    if (onSpeakerFileDropped) {
+                        onSpeakerFileDropped(speakerFile);
+                    }
+                });
+                return true;
+            }
             if (source == 0) {
                 drop->ignore();
                 return true;

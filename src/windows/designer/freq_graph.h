@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <array>
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "core/design_state.h"
@@ -140,6 +141,8 @@ public:
 
     // Drag and drop of the user box panels. The drop target of a control under the
     // pointer, the pointer feedback while a panel is dragged over it, and the drop rules.
+    // A speaker file dropped from a file manager, handed on once the drop has ended.
+    std::function<void(const std::string& path)> onSpeakerFileDropped;
     DropTarget DropTargetOf(const QWidget* widget) const;
     void DragOverPanel(int sourceSlot, const DropTarget& target);
     void DropPanel(int sourceSlot, const DropTarget& target);

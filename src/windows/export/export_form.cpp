@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardItemModel>
 
 #include "core/number_text.h"
 #include "core/quantities.h"
 #include "files/export_formats.h"
+#include "files/file_io.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
@@ -206,31 +206,29 @@ void ExportForm::Export() {
     ask.kind = request.kind == ExportKind::Frd ? FileKind::Response() : FileKind::Impedance();
     ask.suggested = SuggestedPath(request);
     ask.save = true;
-    QString path = ChooseTextFile(this, ask);
-    if (path.isEmpty()) {
+    // The bytes of the name as the file system has them: a name need not be UTF-8.
+    std::string path = ChooseTextFile(this, ask);
+    if (path.empty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1String(Extension(request.kind));
+    if (QFileInfo(Cell(path)).suffix().isEmpty()) {
+        path += Extension(request.kind);
     }
     Write(path, text.text);
 }
 
-bool ExportForm::Write(const QString& path, const std::string& text) {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         file.commit();
-    if (!written) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+bool ExportForm::Write(const std::string& path, const std::string& text) {
+    // Written as the speaker file is: the old file is replaced only by the complete new
+    // one, through a short temporary name, so every name the file system takes works.
+    const std::optional<files::FileError> error = files::WriteBytesAtomically(path, text);
+    if (error) {
         Services().Message(this, QLatin1String(core::ProductName),
-                           QStringLiteral("The export could not be written to ") + path +
-                               QStringLiteral(":") + QLatin1String(core::LineBreakText) + error,
+                           QStringLiteral("The export could not be written to ") + Cell(path) +
+                               QStringLiteral(":") + QLatin1String(core::LineBreakText) +
+                               Cell(files::WriteErrorText(*error)),
                            platform::Icon::Exclamation);
     }
-    return written;
+    return !error;
 }
 
 }  // namespace vantor::windows

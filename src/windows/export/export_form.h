@@ -35,7 +35,7 @@ private:
     // The path offered to the user: beside the speaker file, named after it and the box.
     QString SuggestedPath(const ExportRequest& request) const;
     // Writes through a temporary file in the same folder renamed over the target.
-    bool Write(const QString& path, const std::string& text);
+    bool Write(const std::string& path, const std::string& text);
     // The control to correct when the request is refused.
     QWidget* RefusedControl(const ExportRequest& request);
     void ShowLevelNote();

@@ -18,9 +18,9 @@ std::function<QString(const TextFileRequest&)>& Hook() {
 
 }  // namespace
 
-QString ChooseTextFile(QWidget* parent, const TextFileRequest& request) {
+std::string ChooseTextFile(QWidget* parent, const TextFileRequest& request) {
     if (Hook()) {
-        return Hook()(request);
+        return platform::ToStd(Hook()(request));
     }
     QString directory = request.suggested;
     QString name;
@@ -46,7 +46,7 @@ QString ChooseTextFile(QWidget* parent, const TextFileRequest& request) {
     }
     const bool chosen = form.exec() == QDialog::Accepted && !choice.FileDialogCancelled;
     QDir::setCurrent(before);
-    return chosen ? platform::FromStd(choice.SelectedFileName) : QString();
+    return chosen ? choice.SelectedFileName : std::string();
 }
 
 void SetTextFileChoiceHook(std::function<QString(const TextFileRequest&)> hook) {

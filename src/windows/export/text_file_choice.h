@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "windows/filedialog/file_form.h"
 
@@ -21,11 +22,12 @@ struct TextFileRequest {
     bool save = false;  // asks for a new name (confirming a replacement) or an existing file
 };
 
-// The path chosen, or empty when the user cancelled.
-QString ChooseTextFile(QWidget* parent, const TextFileRequest& request);
+// The path chosen, as the file system spells it (a name the dialog lists need not be
+// UTF-8: its own bytes come back), or empty when the user cancelled.
+std::string ChooseTextFile(QWidget* parent, const TextFileRequest& request);
 
-// Answers ChooseTextFile instead of the dialog (tests); an empty function restores the
-// dialog.
+// Answers ChooseTextFile instead of the dialog (tests) with a path in UTF-8; an empty
+// function restores the dialog.
 void SetTextFileChoiceHook(std::function<QString(const TextFileRequest&)> hook);
 
 }  // namespace vantor::windows

@@ -126,12 +126,21 @@ Cabinet1::Cabinet1(core::DesignState& state, core::DriverDetails& details,
     // window menu to a window with a close button.
     overrideWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowCloseButtonHint);
+    // A window manager that offers a minimise button anyway finds the window back at once.
+    platform::KeepWindowInView(this);
+    // A speaker file dragged from a file manager opens wherever it is dropped; the
+    // fields take no dropped file names as text.
+    setAcceptDrops(true);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPointSizeF(8.25);
     setFont(windowFont);
     CreateControls();
     CreateMenus();
     ConnectEvents();
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->installEventFilter(this);
+    }
+    installEventFilter(this);
     // The client area is the window of the layout; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(platform::twips(1470), platform::twips(2295));
@@ -244,6 +253,12 @@ void Cabinet1::CreateMenus() {
     New_Speaker = addAction(MNU_File, "New_Speaker", QStringLiteral("&New Speaker"));
     Open_Speaker_File =
         addAction(MNU_File, "Open_Speaker_File", QStringLiteral("&Open Speaker File ..."));
+    // The files last opened or saved, read from their list each time the File menu opens.
+    Recent_Files = MNU_File->addMenu(QStringLiteral("Recent &Files"));
+    Recent_Files->setObjectName(QStringLiteral("Recent_Files"));
+    Recent_Files->menuAction()->setObjectName(QStringLiteral("Recent_Files"));
+    connect(MNU_File, &QMenu::aboutToShow, this, &Cabinet1::FillRecentFiles);
+    FillRecentFiles();
     sep1 = MNU_File->addSeparator();
     sep1->setObjectName(QStringLiteral("sep1"));
     Save_Speaker_File =
@@ -424,6 +439,9 @@ void Cabinet1::OpenDesigner() {
 Freq_Graph* Cabinet1::EnsureDesigner() {
     if (!designer_) {
         designer_ = std::make_unique<Freq_Graph>(state_, details_, services_);
+        designer_->onSpeakerFileDropped = [this](const std::string& path) {
+            OpenDroppedFile(path);
+        };
         // The report prints the fields as they stand when Print > Report is chosen.
         ConnectPrintCommands(*designer_, [this] { return DriverTexts(); });
         // The designer's View menu opens the same Driver Details window as Driver > Details.

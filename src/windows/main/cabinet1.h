@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
@@ -110,6 +111,16 @@ public:
     // Shows the current file in Subtitle.
     void UpdateSubtitle();
 
+    // File > Recent Files: the speaker file at `path` (as the file system spells it) is
+    // opened as Open does, unsaved work asked about first; a file that has gone is taken
+    // off the list with a message. A file opened or saved goes to the top of the list.
+    void OpenRecentFile(const std::string& path);
+    // The list as the menu shows it, latest first.
+    std::vector<std::string> RecentFiles() const;
+    // A speaker file dropped on this window or the designer: opened as Open does, unsaved
+    // work asked about first. Called once the drop itself has ended.
+    void OpenDroppedFile(const std::string& path);
+
     // Driver menu: the Driver Details window, made at the first call as a child window
     // of this one, filled from the details and shown in front.
     void ShowDriverDetails();
@@ -120,6 +131,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A speaker file dragged from a file manager, anywhere on the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the question about unsaved work leads to: go on with the command, or stay.
@@ -146,6 +159,13 @@ private:
     // The program's file dialog, made at the first File Open or Save As as a child
     // window of this one.
     FileForm& FileDialog();
+
+    // Puts a file just opened or saved at the top of the recent files.
+    void RememberFile(const std::string& path);
+    // Fills the Recent Files menu from the list.
+    void FillRecentFiles();
+    // Takes a dragged speaker file on any of the window's controls; true when handled.
+    bool HandleFileDrag(QEvent* event);
 
     core::DesignState& state_;
     core::DriverDetails& details_;
@@ -191,6 +211,7 @@ private:
     QMenu* MNU_File = nullptr;
     QAction* New_Speaker = nullptr;
     QAction* Open_Speaker_File = nullptr;
+    QMenu* Recent_Files = nullptr;
     QAction* sep1 = nullptr;
     QAction* Save_Speaker_File = nullptr;
     QAction* Save_Speaker_File_As = nullptr;

@@ -1,11 +1,19 @@
 // The File menu's commands and the steps around reading and writing a speaker file.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "core/design_state.h"
 #include "files/design_file.h"
 #include "files/file_io.h"
+#include "files/recent_files.h"
 #include "platform/design_events.h"
+#include "platform/dropped_files.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
@@ -140,6 +148,7 @@ bool Cabinet1::WriteSpeakerFileAt(const std::string& path) {
                           FromStd(files::WriteErrorText(*error)), platform::Icon::Exclamation);
         return false;
     }
+    RememberFile(path);
     return true;
 }
 
@@ -169,6 +178,7 @@ bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
 
     state_.CurrentFileName = path;
     UpdateSubtitle();
+    RememberFile(path);
 
     // The data side of a load is the command line's too; the windows then show it.
     files::FieldTexts texts;
@@ -207,6 +217,107 @@ void Cabinet1::ShowDriverTexts(const files::FieldTexts& texts) {
     fs_text->setText(FromStd(texts.fs_text));
     Qts_text->setText(FromStd(texts.Qts_text));
     Vas_text->setText(FromStd(texts.Vas_text));
+}
+
+// ---- recent and dropped files
+
+std::vector<std::string> Cabinet1::RecentFiles() const {
+    return files::ReadRecentFiles(services_.recentFilesList ? services_.recentFilesList()
+                                                            : std::string());
+}
+
+void Cabinet1::RememberFile(const std::string& path) {
+    const std::string list = services_.recentFilesList ? services_.recentFilesList() : "";
+    if (list.empty()) {
+        return;
+    }
+    // Kept as a full path, so that it opens from any folder. A list that cannot be
+    // written is no reason to trouble the user: the file itself was read or written.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
+    (void)files::WriteRecentFiles(
+        list, files::WithRecentFile(files::ReadRecentFiles(list), ec ? path : full.string()));
+}
+
+void Cabinet1::FillRecentFiles() {
+    Recent_Files->clear();
+    const std::vector<std::string> list = RecentFiles();
+    int number = 0;
+    for (const std::string& path : list) {
+        ++number;
+        QString shown = FromStd(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = Recent_Files->addAction(QLatin1Char('&') + QString::number(number) +
+                                                 QLatin1Char(' ') + shown);
+        entry->setObjectName(QStringLiteral("Recent_File_%1").arg(number));
+        connect(entry, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    Recent_Files->setEnabled(!list.empty());
+}
+
+void Cabinet1::OpenRecentFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        const std::string list = services_.recentFilesList ? services_.recentFilesList() : "";
+        if (!list.empty()) {
+            (void)files::WriteRecentFiles(
+                list, files::WithoutRecentFile(files::ReadRecentFiles(list), path));
+        }
+        services_.Message(this, QString::fromLatin1(core::ProductName),
+                          QStringLiteral("The file ") + FromStd(path) +
+                              QStringLiteral(" is no longer there; it has been taken off the "
+                                             "list of recent files."),
+                          platform::Icon::Exclamation);
+        return;
+    }
+    if (AskToSave(QStringLiteral("open a file")) == SaveAnswer::Stay) {
+        return;
+    }
+    ReadSpeakerFileAt(path);
+}
+
+void Cabinet1::OpenDroppedFile(const std::string& path) {
+    if (AskToSave(QStringLiteral("open a file")) == SaveAnswer::Stay) {
+        return;
+    }
+    ReadSpeakerFileAt(path);
+}
+
+bool Cabinet1::HandleFileDrag(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* move = static_cast<QDragMoveEvent*>(event);
+            if (platform::DroppedSpeakerFile(move->mimeData()).empty()) {
+                return false;
+            }
+            move->setDropAction(Qt::CopyAction);
+            move->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::string path = platform::DroppedSpeakerFile(drop->mimeData());
+            if (path.empty()) {
+                return false;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            // The file manager waits until the drop has ended: the question and the
+            // load come after it.
+            QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool Cabinet1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->isWidgetType() && HandleFileDrag(event)) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Cabinet1::UpdateSubtitle() {

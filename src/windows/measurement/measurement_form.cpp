@@ -137,12 +137,14 @@ void MeasurementForm::Load() {
     TextFileRequest ask;
     ask.kind = FileKind::Response();
     ask.suggested = !lastFolder_.isEmpty() ? lastFolder_ : QDir::currentPath();
-    const QString path = ChooseTextFile(this, ask);
-    if (path.isEmpty()) {
+    // The bytes of the name as the file system has them: a name need not be UTF-8.
+    const std::string chosen = ChooseTextFile(this, ask);
+    if (chosen.empty()) {
         return;
     }
+    const QString path = Cell(chosen);
     lastFolder_ = QFileInfo(path).absolutePath();
-    if (const std::optional<std::string> problem = overlay_.Load(platform::ToStd(path))) {
+    if (const std::optional<std::string> problem = overlay_.Load(chosen)) {
         Services().Message(this, QLatin1String(core::ProductName),
                            QStringLiteral("The measurement ") + path +
                                QStringLiteral(" was not loaded:") +

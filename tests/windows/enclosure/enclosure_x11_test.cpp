@@ -65,7 +65,7 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     testing::FakeServices services;
     services.ShowRealBoxes();
     // As the program does: the PDF file is named in the program's own file dialog.
-    print::SetPdfFileChoiceHook([](QWidget* parent, const QString& suggested) {
+    print::SetPdfFileDialog([](QWidget* parent, const QString& suggested) {
         return windows::ChooseTextFile(parent, {windows::FileKind::Pdf(), suggested, true});
     });
     const QTemporaryDir folder;
@@ -121,7 +121,7 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     QTRY_COMPARE(QApplication::activeWindow(), form);
     QTRY_COMPARE(QApplication::focusWidget(), print);
     QVERIFY(form->isVisible());
-    print::SetPdfFileChoiceHook({});
+    print::SetPdfFileDialog({});
     delete form;
 }
 

@@ -1,5 +1,7 @@
 // The Export window offscreen: the FRD and ZMA files it writes, line for line against
 // the core's own functions, and the exports it refuses without writing anything.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 
 #include "core/quantities.h"
 #include "files/export_formats.h"
@@ -115,6 +118,8 @@ private slots:
     void ReplacesAnOldFileAndReportsAFailedWrite();
     void OnlyBoxesWithAResponseAreOffered();
     void ChoosesWithTheProgramsOwnDialog();
+    void ChoosesNamesThatAreNoUtf8_data();
+    void ChoosesNamesThatAreNoUtf8();
 };
 
 void TestExportForm::WritesWhatTheCoreGives_data() {
@@ -331,13 +336,77 @@ void TestExportForm::ChoosesWithTheProgramsOwnDialog() {
                                              : QStringLiteral("BTN_Cancel"))
                 ->click();
         });
-        const QString chosen = windows::ChooseTextFile(nullptr, ask);
+        const QString chosen = QString::fromStdString(windows::ChooseTextFile(nullptr, ask));
         QCOMPARE(listed, QStringList{QStringLiteral("room.frd")});
         QCOMPARE(field, QStringLiteral("Box 1.frd"));
         QCOMPARE(chosen, ok ? folder + QStringLiteral("/Sealed.frd") : QString());
         QCOMPARE(QDir::currentPath(), before);
     }
     QDir::setCurrent(QDir::tempPath());
+}
+
+// A file whose name is no UTF-8 (a Latin-1 "é" here), as the dialog lists it, comes back
+// as the bytes of its name, so that it opens or is replaced as the file it is: for each
+// kind of file the program chooses through its own dialog.
+void TestExportForm::ChoosesNamesThatAreNoUtf8_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("measurement to load") << 0 << false << QByteArray("caf\xe9.frd");
+    QTest::newRow("response export replacing it") << 0 << true << QByteArray("caf\xe9.frd");
+    QTest::newRow("impedance export replacing it") << 1 << true << QByteArray("caf\xe9.zma");
+    QTest::newRow("PDF page replacing it") << 2 << true << QByteArray("caf\xe9.pdf");
+}
+
+void TestExportForm::ChoosesNamesThatAreNoUtf8() {
+    QFETCH(int, kind);
+    QFETCH(bool, save);
+    QFETCH(QByteArray, name);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath());
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, "20 85\n", 6) == 6);
+    ::close(fd);
+    QList<platform::MessageRequest> asked;
+    platform::SetMessageHook([&asked](const platform::MessageRequest& request) {
+        asked.append(request);
+        return request.buttons == platform::Buttons::Ok ? platform::Answer::Ok
+                                                        : platform::Answer::Yes;
+    });
+    const std::array<windows::FileKind, 3> kinds{
+        windows::FileKind::Response(), windows::FileKind::Impedance(), windows::FileKind::Pdf()};
+    windows::TextFileRequest ask;
+    ask.kind = kinds.at(static_cast<std::size_t>(kind));
+    ask.suggested = QFile::decodeName(folder) + (save ? QStringLiteral("/Box 1") : QString());
+    ask.save = save;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* form = dynamic_cast<windows::FileForm*>(QApplication::activeModalWidget());
+        QVERIFY(form != nullptr);
+        auto* list = form->findChild<windows::FileList*>(QStringLiteral("FIL_Files"));
+        listed = list->FileNames();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->NameBytes(row) == name) {
+                const QPoint at = list->visualItemRect(list->item(row)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        }
+        form->findChild<QPushButton*>(QStringLiteral("BTN_Cancel"))->click();
+    });
+    const std::string chosen = windows::ChooseTextFile(nullptr, ask);
+    platform::SetMessageHook({});
+    ::unlink(path.constData());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(QByteArray::fromStdString(chosen), path);
+    // Asked only whether to replace it, never told that it is not there.
+    QCOMPARE(asked.size(), save ? 1 : 0);
+    if (save) {
+        QVERIFY(asked[0].text.startsWith(QStringLiteral("Replace existing ")));
+    }
 }
 
 QTEST_MAIN(TestExportForm)

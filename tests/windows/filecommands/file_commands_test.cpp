@@ -8,9 +8,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -63,6 +66,23 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Drags the file at `path` onto `target` as a file manager does (a "text/uri-list") and
+// drops it; true when the drag was taken. What the drop starts runs once events are let
+// run.
+bool DropFile(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), QUrl::fromLocalFile(path).toEncoded() + "\r\n");
+    data.setText(path);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 // The shared main-window fixture with a driver to type.
@@ -197,7 +217,9 @@ private slots:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("goesOn");
         QTest::addColumn<bool>("saved");
-        for (const char* command : {"New", "Open"}) {
+        // Open's question comes first for a recent file and a file dropped on the main
+        // window or on the designer as well.
+        for (const char* command : {"New", "Open", "Recent", "Drop", "DesignerDrop"}) {
             const QString c = QString::fromLatin1(command);
             QTest::addRow("%s, nothing changed", command)
                 << c << false << true << Answer::Cancel << true << false;
@@ -227,7 +249,20 @@ private slots:
         const std::string name = named ? work.toStdString() : std::string("Untitled");
         f.state.CurrentFileName = name;
         f.answer = answer;
+        // The recent files: the sample alone.
+        const QString list = dir_.filePath(QStringLiteral("state/vantor/recent"));
+        QDir().mkpath(QFileInfo(list).absolutePath());
+        QVERIFY(WriteBytes(list, QFile::encodeName(sample) + '\n'));
+        f.services.recentFilesList = [list] { return list.toStdString(); };
+        Freq_Graph* designer = f.window->EnsureDesigner();
         QStringList dialogs;
+        // A drop opens its file once the drop has ended: dropped first, it runs below.
+        bool dropTaken = true;
+        if (command == "Drop") {
+            dropTaken = DropFile(Control<QLineEdit>(*f.window, "Model"), sample);
+        } else if (command == "DesignerDrop") {
+            dropTaken = DropFile(designer->findChild<QWidget*>(QStringLiteral("Graph")), sample);
+        }
         f.WithDialog(
             [&dialogs](FileForm& form) {
                 dialogs << form.windowTitle();
@@ -235,8 +270,20 @@ private slots:
                     Fixture::Choose(form, QStringLiteral("sample.spk"));
                 }
             },
-            [&f, &command] { command == "New" ? f.window->New() : f.window->Open(); });
+            [&] {
+                if (command == "New") {
+                    f.window->New();
+                } else if (command == "Open") {
+                    f.window->Open();
+                } else if (command == "Recent") {
+                    emit Control<QMenu>(*f.window, "MNU_File")->aboutToShow();
+                    f.window->findChild<QAction*>(QStringLiteral("Recent_File_1"))->trigger();
+                } else {
+                    QCoreApplication::processEvents();
+                }
+            });
 
+        QVERIFY(dropTaken);
         const QString attempt = command == "New" ? "start a new speaker" : "open a file";
         QCOMPARE(f.TakeSaveQuestion(attempt), changed);
         QVERIFY(f.boxes.isEmpty());
@@ -252,6 +299,7 @@ private slots:
         if (goesOn && command == "Open") {
             expectedDialogs << FileForm::OpenMode;
         }
+        f.services.recentFilesList = [] { return std::string(); };
         QCOMPARE(dialogs, expectedDialogs);
         if (!goesOn) {
             QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Model X"));
@@ -269,6 +317,77 @@ private slots:
             QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("W-25"));
             QCOMPARE(QString::fromStdString(f.state.CurrentFileName), sample);
         }
+    }
+
+    // File > Recent Files: the last eight files opened or saved, latest first, kept in
+    // their list file; a file that has gone is taken off with a message. The File menu
+    // keeps its items, the submenu beside them, every access key once.
+    void RecentFilesMenu() {
+        QDir::setCurrent(dir_.path());
+        const QString list = dir_.filePath(QStringLiteral("state/vantor/recent"));
+        QFile::remove(list);
+        Fixture f;
+        f.services.recentFilesList = [list] { return list.toStdString(); };
+        QMenu* file = Control<QMenu>(*f.window, "MNU_File");
+        QStringList captions;
+        for (QAction* item : file->actions()) {
+            captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        QCOMPARE(captions,
+                 (QStringList{"&New Speaker", "&Open Speaker File ...", "Recent &Files", "-",
+                              "&Save Speaker File", "Save Speaker File &As ...", "-", "E&xit"}));
+        QStringList keys;
+        for (const QString& caption : captions) {
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (amp >= 0) {
+                keys << caption.mid(amp + 1, 1).toLower();
+            }
+        }
+        keys.removeDuplicates();
+        QCOMPARE(keys.size(), 6);
+        QMenu* recent = Control<QMenu>(*f.window, "Recent_Files");
+        emit file->aboutToShow();
+        QVERIFY(!recent->isEnabled());  // nothing opened or saved yet
+
+        // Nine files: each saved in turn, then one of them opened.
+        QStringList paths;
+        for (int k = 1; k <= 9; ++k) {
+            paths << dir_.filePath(QStringLiteral("box %1.spk").arg(k));
+            QVERIFY(f.window->WriteSpeakerFile(paths.last()));
+        }
+        QVERIFY(f.window->ReadSpeakerFile(paths[4]));
+        emit file->aboutToShow();
+        QVERIFY(recent->isEnabled());
+        QStringList entries;
+        for (QAction* entry : recent->actions()) {
+            entries << entry->text();
+        }
+        QCOMPARE(entries, (QStringList{"&1 " + paths[4], "&2 " + paths[8], "&3 " + paths[7],
+                                       "&4 " + paths[6], "&5 " + paths[5], "&6 " + paths[3],
+                                       "&7 " + paths[2], "&8 " + paths[1]}));
+        QCOMPARE(ReadBytes(list),
+                 QFile::encodeName(paths[4] + "\n" + paths[8] + "\n" + paths[7] + "\n" + paths[6] +
+                                   "\n" + paths[5] + "\n" + paths[3] + "\n" + paths[2] + "\n" +
+                                   paths[1] + "\n"));
+
+        // One that has gone: a message, off the list, nothing else changes.
+        QVERIFY(QFile::remove(paths[7]));
+        f.boxes.clear();
+        recent->actions()[2]->trigger();
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(f.boxes[0].text, QStringLiteral("The file ") + paths[7] +
+                                      QStringLiteral(" is no longer there; it has been taken off "
+                                                     "the list of recent files."));
+        QCOMPARE(QString::fromStdString(f.state.CurrentFileName), paths[4]);
+        emit file->aboutToShow();
+        QCOMPARE(recent->actions().size(), 7);
+        QVERIFY(!ReadBytes(list).contains(QFile::encodeName(paths[7])));
+
+        // Another opens from the list, and goes to its top.
+        recent->actions()[1]->trigger();
+        QCOMPARE(QString::fromStdString(f.state.CurrentFileName), paths[8]);
+        emit file->aboutToShow();
+        QCOMPARE(recent->actions()[0]->text(), "&1 " + paths[8]);
     }
 
     // The fields that do not take the focus after a load show the start of their text.

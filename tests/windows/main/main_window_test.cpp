@@ -235,18 +235,19 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("shortcuts");
-        QTest::newRow("File") << "MNU_File"
-                              << QStringList{"New_Speaker",       "Open_Speaker_File",    "sep1",
-                                             "Save_Speaker_File", "Save_Speaker_File_As", "sep2",
-                                             "Exit_prog"}
-                              << QStringList{"&New Speaker",
-                                             "&Open Speaker File ...",
-                                             "",
-                                             "&Save Speaker File",
-                                             "Save Speaker File &As ...",
-                                             "",
-                                             "E&xit"}
-                              << QStringList{"", "", "", "F12", "", "", "Ctrl+X"};
+        QTest::newRow("File")
+            << "MNU_File"
+            << QStringList{"New_Speaker",       "Open_Speaker_File",    "Recent_Files", "sep1",
+                           "Save_Speaker_File", "Save_Speaker_File_As", "sep2",         "Exit_prog"}
+            << QStringList{"&New Speaker",
+                           "&Open Speaker File ...",
+                           "Recent &Files",
+                           "",
+                           "&Save Speaker File",
+                           "Save Speaker File &As ...",
+                           "",
+                           "E&xit"}
+            << QStringList{"", "", "", "", "F12", "", "", "Ctrl+X"};
         QTest::newRow("Driver") << "MNU_Driver" << QStringList{"Driver_Details"}
                                 << QStringList{"&Details\u2026"} << QStringList{""};
         QTest::newRow("Help") << "MNU_Help" << QStringList{"Hint", "Glossary", "About"}

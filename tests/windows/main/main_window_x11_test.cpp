@@ -300,6 +300,30 @@ private slots:
         QVERIFY(f.state.FileDialogCancelled);
     }
 
+    // The main window has no minimise button; a window manager that minimises it anyway
+    // (openbox does, and there may be no task bar to bring it back) sees it come straight
+    // back, in front and active.
+    void MinimisedMainWindowComesBack() {
+        Fixture f;
+        QVERIFY(f.Show());
+        QVERIFY(WaitForWindowManagerFocus(*f.window));
+        XdoTool({QStringLiteral("windowminimize"), QString::number(f.window->winId())});
+        QTest::qWait(500);
+        QVERIFY(QTest::qWaitFor(
+            [&f] {
+                return f.window->isVisible() && !f.window->isMinimized() &&
+                       f.window->isActiveWindow();
+            },
+            5000));
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(f.window->winId()),
+                     QStringLiteral("WM_STATE")});
+        QVERIFY(xprop.waitForFinished(5000));
+        const QString state = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        QVERIFY2(state.contains(QStringLiteral("Normal")), qPrintable(state));
+    }
+
     // The window as the X server shows it, saved as main_window.png and checked at a
     // few points of the layout.
     void Screenshot() {

@@ -1,8 +1,11 @@
 // The measured response beside the model: loading (a refused file names its line and
 // changes nothing), the default match frequency, the offset against a hand value, the
 // matched box, and the Measurement window's controls and picture.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "core/graph_geometry.h"
@@ -18,6 +22,7 @@
 #include "graph/response_graph.h"
 #include "tool_test_support.h"
 #include "windows/export/text_file_choice.h"
+#include "windows/filedialog/file_form.h"
 #include "windows/measurement/measurement_form.h"
 #include "windows/measurement/measurement_overlay.h"
 
@@ -73,6 +78,7 @@ private slots:
     void DefaultMatchFrequency();
     void MatchedBox();
     void WindowLoadsMatchesAndClears();
+    void LoadsANameThatIsNoUtf8();
     void PictureOverTheModel();
 };
 
@@ -233,6 +239,39 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     QCOMPARE(fileText->text(), QStringLiteral("No measurement loaded"));
     QCOMPARE(overlay.matchSlot, 3);
     windows::SetTextFileChoiceHook({});
+}
+
+// A measurement whose name is no UTF-8 (a Latin-1 "é"), chosen in the program's own
+// dialog, is loaded: the dialog's choice keeps the bytes of the name.
+void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray path = folder + "/mesure\xe9.frd";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, Flat85.constData(), static_cast<size_t>(Flat85.size())) == Flat85.size());
+    ::close(fd);
+    testing::MessageRecorder recorder;
+    const core::DesignState state = SealedDesign();
+    windows::MeasurementOverlay overlay;
+    windows::MeasurementForm form(overlay, state, nullptr);
+    form.show();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<windows::FileForm*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        auto* list = dialog->findChild<windows::FileList*>(QStringLiteral("FIL_Files"));
+        QCOMPARE(list->count(), 1);
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    });
+    form.Load();
+    ::unlink(path.constData());
+    QDir::setCurrent(QDir::tempPath());
+    QCOMPARE(recorder.messages.size(), 0);
+    QVERIFY(overlay.Loaded());
+    QCOMPARE(QByteArray::fromStdString(overlay.fileName), path);
 }
 
 void TestMeasurementForm::PictureOverTheModel() {
