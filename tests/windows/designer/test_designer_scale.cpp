@@ -186,6 +186,20 @@ void TestDesignerScale::FrequencyScaleStandsUnderItsGridLines() {
     const QFontMetricsF metrics(axis->font(), axis);
     const double tolerance = 5 * factor + 1;
 
+    if (factor == 1.0) {
+        // At its own size the scale is the line of numbers and blanks as a label draws it.
+        QLabel line(axis->text());
+        line.setFont(axis->font());
+        QPalette colours = axis->palette();
+        colours.setBrush(QPalette::Window, axis->palette().window());
+        colours.setBrush(QPalette::WindowText, axis->palette().windowText());
+        line.setPalette(colours);
+        line.setAutoFillBackground(true);
+        line.resize(axis->size());
+        QCOMPARE(axis->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 line.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     int cursor = 0;
     for (const core::ScaleMark& mark : core::FrequencyScaleMarks) {
         const QString text = QLatin1String(mark.text);
