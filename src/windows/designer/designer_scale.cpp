@@ -1,7 +1,13 @@
 #include "windows/designer/designer_scale.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +111,133 @@ void DesignerScaler::Apply() {
 bool DesignerScaler::eventFilter(QObject* watched, QEvent* event) {
     if (watched == container_ && event->type() == QEvent::Resize) {
         Apply();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+QString CaptionOf(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->text();
+    }
+    return QString();
+}
+
+// The width of a text in whole pixels, as a label lays it out.
+int Advance(const QFont& font, const QWidget* control, const QString& text) {
+    return QFontMetrics(font, control).horizontalAdvance(text);
+}
+
+// A caption too wide for its box first gets blanks a pixel narrower (two from a blank of
+// eight pixels), then a font condensed by 1 % steps to 90 % of its width, then characters
+// closer by half pixels, down to a pixel; only then does the font shrink, in steps of
+// 2 %, to half its size at most.
+constexpr int BlankShareGivenUp = 4;
+constexpr int NarrowestStretch = 90;
+constexpr double LetterStep = 0.5;
+constexpr double ClosestLetters = 1.0;
+constexpr double SizeStep = 0.02;
+constexpr double SmallestSize = 0.5;
+
+}  // namespace
+
+CaptionFitter::CaptionFitter(QObject* parent) : QObject(parent) {}
+
+void CaptionFitter::WatchChildren(QWidget* panel) {
+    for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QCheckBox*>(child) != nullptr) {
+            child->installEventFilter(this);
+        }
+    }
+}
+
+int CaptionFitter::Gap(const QWidget* control) {
+    return std::max(1, static_cast<int>(std::lround(2.0 * platform::LayoutScale(control))));
+}
+
+int CaptionFitter::Room(const QWidget* control) {
+    int room = control->contentsRect().width();
+    if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        option.rect = check->rect();
+        room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+        return room;
+    }
+    // The next control to the right on the same row of the same parent.
+    const QWidget* parent = control->parentWidget();
+    if (parent == nullptr) {
+        return room;
+    }
+    const QRect own = control->geometry();
+    for (const QWidget* sibling :
+         parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect other = sibling->geometry();
+        if (sibling == control || sibling->isHidden() || other.left() <= own.left() ||
+            other.top() > own.bottom() || other.bottom() < own.top()) {
+            continue;
+        }
+        room = std::min(room, other.left() - own.left() - Gap(control));
+    }
+    return room;
+}
+
+void CaptionFitter::Fit(QWidget* control) {
+    const QString caption = CaptionOf(control);
+    const QWidget* parent = control->parentWidget();
+    if (parent == nullptr) {
+        return;
+    }
+    const QFont inherited = parent->font();
+    const int room = Room(control);
+    const auto fits = [&](const QFont& request) {
+        return Advance(request.resolve(inherited), control, caption) <= room;
+    };
+    // An empty request: the font the control inherits.
+    QFont request;
+    bool fitted = caption.isEmpty() || fits(request);
+    const int narrower =
+        std::max(1, Advance(inherited, control, QStringLiteral(" ")) / BlankShareGivenUp);
+    for (int less = 1; caption.contains(QLatin1Char(' ')) && less <= narrower && !fitted; ++less) {
+        request.setWordSpacing(-less);
+        fitted = fits(request);
+    }
+    const int stretch = inherited.stretch() > 0 ? inherited.stretch() : 100;
+    for (int percent = 99; percent >= NarrowestStretch && !fitted; --percent) {
+        request.setStretch(stretch * percent / 100);
+        fitted = fits(request);
+    }
+    for (double closer = LetterStep; closer <= ClosestLetters + 1e-9 && !fitted;
+         closer += LetterStep) {
+        request.setLetterSpacing(QFont::AbsoluteSpacing, -closer);
+        fitted = fits(request);
+    }
+    for (double size = 1.0 - SizeStep; !fitted && size >= SmallestSize - 1e-9; size -= SizeStep) {
+        if (inherited.pointSizeF() > 0) {
+            request.setPointSizeF(inherited.pointSizeF() * size);
+        } else {
+            request.setPixelSize(
+                std::max(1, static_cast<int>(std::lround(inherited.pixelSize() * size))));
+        }
+        fitted = fits(request);
+    }
+    const QFont wanted = request.resolve(inherited);
+    if (control->font() != wanted ||
+        control->testAttribute(Qt::WA_SetFont) != (request.resolveMask() != 0)) {
+        control->setFont(request);
+    }
+}
+
+bool CaptionFitter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        if (auto* control = qobject_cast<QWidget*>(watched)) {
+            Fit(control);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -65,4 +65,31 @@ private:
     std::vector<LineBase> lines_;
 };
 
+// Keeps the captions of labels and check boxes inside their boxes at any factor. A
+// scaled font does not grow exactly with the layout (its advances are whole pixels), so
+// a caption that fits at the layout's own size can be cut off at another, or run into
+// the control to its right. Just before a watched control is painted its caption is
+// measured: one that fits (and stays a gap short of the next control on its row) keeps
+// the font it inherits; one that does not gets narrower blanks first, and a smaller
+// font only when that is not enough.
+class CaptionFitter : public QObject {
+public:
+    explicit CaptionFitter(QObject* parent);
+
+    // Watches every label and check box placed directly on `panel`. They must inherit
+    // their font from the panel.
+    void WatchChildren(QWidget* panel);
+    // Fits one control's caption now.
+    static void Fit(QWidget* control);
+    // The room a control's caption has, in pixels: its box (for a check box, the part
+    // beside the indicator), short of the next control on its row by the gap.
+    static int Room(const QWidget* control);
+    // The gap between a caption and the next control on its row: 2 pixels at the
+    // layout's own size, at least 1.
+    static int Gap(const QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 }  // namespace vantor::windows

@@ -2,8 +2,12 @@
 
 #include <qdrawutil.h>
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +22,38 @@ namespace {
 constexpr int CheckBoxRowMiddle = 120;
 // The canvas's focus mark, in pixels inside its edge (the graph's frame line is 3 wide).
 constexpr int FocusMarkInset = 4;
+
+// The diameter box's arrow at the layout's own size, as the style draws it: 8 pixels wide
+// and 8/14 of that high, in the middle of the arrow button.
+constexpr double ArrowWidth = 8.0;
+constexpr double ArrowHeightShare = 8.0 / 14.0;
+// The style's arrow is drawn half transparent in the button text colour.
+constexpr int ArrowAlpha = 160;
+
+// The diameter box's arrow button, as wide as the style makes it at the layout's own size
+// times the factor; its text field gives up (or takes) the difference.
+class ScaledComboStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        const double scale = widget != nullptr ? platform::LayoutScale(widget) : 1.0;
+        if (control != CC_ComboBox || scale == 1.0 || option->direction != Qt::LeftToRight ||
+            (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField)) {
+            return rect;
+        }
+        const int own =
+            QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget).width();
+        const int grown = std::max(1, static_cast<int>(std::lround(own * scale))) - own;
+        if (sub == SC_ComboBoxArrow) {
+            rect.setLeft(rect.left() - grown);
+        } else {
+            rect.setRight(rect.right() - grown);
+        }
+        return rect;
+    }
+};
+
 }  // namespace
 
 GraphCanvas::GraphCanvas(QWidget* parent) : QWidget(parent) {
@@ -84,7 +120,84 @@ void GraphCanvas::resizeEvent(QResizeEvent* event) {
     EnsureImage();
 }
 
+FrequencyScaleLabel::FrequencyScaleLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+std::vector<FrequencyScaleLabel::Mark> FrequencyScaleLabel::Marks() const {
+    const QString line = text();
+    const double scale = platform::LayoutScale(this);
+    const QFont now = font();
+    QFont ownSize = now;
+    if (now.pointSizeF() > 0) {
+        ownSize.setPointSizeF(now.pointSizeF() / scale);
+    } else if (now.pixelSize() > 0) {
+        ownSize.setPixelSize(std::max(1, static_cast<int>(std::lround(now.pixelSize() / scale))));
+    }
+    const QFontMetricsF atOwnSize(ownSize, this);
+    const QFontMetricsF atFactor(now, this);
+
+    std::vector<Mark> marks;
+    std::vector<int> widths;
+    qsizetype start = 0;
+    while (start < line.size()) {
+        if (line.at(start) == QLatin1Char(' ')) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < line.size() && line.at(end) != QLatin1Char(' ')) {
+            ++end;
+        }
+        const QString word = line.mid(start, end - start);
+        const double ownLeft = atOwnSize.horizontalAdvance(line.left(start));
+        const double width = atFactor.horizontalAdvance(word);
+        // The first number starts where the line starts; the others keep their middles.
+        const double left =
+            marks.empty() ? ownLeft * scale
+                          : (ownLeft + atOwnSize.horizontalAdvance(word) / 2) * scale - width / 2;
+        marks.push_back({word, static_cast<int>(std::lround(left))});
+        widths.push_back(static_cast<int>(std::ceil(width)));
+        start = end;
+    }
+    if (marks.empty()) {
+        return marks;
+    }
+    // Apart by at least half a blank, and the last one (the unit) inside the label.
+    const int gap = std::max(
+        1, static_cast<int>(std::lround(atFactor.horizontalAdvance(QLatin1Char(' ')) / 2)));
+    for (std::size_t n = 1; n < marks.size(); ++n) {
+        marks[n].left = std::max(marks[n].left, marks[n - 1].left + widths[n - 1] + gap);
+    }
+    marks.back().left = std::min(marks.back().left, contentsRect().width() - widths.back());
+    for (std::size_t n = marks.size() - 1; n-- > 0;) {
+        marks[n].left = std::min(marks[n].left, marks[n + 1].left - gap - widths[n]);
+    }
+    marks.front().left = std::max(0, marks.front().left);
+    return marks;
+}
+
+void FrequencyScaleLabel::paintEvent(QPaintEvent* event) {
+    if (platform::LayoutScale(this) == 1.0) {
+        // The line as it is, spaced with its blanks.
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+    for (const Mark& mark : Marks()) {
+        const QRect place(area.left() + mark.left, area.top(), area.width() - mark.left,
+                          area.height());
+        style()->drawItemText(&painter, place, static_cast<int>(Qt::AlignLeft | vertical),
+                              palette(), isEnabled(), mark.text, foregroundRole());
+    }
+}
+
 DiameterBox::DiameterBox(QWidget* parent) : QComboBox(parent) {
+    auto* scaled = new ScaledComboStyle;
+    scaled->setParent(this);
+    setStyle(scaled);
     setEditable(true);
     // The editable box completes typed text from its list by default ("12" would become
     // "127 mm, 5'"); what the user typed is the diameter.
@@ -107,6 +220,61 @@ void DiameterBox::showPopup() {
                                                 QItemSelectionModel::NoUpdate);
         list->scrollToTop();
     }
+}
+
+void DiameterBox::paintEvent(QPaintEvent* event) {
+    const double scale = platform::LayoutScale(this);
+    if (scale == 1.0) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // The style draws its arrow at one size for any box. The box is drawn here as the
+    // style draws an editable one (the field's frame, the arrow button at the right end
+    // behind a separator line, the arrow), with the arrow at the layout's size.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    const QStyle* boxStyle = style();
+    const QRect arrow =
+        boxStyle->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const bool sunken = (option.state & QStyle::State_On) != 0;
+
+    QStyleOptionFrame frame;
+    frame.QStyleOption::operator=(option);
+    frame.rect = rect();
+    frame.state = (option.state &
+                   (QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_HasFocus)) |
+                  QStyle::State_KeyboardFocusChange;
+    if (sunken) {
+        frame.state |= QStyle::State_Sunken;
+        frame.state &= ~QStyle::State_MouseOver;
+    }
+    boxStyle->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+
+    painter.save();
+    painter.setClipRect(arrow.adjusted(0, 0, 1, 0));
+    QStyleOptionFrame button = frame;
+    button.rect.setLeft(arrow.left() - 6);
+    boxStyle->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &painter, this);
+    painter.restore();
+
+    const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+    painter.setPen(focused ? option.palette.color(QPalette::Highlight)
+                           : option.palette.color(QPalette::Window).darker(140).lighter(110));
+    painter.drawLine(arrow.left(), rect().top() + 1, arrow.left(), rect().bottom() - 1);
+
+    QColor arrowColour = option.palette.color(QPalette::ButtonText);
+    arrowColour.setAlpha(ArrowAlpha);
+    const double width = ArrowWidth * scale;
+    const double height = width * ArrowHeightShare;
+    const QPointF middle(arrow.left() + arrow.width() / 2.0, rect().top() + rect().height() / 2.0);
+    const QPointF corners[3] = {middle + QPointF(-width / 2, -height / 2),
+                                middle + QPointF(width / 2, -height / 2),
+                                middle + QPointF(0, height / 2)};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(arrowColour);
+    painter.drawPolygon(corners, 3);
 }
 
 BoxPanel::BoxPanel(QWidget* parent, int slot) : QFrame(parent), slot_(slot) {

@@ -1,15 +1,18 @@
-// The two kinds of control of the designer that need their own behaviour: the graph
-// canvas, which keeps its picture in an image, and the box panel, which starts a drag
+// The controls of the designer that need their own behaviour: the graph canvas, which
+// keeps its picture in an image; the frequency scale and the port diameter box, which
+// keep their look at any size of the layout; and the box panel, which starts a drag
 // when pressed outside its child controls.
 #pragma once
 
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QPoint>
 #include <QTransform>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace vantor::windows {
 
@@ -43,14 +46,39 @@ private:
     QImage image_;
 };
 
+// The frequency scale under the canvas: one line of numbers and blanks, spaced so that
+// in the layout's own font each number stands under its grid line. At the layout's own
+// size the label draws that line as it is. At any other size the blanks and the digits
+// of the scaled font no longer grow alike (their advances are whole pixels), so each
+// number is drawn on its own, centred where the line puts it at the layout's own size,
+// times the factor; the first starts at the left edge, and none runs past the label.
+class FrequencyScaleLabel : public QLabel {
+public:
+    explicit FrequencyScaleLabel(QWidget* parent);
+
+    struct Mark {
+        QString text;
+        int left = 0;  // in pixels of the label
+    };
+    // The numbers (and the unit) of the line and where each is drawn at the present factor.
+    std::vector<Mark> Marks() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The port diameter box: an editable text with a drop-down list. It never completes
 // what is typed, and its list opens on the item that reads exactly as the text, not on
-// the item last picked; when the text is no item, no item is highlighted.
+// the item last picked; when the text is no item, no item is highlighted. Its arrow
+// button and arrow grow and shrink with the layout, as the box does.
 class DiameterBox : public QComboBox {
 public:
     explicit DiameterBox(QWidget* parent);
 
     void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class BoxPanel : public QFrame {

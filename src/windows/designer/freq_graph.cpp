@@ -160,8 +160,6 @@ Freq_Graph::Freq_Graph(core::DesignState& state, core::DriverDetails& details,
     setObjectName(QStringLiteral("Freq_Graph"));
     setWindowTitle(QLatin1String(core::ProductName) + QStringLiteral(" - Frequency Response"));
     move(platform::twips(1275), platform::twips(1215));
-    resize(platform::twips(9345), platform::twips(7080));
-    setWindowState(Qt::WindowMaximized);
 
     client_->setObjectName(QStringLiteral("Freq_Graph client"));
     platform::SetColours(client_, platform::SkyBlue(), Qt::black);
@@ -193,6 +191,16 @@ Freq_Graph::Freq_Graph(core::DesignState& state, core::DriverDetails& details,
     ConnectHandlers();
     RegisterDropTargets();
     scaler_ = new DesignerScaler(client_, [this](bool factorChanged) { Rescaled(factorChanged); });
+    // The captions of the box panels stay inside their boxes at any factor.
+    auto* fitter = new CaptionFitter(this);
+    for (BoxPanel* panel : cabinet_) {
+        fitter->WatchChildren(panel);
+    }
+    // Restored, the window takes the layout's own size (the client area it needs under
+    // the menu bar); it is shown maximised.
+    resize(platform::twips(DesignerScaler::LayoutWidth),
+           platform::twips(DesignerScaler::LayoutHeight) + menuBar()->sizeHint().height());
+    setWindowState(Qt::WindowMaximized);
 }
 
 Freq_Graph::~Freq_Graph() = default;
@@ -427,8 +435,10 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
     Graph->EnsureImage();
 
     const core::TwipsBox& scale = core::FrequencyScaleBox;
-    X_Axis = CreateLabel(client, QStringLiteral("X_Axis"), graph::WindowFrequencyScale(),
-                         scale.left, scale.top, scale.width, scale.height);
+    X_Axis = new FrequencyScaleLabel(client);
+    X_Axis->setObjectName(QStringLiteral("X_Axis"));
+    X_Axis->setText(graph::WindowFrequencyScale());
+    PlaceTwips(X_Axis, scale.left, scale.top, scale.width, scale.height);
 
     Redraw = new QPushButton(QStringLiteral("&Redraw All"), client);
     Redraw->setObjectName(QStringLiteral("Redraw"));
@@ -929,44 +939,6 @@ void Freq_Graph::Rescaled(bool factorChanged) {
     }
     if (!factorChanged) {
         return;
-    }
-    // The frequency scale is spaced with blanks to put each number under its grid line in
-    // the layout's own font; a larger or smaller font does not grow by exactly the factor
-    // (whole-pixel advances), so a larger scale that comes out too wide is condensed to
-    // its width at the factor.
-    // (A smaller one keeps its font, as the window's printed picture draws it.)
-    {
-        const double factor = scaler_ != nullptr ? scaler_->Factor() : 1.0;
-        QFont font = client_->font();
-        const QString scale = X_Axis->text();
-        // At most the scale's own width: "Hz" is never cut off.
-        const double wanted =
-            std::min(QFontMetricsF(DesignerFont(true), X_Axis).horizontalAdvance(scale) * factor,
-                     static_cast<double>(X_Axis->width()));
-        if (factor > 1.0) {
-            // Two rounds: a stretched font's advances are whole pixels again.
-            for (int round = 0; round < 2; ++round) {
-                const double actual = QFontMetricsF(font, X_Axis).horizontalAdvance(scale);
-                if (actual <= 0) {
-                    break;
-                }
-                const int stretch = font.stretch() > 0 ? font.stretch() : 100;
-                // Only ever narrower: a scale that fits keeps its font.
-                font.setStretch(std::clamp(static_cast<int>(std::floor(stretch * wanted / actual)),
-                                           int(QFont::UltraCondensed), 100));
-            }
-        }
-        X_Axis->setFont(font);
-        if (factor < 1.0) {
-            // A smaller font's whole-pixel advances can come out wider than the factor: the
-            // label grows to the right just enough for its last "Hz", within the window.
-            const int needed =
-                static_cast<int>(std::ceil(QFontMetricsF(font, X_Axis).horizontalAdvance(scale)));
-            const int room = client_->width() - X_Axis->x();
-            if (needed > X_Axis->width() && room > X_Axis->width()) {
-                X_Axis->resize(std::min(needed, room), X_Axis->height());
-            }
-        }
     }
     Graph->EnsureImage();
     // Until the first draw of this opening the canvas stays empty; that draw comes with
