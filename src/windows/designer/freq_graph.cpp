@@ -691,6 +691,7 @@ bool Freq_Graph::eventFilter(QObject* watched, QEvent* event) {
             if (watched == Port_Dia_text && HandleDiameterKey(static_cast<QKeyEvent*>(event))) {
                 return true;
             }
+            NoteEnterPressed(watched, *static_cast<QKeyEvent*>(event));
             break;
         case QEvent::KeyRelease:
             HandleEnterInBoxField(watched, *static_cast<QKeyEvent*>(event));
@@ -729,9 +730,35 @@ bool Freq_Graph::HandleDiameterKey(QKeyEvent* key) {
     return true;
 }
 
+namespace {
+
+bool IsEnterKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+void Freq_Graph::NoteEnterPressed(const QObject* watched, const QKeyEvent& key) {
+    if (!IsEnterKey(key)) {
+        return;
+    }
+    // The press reaches the panels and the client area too, once the field lets it pass.
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        if (watched == Vb_text(k) || watched == fb_text(k)) {
+            enterPressedIn_ = watched;
+        }
+    }
+}
+
 void Freq_Graph::HandleEnterInBoxField(const QObject* watched, const QKeyEvent& key) {
-    // Enter in a box field commits it and recalculates the port, without a redraw.
-    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || key.isAutoRepeat()) {
+    // Enter in a box field commits it and recalculates the port, without a redraw. The
+    // release of an Enter pressed elsewhere (the file dialog it closed) does nothing.
+    if (!IsEnterKey(key) || key.isAutoRepeat()) {
+        return;
+    }
+    const bool pressedHere = enterPressedIn_ == watched;
+    enterPressedIn_ = nullptr;
+    if (!pressedHere) {
         return;
     }
     for (int k = 1; k <= core::LastUserSlot; ++k) {

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/graph_geometry.h"
@@ -329,6 +330,8 @@ private slots:
     void ViewMenuOffersTheViews();
     void ExportItemShowsTheExportWindow();
     void MeasurementDrawsOnTheResponseViewOnly();
+    void MeasurementAndExportLeaveTheDesignUnchanged_data();
+    void MeasurementAndExportLeaveTheDesignUnchanged();
     void SwitchingViewsRedrawsWithTheViewsAxis_data();
     void SwitchingViewsRedrawsWithTheViewsAxis();
     void ViewWithoutDetailsSaysWhatIsMissing();
@@ -1848,6 +1851,63 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
     QCOMPARE(boxes.size(), 1);
     boxes.clear();
     windows::SetTextFileChoiceHook({});
+}
+
+// Loading a measurement and exporting a box go through the program's own file dialog,
+// closed with Enter as a user does: the release of that Enter reaches the designer's
+// box field, which never saw it pressed. Neither is a change of the design.
+void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("format");  // the Export window's format, or -1
+    QTest::addColumn<QString>("name");
+    QTest::newRow("load measurement") << "View_Load_Measurement" << -1 << "woofer.frd";
+    QTest::newRow("export FRD") << "View_Export" << 0 << "box.frd";
+    QTest::newRow("export ZMA") << "View_Export" << 1 << "box.zma";
+}
+
+void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged() {
+    QFETCH(QString, action);
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(name);
+    if (format < 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("20 80 0\n200 85 -20\n2000 80 -60\n");
+    }
+    ExampleDesign(state);
+    details = FullDetails();
+    QVERIFY(Open());
+    state.DataChanged = false;
+    // The dialog takes the name and closes on Enter pressed; the release comes later.
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()); })) {
+            return;
+        }
+        auto* field = testing::Control<QLineEdit>(dialog, "TXT_TextBox");
+        field->setText(path);
+        QTest::keyPress(field, Qt::Key_Return);
+        answered = true;
+    });
+    testing::Control<QAction>(designer.get(), action)->trigger();
+    if (format >= 0) {
+        auto* form = testing::Control<QDialog>(designer.get(), "ExportForm");
+        testing::Control<QComboBox>(form, "Format_choice")->setCurrentIndex(format);
+        testing::Control<QPushButton>(form, "Export_button")->click();
+    }
+    QVERIFY(answered);
+    QTest::keyRelease(Vb_text(*designer, 1), Qt::Key_Return);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(designer->Measurement().Loaded(), format < 0);
+    QVERIFY(!state.DataChanged);
+
+    // Enter pressed and released in the field still commits it and marks the change.
+    QTest::keyClick(Vb_text(*designer, 1), Qt::Key_Return);
+    QVERIFY(state.DataChanged);
 }
 
 void TestFreqGraph::SwitchingViewsRedrawsWithTheViewsAxis_data() {
