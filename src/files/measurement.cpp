@@ -425,7 +425,8 @@ MeasurementResult Parse(std::string_view bytes, std::optional<MeasurementKind> k
             const ParsedNumber first = ParseNumber(split.fields[0], split.decimalComma);
             if (first.status == NumberStatus::Number && first.value == 0.0) {
                 dataStarted = true;
-                result.note = prefix + "the row at 0 Hz is skipped";
+                result.note =
+                    "the row at 0 Hz on line " + std::to_string(lineNumber) + " is skipped";
                 continue;
             }
         }

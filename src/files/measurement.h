@@ -69,7 +69,7 @@ struct MeasurementResult {
     bool ok = false;
     Measurement measurement;  // only meaningful when ok
     std::string message;      // why the file was refused, when not ok
-    std::string note;         // what of a file that was read is left out ("line 2: ..."), or empty
+    std::string note;         // what of a file that was read is left out, or empty
 };
 
 // The problem with one point's numbers, or nothing when the point is within the

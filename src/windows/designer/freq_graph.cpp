@@ -1178,21 +1178,27 @@ void Freq_Graph::RedrawAll() {
         // rather than showing an empty grid.
         const QString note = NoResponseNote();
         shownRefusal_ = CanvasRefusal();
+        const graph::MeasurementLayer layer = measurement_.Layer(state_);
         if (view_ == core::Quantity::Level) {
             graph::DrawGrid(painter, graph::Target::Screen, 0, 0);
             captions =
                 graph::DrawCurves(painter, graph::Target::Screen, state_, ChartedBoxes(), 0, 0);
-            // The measurement is a level response: it belongs to this view only.
-            measurement_.Draw(painter, graph::Target::Screen, state_, 0, 0);
+            // A measured response over the curves, or where a measured impedance shows.
+            if (layer.measurement != nullptr) {
+                graph::DrawMeasurementLayer(
+                    painter, graph::Target::Screen,
+                    graph::MakeQuantityView(view_, state_, details_, ChartedBoxes()), layer, 0, 0);
+            }
             ShowLevelLabels(core::ResponseAxis());
         } else {
-            graph::QuantityView view =
-                graph::MakeQuantityView(view_, state_, details_, ChartedBoxes());
+            graph::QuantityView view = graph::FitViewToMeasurement(
+                graph::MakeQuantityView(view_, state_, details_, ChartedBoxes()), layer, details_);
             // The missing fs or Qts is the first thing to put right; a missing detail
             // comes with the way to it.
             view.message = note.isEmpty() ? shownRefusal_ : QString();
             graph::DrawQuantityGrid(painter, graph::Target::Screen, view.axis, 0, 0);
             captions = graph::DrawQuantityCurves(painter, graph::Target::Screen, view, 0, 0);
+            graph::DrawMeasurementLayer(painter, graph::Target::Screen, view, layer, 0, 0);
             ShowLevelLabels(view.axis);
         }
         if (!note.isEmpty()) {
@@ -1208,6 +1214,10 @@ void Freq_Graph::RedrawAll() {
     }
     Graph->update();
     ApplyF3Captions(captions);
+    // The offset follows the model the curve was just matched to.
+    if (!measurementForm_.isNull()) {
+        measurementForm_->ShowOffset();
+    }
 
     // A redraw never marks the design changed.
     ShowPortCalculation();

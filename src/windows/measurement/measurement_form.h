@@ -25,14 +25,18 @@ public:
 
     // Shows the overlay's file, match frequency, box and offset; done on every showing.
     void Refresh();
-    // Asks for a response file and loads it; a refused file is reported with its line
-    // and the measurement shown before stays.
+    // Shows the offset again, for a model that changed (the designer's redraw); what is
+    // being typed in the match frequency stays.
+    void ShowOffset();
+    // Asks for a measurement file (a response or an impedance) and loads it; a refused
+    // file is reported with its line and the measurement shown before stays.
     void Load();
     // Forgets the measurement.
     void ClearMeasurement();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Takes the match frequency and box from the controls.
