@@ -220,7 +220,8 @@ void DrawMeasurementLayer(QPainter& painter, Target target, const QuantityView& 
     const QRectF at = LegendBox(DrawnPoints(view, layer, caption), box).translated(xOff, yOff);
 
     painter.save();
-    painter.fillRect(at, GraphBackground());
+    // On paper the graph stands on the white page.
+    painter.fillRect(at, target == Target::Printer ? QColor(Qt::white) : GraphBackground());
     const double middle = at.center().y();
     const double left = at.left() + margin * unitsX;
     if (shown) {

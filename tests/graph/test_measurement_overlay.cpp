@@ -105,6 +105,7 @@ private slots:
     void ImpedanceAxisHoldsTheMeasurement();
     void LegendCoversNoCurveAndLeavesTheTopLine_data();
     void LegendCoversNoCurveAndLeavesTheTopLine();
+    void LegendOnPaperStandsOnWhite();
 };
 
 void TestMeasurementOverlay::OffsetInFixedDecimals_data() {
@@ -308,6 +309,22 @@ void TestMeasurementOverlay::LegendCoversNoCurveAndLeavesTheTopLine() {
     // The long name is shortened: the legend takes less than half the frame.
     QVERIFY2(right - left < withLegend.width() / 2,
              qPrintable(QStringLiteral("%1 to %2").arg(left).arg(right)));
+}
+
+void TestMeasurementOverlay::LegendOnPaperStandsOnWhite() {
+    const files::Measurement measured = Measured(files::MeasurementKind::Response);
+    const graph::MeasurementLayer layer{&measured, "woofer.frd", -85.0};
+    QImage page(1500, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setTransform(QTransform::fromScale(0.12, 0.12));
+        graph::DrawMeasurementLayer(painter, graph::Target::Printer, View(core::Quantity::Level),
+                                    layer, 500, 500);
+    }
+    QCOMPARE(Count(page, graph::GraphBackground().rgb()), 0);
+    QVERIFY(Count(page, graph::MeasurementColour().rgb()) > 100);
+    QVERIFY(Count(page, qRgb(0, 0, 0)) > 50);
 }
 
 QTEST_MAIN(TestMeasurementOverlay)
