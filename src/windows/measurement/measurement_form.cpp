@@ -61,7 +61,7 @@ MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::Design
 
     loadButton_ =
         CreateButton(this, QStringLiteral("Load_button"), QStringLiteral("&Load…"), 120, 2460, 1815,
-                     375, QStringLiteral("Choose a measured response file to show"));
+                     375, QStringLiteral("Choose a measured response or impedance file to show"));
     clearButton_ =
         CreateButton(this, QStringLiteral("Clear_button"), QStringLiteral("Clea&r Measurement"),
                      2040, 2460, 2160, 375, QStringLiteral("Take the measurement off the graph"));

@@ -1,7 +1,7 @@
-// Measurement: a measured response laid over the model on the designer's graph. Loads
-// and clears the measurement and chooses the frequency and box where it meets the
-// model. A modeless tool window over the designer; the designer owns the overlay and
-// redraws when told that it changed.
+// Measurement: a measured response or impedance laid over the model on the designer's
+// graph. Loads and clears the measurement and chooses the frequency and box where a
+// response meets the model. A modeless tool window over the designer; the designer
+// owns the overlay and redraws when told that it changed.
 #pragma once
 
 #include <QComboBox>
