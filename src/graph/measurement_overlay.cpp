@@ -77,7 +77,7 @@ std::vector<QPointF> DrawnPoints(const QuantityView& view, const MeasurementLaye
             }
         } else if (!view.values[n].empty()) {
             const std::vector<core::Segment> curve =
-                core::AxisCurveSegments(view.values[n], view.axis);
+                core::AxisCurveSegments(view.values[n], view.axis, core::ViewFrequencies());
             segments.insert(segments.end(), curve.begin(), curve.end());
         }
     }

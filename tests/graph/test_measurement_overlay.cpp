@@ -305,7 +305,10 @@ void TestMeasurementOverlay::LegendCoversNoCurveAndLeavesTheTopLine() {
                                                   .replace(QLatin1Char(' '), QLatin1Char('_')))));
     }
     QVERIFY(changed > 100);
-    QVERIFY2(top > metrics.height(), qPrintable(QString::number(top)));
+    // Below the title in the top row (its top 90 twips down, its fill a quarter of its
+    // height round it).
+    QVERIFY2(top > 90.0 / graph::ScreenTwipsPerPixel + metrics.height() * 1.25,
+             qPrintable(QString::number(top)));
     // The long name is shortened: the legend takes less than half the frame.
     QVERIFY2(right - left < withLegend.width() / 2,
              qPrintable(QStringLiteral("%1 to %2").arg(left).arg(right)));
