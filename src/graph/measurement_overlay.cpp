@@ -95,7 +95,9 @@ std::vector<QPointF> DrawnPoints(const QuantityView& view, const MeasurementLaye
                 segments.push_back({0.0, y, core::FrameWidth, y});
                 // The caption stands above the line's right end.
                 const double right = core::FrameWidth - 120.0;
-                for (double above = 20.0; above <= caption.height() + 20.0; above += 30.0) {
+                const int lines = static_cast<int>(caption.height() / 30.0) + 1;
+                for (int k = 0; k <= lines; ++k) {
+                    const double above = 20.0 + caption.height() * k / lines;
                     segments.push_back({right - caption.width(), y - above, right, y - above});
                 }
             }
@@ -124,8 +126,9 @@ QRectF LegendBox(const std::vector<QPointF>& drawn, QSizeF size) {
     const double bottom = core::FrameHeight - Inset - size.height();
     const double top = Inset + size.height();
     std::vector<double> rows{bottom, top};
-    for (double y = bottom - size.height() / 2.0; y > top; y -= size.height() / 2.0) {
-        rows.push_back(y);
+    const double step = size.height() / 2.0;
+    for (int k = 1; bottom - k * step > top; ++k) {
+        rows.push_back(bottom - k * step);
     }
     QRectF best(QPointF(right, bottom), size);
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
