@@ -1,7 +1,8 @@
-// Any bytes given to the measurement reader, as a response and as an impedance: no
-// crash, no sanitizer report; a file that is read holds only points within the limits,
-// in ascending frequency; it writes back to a file that reads to the same numbers to
-// six digits; and the match offset works anywhere inside its range.
+// Any bytes given to the measurement reader, as a response, as an impedance and of the
+// kind its column names give: no crash, no sanitizer report; a file that is read holds
+// only points within the limits, in ascending frequency; it writes back to a file that
+// reads to the same numbers to six digits; and the match offset works anywhere inside
+// its range.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -84,5 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CheckKind(bytes, files::MeasurementKind::Response);
     CheckKind(bytes, files::MeasurementKind::Impedance);
+    // The kind taken from the file's column names: the same as when it is given.
+    const files::MeasurementResult guessed = files::ParseMeasurement(bytes);
+    if (guessed.ok) {
+        const files::MeasurementResult given =
+            files::ParseMeasurement(bytes, guessed.measurement.kind);
+        Check(given.ok && given.measurement == guessed.measurement && given.note == guessed.note);
+    } else {
+        Check(!guessed.message.empty() && guessed.measurement.points.empty());
+    }
     return 0;
 }

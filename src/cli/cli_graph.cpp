@@ -5,6 +5,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
 #include "cli/cli_gui.h"
+#include "cli/cli_measurement.h"
 #include "cli/cli_quantity.h"
 #include "print/graph_export.h"
 
@@ -14,6 +15,7 @@ std::string GraphUsage() {
     return std::string(
                "usage: vantor-cli graph [FILE.spk] [design options] -o GRAPH.svg|GRAPH.png\n"
                "                        [--format svg|png] [--width PX] [--quantity Q]\n"
+               "                        [--measurement FILE [--match-hz F] [--match-box N]]\n"
                "\n"
                "Draws the response graph as the box designer shows it: the grid, the curves\n"
                "of the charted boxes in their colours and the level and frequency labels.\n"
@@ -30,7 +32,8 @@ std::string GraphUsage() {
            "  --width PX        the picture's width in pixels, " +
            std::to_string(print::MinPictureWidth) + " to " +
            std::to_string(print::MaxPictureWidth) + " (default " +
-           std::to_string(print::DefaultPictureWidth) + ")\n" + std::string(QuantityUsage);
+           std::to_string(print::DefaultPictureWidth) + ")\n" + std::string(QuantityUsage) +
+           std::string(MeasurementUsage);
 }
 
 namespace {
@@ -80,8 +83,9 @@ int RunGraph(Arguments& args) {
     std::optional<Format> format;
     core::Quantity quantity = core::Quantity::Level;
     DesignOptions options;
+    MeasurementOptions measurement;
     while (!args.Done()) {
-        if (options.Take(args)) {
+        if (options.Take(args) || measurement.Take(args)) {
             continue;
         }
         if (auto value = args.Value("-o")) {
@@ -114,8 +118,14 @@ int RunGraph(Arguments& args) {
         throw UsageError("'" + *output + "': the file name must end in .svg or .png");
     }
     options.CheckNumbers(std::cerr);
+    measurement.Check(std::cerr, options.strict);
     Design design = NewDesign();
     if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
+        return status;
+    }
+    graph::MeasurementOverlay overlay;
+    if (const int status = measurement.Load(std::cerr, design.state, overlay);
+        status != ExitSuccess) {
         return status;
     }
 
@@ -124,11 +134,13 @@ int RunGraph(Arguments& args) {
     const ExportTarget target(*output, *format == Format::Svg ? QStringLiteral("graph.svg")
                                                               : QStringLiteral("graph.png"));
     const QString& path = target.Path();
-    const graph::QuantityView view =
-        graph::MakeQuantityView(quantity, design.state, design.details, charted);
+    const graph::MeasurementLayer layer = overlay.Layer(design.state);
+    const graph::QuantityView view = graph::FitViewToMeasurement(
+        graph::MakeQuantityView(quantity, design.state, design.details, charted), layer,
+        design.details);
     const print::ExportResult result = *format == Format::Svg
-                                           ? print::WriteGraphSvg(path, width, view)
-                                           : print::WriteGraphPng(path, width, view);
+                                           ? print::WriteGraphSvg(path, width, view, &layer)
+                                           : print::WriteGraphPng(path, width, view, &layer);
     if (!result.ok) {
         std::cerr << FileProblem(*output, result.error.toStdString()) << '\n';
         return ExitWriteFailed;

@@ -5,6 +5,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
 #include "cli/cli_gui.h"
+#include "cli/cli_measurement.h"
 #include "cli/cli_quantity.h"
 #include "print/report.h"
 
@@ -14,6 +15,7 @@ std::string ReportUsage() {
     return std::string(
                "usage: vantor-cli report [FILE.spk] [design options] -o REPORT.pdf|-\n"
                "                         [--quantity Q]\n"
+               "                         [--measurement FILE [--match-hz F] [--match-box N]]\n"
                "\n"
                "Writes the one-page report (heading, date and time, the driver's data and\n"
                "the response graph) as an A4 PDF. The old REPORT.pdf is replaced only once\n"
@@ -24,7 +26,7 @@ std::string ReportUsage() {
            std::string(DesignOptionsUsage) +
            "Output:\n"
            "  -o, --output FILE the PDF file to write; \"-\" for standard output\n" +
-           std::string(QuantityUsage);
+           std::string(QuantityUsage) + std::string(MeasurementUsage);
 }
 
 int RunReport(Arguments& args) {
@@ -32,8 +34,9 @@ int RunReport(Arguments& args) {
     std::optional<std::string> output;
     core::Quantity quantity = core::Quantity::Level;
     DesignOptions options;
+    MeasurementOptions measurement;
     while (!args.Done()) {
-        if (options.Take(args)) {
+        if (options.Take(args) || measurement.Take(args)) {
             continue;
         }
         if (auto value = args.Value("-o")) {
@@ -50,8 +53,14 @@ int RunReport(Arguments& args) {
         throw UsageError("the PDF file to write (-o REPORT.pdf) is missing");
     }
     options.CheckNumbers(std::cerr);
+    measurement.Check(std::cerr, options.strict);
     Design design = NewDesign();
     if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
+        return status;
+    }
+    graph::MeasurementOverlay overlay;
+    if (const int status = measurement.Load(std::cerr, design.state, overlay);
+        status != ExitSuccess) {
         return status;
     }
 
@@ -65,7 +74,8 @@ int RunReport(Arguments& args) {
         graph::ChartFlags::FromState(design.state),
         print::ReportNow(),
         quantity,
-        design.details};
+        design.details,
+        overlay.Layer(design.state)};
     const ExportTarget target(*output, QStringLiteral("report.pdf"));
     const print::PdfResult result = print::WriteReportPdf(target.Path(), input);
     if (!result.ok) {

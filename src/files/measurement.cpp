@@ -25,8 +25,13 @@ constexpr double EndTolerance = 1e-9;
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
-bool IsSeparator(char c) {
-    return c == ',' || c == ';';
+// A line whose columns are separated by semicolons or tabs writes its decimals with a
+// comma or a point; elsewhere the comma separates columns.
+bool DecimalComma(std::string_view line) {
+    return line.find(';') != std::string_view::npos || line.find('\t') != std::string_view::npos;
+}
+bool IsSeparator(char c, bool decimalComma) {
+    return c == ';' || (c == ',' && !decimalComma);
 }
 bool IsCommentStart(char c) {
     return c == '*' || c == '#' || c == ';';
@@ -57,9 +62,16 @@ struct ParsedNumber {
     double value = 0.0;
 };
 
-// The whole field as a decimal number, independent of the system's language.
-ParsedNumber ParseNumber(std::string_view field) {
+// The whole field as a decimal number, independent of the system's language; with
+// decimalComma a comma is the decimal mark as well as the point.
+ParsedNumber ParseNumber(std::string_view field, bool decimalComma) {
     ParsedNumber out;
+    std::string pointed;
+    if (decimalComma && field.find(',') != std::string_view::npos) {
+        pointed.assign(field);
+        std::replace(pointed.begin(), pointed.end(), ',', '.');
+        field = pointed;
+    }
     std::string_view digits = field;
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+') {
         digits.remove_prefix(1);
@@ -84,33 +96,38 @@ ParsedNumber ParseNumber(std::string_view field) {
     return out;
 }
 
-// Splits at every run of blanks and separators; used for the header test only.
-bool HasNumberField(std::string_view line) {
+// Whether a line before the data is a line of text (a title, settings, column names):
+// its first field, past any separators, starts with no digit (nor with a sign or a
+// point before one). "10Hz 80" is a data line that is refused, not a title.
+bool IsTextLine(std::string_view line) {
+    const bool decimalComma = DecimalComma(line);
     std::size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && (IsBlank(line[pos]) || IsSeparator(line[pos]))) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < line.size() && !IsBlank(line[pos]) && !IsSeparator(line[pos])) {
-            ++pos;
-        }
-        if (pos > start &&
-            ParseNumber(line.substr(start, pos - start)).status != NumberStatus::NotANumber) {
-            return true;
-        }
+    while (pos < line.size() && (IsBlank(line[pos]) || IsSeparator(line[pos], decimalComma))) {
+        ++pos;
     }
-    return false;
+    const auto isDigit = [&](std::size_t i) {
+        return i < line.size() && line[i] >= '0' && line[i] <= '9';
+    };
+    if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
+        ++pos;
+    }
+    if (pos < line.size() && (line[pos] == '.' || (decimalComma && line[pos] == ','))) {
+        ++pos;
+    }
+    return pos < line.size() && !isDigit(pos);
 }
 
 struct Fields {
     std::vector<std::string_view> fields;
     bool emptyField = false;
+    bool decimalComma = false;
 };
 
 // The fields of a data line: separated by blanks, or by one comma or semicolon.
 Fields SplitFields(std::string_view line) {
     Fields out;
+    out.decimalComma = DecimalComma(line);
+    const auto isSeparator = [&](char c) { return IsSeparator(c, out.decimalComma); };
     std::size_t pos = 0;
     auto skipBlanks = [&] {
         while (pos < line.size() && IsBlank(line[pos])) {
@@ -120,7 +137,7 @@ Fields SplitFields(std::string_view line) {
     skipBlanks();
     while (pos < line.size()) {
         const std::size_t start = pos;
-        while (pos < line.size() && !IsBlank(line[pos]) && !IsSeparator(line[pos])) {
+        while (pos < line.size() && !IsBlank(line[pos]) && !isSeparator(line[pos])) {
             ++pos;
         }
         if (pos == start) {
@@ -129,7 +146,7 @@ Fields SplitFields(std::string_view line) {
         }
         out.fields.push_back(line.substr(start, pos - start));
         skipBlanks();
-        if (pos < line.size() && IsSeparator(line[pos])) {
+        if (pos < line.size() && isSeparator(line[pos])) {
             ++pos;
             skipBlanks();
             if (pos == line.size()) {
@@ -175,7 +192,7 @@ struct LineNumbers {
 LineNumbers ReadNumbers(const Fields& split) {
     LineNumbers out;
     for (std::size_t i = 0; i < split.fields.size() && i < out.values.size(); ++i) {
-        const ParsedNumber parsed = ParseNumber(split.fields[i]);
+        const ParsedNumber parsed = ParseNumber(split.fields[i], split.decimalComma);
         switch (parsed.status) {
             case NumberStatus::Number:
                 out.values[i] = parsed.value;
@@ -255,42 +272,169 @@ std::optional<std::string> PointProblem(MeasurementKind kind, const FrequencyPoi
     return std::nullopt;
 }
 
-MeasurementResult ParseMeasurement(std::string_view bytes, MeasurementKind kind) {
+namespace {
+
+struct DecodedText {
+    std::string text;     // UTF-8 (or the file's own bytes when they are no UTF-16)
+    std::string problem;  // why the text cannot be read; empty when it can
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// UTF-16 code units (after the byte order mark) to UTF-8; a surrogate without its
+// partner becomes U+FFFD, which no number holds.
+DecodedText FromUtf16(std::string_view units, bool bigEndian) {
+    DecodedText out;
+    if (units.size() % 2 != 0) {
+        out.problem = "The file ends in the middle of a UTF-16 character.";
+        return out;
+    }
+    const auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(units[i]);
+        const auto second = static_cast<unsigned char>(units[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    out.text.reserve(units.size() / 2);
+    for (std::size_t i = 0; i < units.size(); i += 2) {
+        const char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 2 < units.size()) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(out.text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out.text, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
+    }
+    return out;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view start) {
+    return bytes.substr(0, start.size()) == start;
+}
+
+// The text of a measurement file: UTF-8 or any encoding that writes digits, blanks
+// and line ends as ASCII does (the Windows code pages, Latin-1), or UTF-16 with a byte
+// order mark. Without the mark UTF-16 cannot be told apart from binary data for sure,
+// and UTF-32 is not read; both are named in the message, so that the user knows what
+// to save the file as.
+DecodedText DecodeText(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    if (StartsWith(bytes, "\xFF\xFE\0\0"sv) || StartsWith(bytes, "\0\0\xFE\xFF"sv)) {
+        return {{}, "The file is UTF-32 text, which is not read: save it as UTF-8 text."};
+    }
+    if (StartsWith(bytes, "\xFF\xFE"sv)) {
+        return FromUtf16(bytes.substr(2), false);
+    }
+    if (StartsWith(bytes, "\xFE\xFF"sv)) {
+        return FromUtf16(bytes.substr(2), true);
+    }
+    if (StartsWith(bytes, ByteOrderMark)) {
+        bytes.remove_prefix(ByteOrderMark.size());
+    }
+    // Two ASCII characters with a zero byte after (or before) each are UTF-16.
+    if (bytes.size() >= 4) {
+        const auto zero = [&](std::size_t i) { return bytes[i] == '\0'; };
+        const char* order = nullptr;
+        if (!zero(0) && zero(1) && !zero(2) && zero(3)) {
+            order = "little-endian";
+        } else if (zero(0) && !zero(1) && zero(2) && !zero(3)) {
+            order = "big-endian";
+        }
+        if (order != nullptr) {
+            return {{},
+                    std::string("The file is UTF-16 text (") + order +
+                        ") without a byte order mark, which is not read: save it as UTF-8 "
+                        "text, or as UTF-16 with a byte order mark."};
+        }
+    }
+    return {std::string(bytes), {}};
+}
+
+// A line of text before the data that names its columns as impedance: "Impedance",
+// "Ohm" or the ohm sign, and no "dB" or "SPL".
+bool NamesImpedance(std::string_view line) {
+    std::string lower(line);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    const auto has = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
+    return (has("impedance") || has("ohm") || has("\xCE\xA9") || has("\xE2\x84\xA6")) &&
+           !has("db") && !has("spl");
+}
+
+MeasurementResult Parse(std::string_view bytes, std::optional<MeasurementKind> knownKind) {
     if (bytes.size() > MaxMeasurementBytes) {
         return Refused(TooLargeText());
     }
-    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-        bytes.remove_prefix(ByteOrderMark.size());
+    const DecodedText decoded = DecodeText(bytes);
+    if (!decoded.problem.empty()) {
+        return Refused(decoded.problem);
     }
+    const std::string_view text = decoded.text;
     MeasurementResult result;
     Measurement& m = result.measurement;
+    MeasurementKind kind = knownKind.value_or(MeasurementKind::Response);
     m.kind = kind;
     std::size_t columns = 0;  // set by the first data line
-    bool headerAllowed = true;
+    bool dataStarted = false;
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::string_view line = NextLine(bytes, pos);
+    while (pos < text.size()) {
+        const std::string_view line = NextLine(text, pos);
         ++lineNumber;
         if (IsBlankOrComment(line)) {
             continue;
         }
-        if (headerAllowed) {
-            headerAllowed = false;
-            if (!HasNumberField(line)) {
-                continue;
+        // Lines of text before the data: a title, settings, the names of the columns.
+        if (!dataStarted && IsTextLine(line)) {
+            if (!knownKind && NamesImpedance(line)) {
+                kind = MeasurementKind::Impedance;
+                m.kind = kind;
             }
+            continue;
         }
         const std::string prefix = LinePrefix(lineNumber);
         const Fields split = SplitFields(line);
         if (split.emptyField) {
             return Refused(prefix + "a field between separators is empty");
         }
+        const std::size_t count = split.fields.size();
+        // A first row at 0 Hz (the direct-current bin of a linear export) has no place
+        // on a logarithmic axis, and its level is often -inf: it is left out.
+        if (!dataStarted && (count == 2 || count == 3)) {
+            const ParsedNumber first = ParseNumber(split.fields[0], split.decimalComma);
+            if (first.status == NumberStatus::Number && first.value == 0.0) {
+                dataStarted = true;
+                result.note =
+                    "the row at 0 Hz on line " + std::to_string(lineNumber) + " is skipped";
+                continue;
+            }
+        }
+        dataStarted = true;
         const LineNumbers numbers = ReadNumbers(split);
         if (!numbers.refusal.empty()) {
             return Refused(prefix + numbers.refusal);
         }
-        const std::size_t count = split.fields.size();
         if (count < 2 || count > 3) {
             return Refused(prefix + "expected 2 or 3 numbers, found " + std::to_string(count));
         }
@@ -323,7 +467,42 @@ MeasurementResult ParseMeasurement(std::string_view bytes, MeasurementKind kind)
     return result;
 }
 
-MeasurementResult ReadMeasurementFile(const std::string& path, MeasurementKind kind) {
+}  // namespace
+
+MeasurementResult ParseMeasurement(std::string_view bytes, MeasurementKind kind) {
+    return Parse(bytes, kind);
+}
+
+MeasurementResult ParseMeasurement(std::string_view bytes) {
+    return Parse(bytes, std::nullopt);
+}
+
+std::optional<MeasurementKind> MeasurementKindOfName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (extension == "frd") {
+        return MeasurementKind::Response;
+    }
+    if (extension == "zma") {
+        return MeasurementKind::Impedance;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The bytes of the file at path, or the reason they cannot be read.
+MeasurementResult ReadBytes(const std::string& path, std::string& bytes) {
     // Without waiting: opening a pipe that nobody writes would otherwise never return.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.Get() < 0) {
@@ -339,7 +518,6 @@ MeasurementResult ReadMeasurementFile(const std::string& path, MeasurementKind k
     if (static_cast<unsigned long long>(info.st_size) > MaxMeasurementBytes) {
         return Refused(TooLargeText());
     }
-    std::string bytes;
     std::string chunk(std::size_t{64} * 1024, '\0');
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk.data(), chunk.size());
@@ -358,7 +536,27 @@ MeasurementResult ReadMeasurementFile(const std::string& path, MeasurementKind k
             return Refused(TooLargeText());
         }
     }
+    MeasurementResult read;
+    read.ok = true;
+    return read;
+}
+
+}  // namespace
+
+MeasurementResult ReadMeasurementFile(const std::string& path, MeasurementKind kind) {
+    std::string bytes;
+    if (MeasurementResult read = ReadBytes(path, bytes); !read.ok) {
+        return read;
+    }
     return ParseMeasurement(bytes, kind);
+}
+
+MeasurementResult ReadMeasurementFile(const std::string& path) {
+    std::string bytes;
+    if (MeasurementResult read = ReadBytes(path, bytes); !read.ok) {
+        return read;
+    }
+    return Parse(bytes, MeasurementKindOfName(path));
 }
 
 std::optional<double> InterpolateMeasurement(const Measurement& measurement, double f) {

@@ -3,15 +3,22 @@
 // in degrees), and the offset that lays a measured response over the model's curve.
 //
 // What the reader accepts:
-// - Line ends CR LF, LF or CR; a UTF-8 byte order mark at the start is skipped.
+// - Text in UTF-8 (a byte order mark at the start is skipped), in any encoding that
+//   writes digits, blanks and line ends as ASCII does, or in UTF-16 with a byte order
+//   mark. UTF-16 without the mark and UTF-32 are refused with a message naming them.
+// - Line ends CR LF, LF or CR.
 // - Blank lines, and comment lines whose first non-blank character is '*', '#' or ';'.
 // - Data lines of two or three numbers separated by blanks or tabs, or by one comma or
 //   semicolon (with blanks around it if wanted). Two separators in a row, or one at the
 //   end of the line, leave an empty field and are refused. The decimal mark is the
-//   point, whatever the system's language; an exponent (1.5e3) and a leading + are fine.
-// - One header line of column names ("Freq(Hz) SPL(dB) Phase"): the first line that is
-//   neither blank nor a comment is skipped when none of its words is a number. Any later
-//   line without numbers, or a first line that mixes words and numbers, is refused.
+//   point, whatever the system's language; on a line whose columns are separated by
+//   semicolons or tabs a comma is a decimal mark too ("20,5;85,25"). An exponent (1.5e3)
+//   and a leading + are fine.
+// - Lines of text before the data (a title, settings, the column names "Freq(Hz)
+//   SPL(dB) Phase"): every line before the first data line whose first field is no
+//   number is skipped. Once the data started, a line without numbers is refused.
+// - A first data line at 0 Hz (the direct-current row of a linear export) is skipped
+//   whatever its other numbers, and the result's note says so.
 // - Every data line has as many numbers as the first one.
 // - Frequencies are above 0 Hz and at most 1 MHz, and strictly ascending: a file out of
 //   order is refused rather than sorted, since it is more likely a different layout
@@ -62,18 +69,30 @@ struct MeasurementResult {
     bool ok = false;
     Measurement measurement;  // only meaningful when ok
     std::string message;      // why the file was refused, when not ok
+    std::string note;         // what of a file that was read is left out, or empty
 };
 
 // The problem with one point's numbers, or nothing when the point is within the
 // ranges above (the order of the points is not looked at).
 std::optional<std::string> PointProblem(MeasurementKind kind, const FrequencyPoint& point);
 
-// Bytes of a measurement file to points.
+// Bytes of a measurement file to points of the given kind.
 MeasurementResult ParseMeasurement(std::string_view bytes, MeasurementKind kind);
+// The same, the kind taken from the lines of text before the data: an impedance when
+// one of them names "Impedance", "Ohm" or the ohm sign and neither "dB" nor "SPL"
+// ("Freq(Hz) Impedance(Ohm) Phase(deg)"), otherwise a response. Comments are not
+// looked at: a response's comment may well name the ohms it was driven into.
+MeasurementResult ParseMeasurement(std::string_view bytes);
+
+// The kind a file's name gives: ".frd" a response, ".zma" an impedance (in any case);
+// nothing for other names.
+std::optional<MeasurementKind> MeasurementKindOfName(std::string_view path);
 
 // Reads and parses the file at path. A file that cannot be read gives the file error's
 // text ("File not found", "Permission denied", ...); only regular files are read.
 MeasurementResult ReadMeasurementFile(const std::string& path, MeasurementKind kind);
+// The same, of the kind its name gives, else of the kind its text gives.
+MeasurementResult ReadMeasurementFile(const std::string& path);
 
 // The measured value at frequency f, interpolated linearly in log frequency between the
 // two points around it (a point's own value at its frequency). Nothing when f lies

@@ -76,9 +76,40 @@ std::vector<core::Segment> MeasurementSegments(const files::Measurement& measure
     return segments;
 }
 
-void DrawMeasurement(QPainter& painter, Target target, const files::Measurement& measurement,
-                     double offsetDb, double xOff, double yOff) {
-    const std::vector<core::Segment> segments = MeasurementSegments(measurement, offsetDb);
+std::vector<core::Segment> MeasurementSegmentsOnAxis(const files::Measurement& measurement,
+                                                     const core::LevelAxis& axis) {
+    std::vector<core::Segment> segments;
+    const std::vector<CurvePoint> inside = PointsInsideFrame(measurement, 0.0);
+    segments.reserve(inside.size());
+    const double margin = (axis.top - axis.bottom) / 2100.0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    for (std::size_t n = 0; n < inside.size(); ++n) {
+        const double value = std::clamp(inside[n].level, axis.bottom, axis.top);
+        const double x = inside[n].x;
+        const double y = core::AxisY(axis, value);
+        if (n > 0 && value > axis.bottom + margin && value < axis.top - margin) {
+            segments.push_back({x0, y0, x, y});
+        }
+        x0 = x;
+        y0 = y;
+    }
+    return segments;
+}
+
+std::optional<std::pair<double, double>> MeasurementRangeInsideFrame(
+    const files::Measurement& measurement) {
+    std::optional<std::pair<double, double>> range;
+    for (const CurvePoint& point : PointsInsideFrame(measurement, 0.0)) {
+        range = range ? std::make_pair(std::min(range->first, point.level),
+                                       std::max(range->second, point.level))
+                      : std::make_pair(point.level, point.level);
+    }
+    return range;
+}
+
+void DrawMeasurementSegments(QPainter& painter, Target target,
+                             const std::vector<core::Segment>& segments, double xOff, double yOff) {
     if (segments.empty()) {
         return;
     }
@@ -99,6 +130,12 @@ void DrawMeasurement(QPainter& painter, Target target, const files::Measurement&
     painter.setPen(pen);
     painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
     painter.restore();
+}
+
+void DrawMeasurement(QPainter& painter, Target target, const files::Measurement& measurement,
+                     double offsetDb, double xOff, double yOff) {
+    DrawMeasurementSegments(painter, target, MeasurementSegments(measurement, offsetDb), xOff,
+                            yOff);
 }
 
 }  // namespace vantor::graph

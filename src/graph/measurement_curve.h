@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QPainter>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/graph_geometry.h"
@@ -27,8 +29,22 @@ QColor MeasurementColour();
 std::vector<core::Segment> MeasurementSegments(const files::Measurement& measurement,
                                                double offsetDb);
 
-// Draws those segments in MeasurementColour, as wide as a grid line (GridLineWidth), shifted by
+// The segments of a measured impedance on a view's axis, as the view's curves are drawn:
+// cut at the frame as above, each value clipped to the axis and a segment drawn only
+// towards a value inside the axis by more than 1/2100 of its height.
+std::vector<core::Segment> MeasurementSegmentsOnAxis(const files::Measurement& measurement,
+                                                     const core::LevelAxis& axis);
+
+// The lowest and highest measured value between 10 Hz and 800 Hz (the values where the
+// line is cut at the frame included); nothing when no point lies there.
+std::optional<std::pair<double, double>> MeasurementRangeInsideFrame(
+    const files::Measurement& measurement);
+
+// Draws segments in MeasurementColour, as wide as a grid line (GridLineWidth), shifted by
 // (xOff, yOff) drawing units. Clears nothing; drawn after the box curves it lies on top of them.
+void DrawMeasurementSegments(QPainter& painter, Target target,
+                             const std::vector<core::Segment>& segments, double xOff, double yOff);
+// The segments of a measured response (MeasurementSegments), drawn so.
 void DrawMeasurement(QPainter& painter, Target target, const files::Measurement& measurement,
                      double offsetDb, double xOff, double yOff);
 

@@ -300,22 +300,26 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
     return view.captions;
 }
 
+QFont GraphTextFont(const QPaintDevice& device) {
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    // A painter applies a pixel ratio only from 1 up; an image drawn smaller than its
+    // drawing units (a ratio below 1) has its text made smaller here.
+    const double below = std::min(1.0, device.devicePixelRatioF());
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(9.0 * device.logicalDpiY() / 72.0 * below))));
+    return font;
+}
+
 void DrawGraphText(QPainter& painter, QPointF at, Qt::Alignment alignment, const QString& text,
                    const QColor& colour, const QColor& background) {
     if (text.isEmpty()) {
         return;
     }
-    const QPaintDevice* device = painter.device();
     const QPointF point = painter.transform().map(at);
     painter.save();
     painter.resetTransform();
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    // A painter applies a pixel ratio only from 1 up; an image drawn smaller than its
-    // drawing units (a ratio below 1) has its text made smaller here.
-    const double below = std::min(1.0, device->devicePixelRatioF());
-    font.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(9.0 * device->logicalDpiY() / 72.0 * below))));
+    const QFont font = GraphTextFont(*painter.device());
     painter.setFont(font);
     painter.setPen(colour);
     const QFontMetricsF metrics(font);

@@ -129,6 +129,10 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
 F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityView& view,
                               double xOff, double yOff);
 
+// The font of text on the graph: Arial 9 point bold at the device's resolution, in
+// device pixels (for a painter without a world transform).
+QFont GraphTextFont(const QPaintDevice& device);
+
 // Text on the graph at a point of the drawing units, unstretched, in Arial 9 point bold
 // at the device's resolution; `alignment` places the text's box at the point
 // (Qt::AlignCenter centres it, Qt::AlignRight | Qt::AlignBottom puts its bottom-right

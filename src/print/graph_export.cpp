@@ -76,7 +76,8 @@ graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const core::Des
         graph::MakeQuantityView(core::Quantity::Level, state, core::DriverDetails{}, charted));
 }
 
-graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::QuantityView& view) {
+graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::QuantityView& view,
+                                   const graph::MeasurementLayer* measurement) {
     painter.save();
     const double scale = width / PictureWidth;
     // Window twips to picture pixels, on top of whatever the caller set.
@@ -122,6 +123,9 @@ graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::Qu
     graph::DrawQuantityGrid(painter, graph::Target::Screen, view.axis, 0, 0);
     graph::F3Captions captions =
         graph::DrawQuantityCurves(painter, graph::Target::Screen, view, 0, 0);
+    if (measurement != nullptr) {
+        graph::DrawMeasurementLayer(painter, graph::Target::Screen, view, *measurement, 0, 0);
+    }
     painter.restore();
     return captions;
 }
@@ -133,7 +137,8 @@ ExportResult WriteGraphPng(const QString& path, int width, const core::DesignSta
         graph::MakeQuantityView(core::Quantity::Level, state, core::DriverDetails{}, charted));
 }
 
-ExportResult WriteGraphPng(const QString& path, int width, const graph::QuantityView& view) {
+ExportResult WriteGraphPng(const QString& path, int width, const graph::QuantityView& view,
+                           const graph::MeasurementLayer* measurement) {
     ExportResult result;
     if (!ValidWidth(width)) {
         result.error = WidthError();
@@ -144,7 +149,7 @@ ExportResult WriteGraphPng(const QString& path, int width, const graph::Quantity
     image.fill(graph::WindowBackground());
     {
         QPainter painter(&image);
-        DrawGraphPicture(painter, PaintedWidth(width), view);
+        DrawGraphPicture(painter, PaintedWidth(width), view, measurement);
     }
     image.setDevicePixelRatio(1.0);
     QSaveFile file(path);
@@ -172,7 +177,8 @@ ExportResult WriteGraphSvg(const QString& path, int width, const core::DesignSta
         graph::MakeQuantityView(core::Quantity::Level, state, core::DriverDetails{}, charted));
 }
 
-ExportResult WriteGraphSvg(const QString& path, int width, const graph::QuantityView& view) {
+ExportResult WriteGraphSvg(const QString& path, int width, const graph::QuantityView& view,
+                           const graph::MeasurementLayer* measurement) {
     ExportResult result;
     if (!ValidWidth(width)) {
         result.error = WidthError();
@@ -199,7 +205,7 @@ ExportResult WriteGraphSvg(const QString& path, int width, const graph::Quantity
             result.error = QStringLiteral("The SVG picture could not be started.");
             return result;
         }
-        DrawGraphPicture(painter, PaintedWidth(width), view);
+        DrawGraphPicture(painter, PaintedWidth(width), view, measurement);
         painter.end();
     }
     if (!file.commit()) {

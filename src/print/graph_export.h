@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "core/design_state.h"
+#include "graph/measurement_overlay.h"
 #include "graph/response_graph.h"
 
 namespace vantor::print {
@@ -31,8 +32,11 @@ int PictureHeightFor(int width);
 graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const core::DesignState& state,
                                    const graph::ChartFlags& charted);
 // The same picture of any view (graph::MakeQuantityView): its level labels, grid, limit
-// line and curves, or its message. The Response view gives the picture above.
-graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::QuantityView& view);
+// line and curves, or its message. The Response view gives the picture above. A
+// measurement, when given, is drawn over it as the designer draws it
+// (graph::DrawMeasurementLayer; the view's axis fitted to it beforehand).
+graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::QuantityView& view,
+                                   const graph::MeasurementLayer* measurement = nullptr);
 
 struct ExportResult {
     bool ok = false;
@@ -45,8 +49,10 @@ ExportResult WriteGraphPng(const QString& path, int width, const core::DesignSta
                            const graph::ChartFlags& charted);
 ExportResult WriteGraphSvg(const QString& path, int width, const core::DesignState& state,
                            const graph::ChartFlags& charted);
-// The same of any view.
-ExportResult WriteGraphPng(const QString& path, int width, const graph::QuantityView& view);
-ExportResult WriteGraphSvg(const QString& path, int width, const graph::QuantityView& view);
+// The same of any view, with a measurement when given.
+ExportResult WriteGraphPng(const QString& path, int width, const graph::QuantityView& view,
+                           const graph::MeasurementLayer* measurement = nullptr);
+ExportResult WriteGraphSvg(const QString& path, int width, const graph::QuantityView& view,
+                           const graph::MeasurementLayer* measurement = nullptr);
 
 }  // namespace vantor::print

@@ -223,8 +223,9 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     const double pageY = device->height() / LogicalPageHeight;
     const double twipsX = pageX * TwipsPerInch / device->logicalDpiX();
     const double twipsY = pageY * TwipsPerInch / device->logicalDpiY();
-    const graph::QuantityView view =
-        graph::MakeQuantityView(input.quantity, input.state, input.details, input.charted);
+    const graph::QuantityView view = graph::FitViewToMeasurement(
+        graph::MakeQuantityView(input.quantity, input.state, input.details, input.charted),
+        input.measurement, input.details);
     const std::array<QString, 8> levels = graph::LevelLabelTexts(view.axis);
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const LabelPosition& at = LevelLabelPositions[n];
@@ -246,6 +247,8 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     graph::DrawQuantityGrid(painter, graph::Target::Printer, view.axis, GraphOffsetX, GraphOffsetY);
     graph::F3Captions captions = graph::DrawQuantityCurves(painter, graph::Target::Printer, view,
                                                            GraphOffsetX, GraphOffsetY);
+    graph::DrawMeasurementLayer(painter, graph::Target::Printer, view, input.measurement,
+                                GraphOffsetX, GraphOffsetY);
     painter.restore();
     return captions;
 }

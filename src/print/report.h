@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/design_state.h"
+#include "graph/measurement_overlay.h"
 #include "graph/response_graph.h"
 
 namespace vantor::print {
@@ -38,6 +39,8 @@ struct ReportInput {
     QDateTime now;
     core::Quantity quantity = core::Quantity::Level;
     core::DriverDetails details{};
+    // A measurement drawn over the graph as the designer draws it; none by default.
+    graph::MeasurementLayer measurement{};
 };
 
 // The logical page of the graph part, stretched over the printable area.

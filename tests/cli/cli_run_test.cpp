@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -456,6 +458,83 @@ TEST_F(CliTest, ManualPageListsEveryCommand) {
     EXPECT_GE(listed, 4);
     EXPECT_NE(manual.find("\\-\\-version"), std::string::npos);
     EXPECT_NE(manual.find("\\-\\-strict"), std::string::npos);
+}
+
+// The manual page as text: the escapes of its hyphens and fonts taken out.
+std::string ManualText(const std::string& manual) {
+    std::string text;
+    for (std::size_t i = 0; i < manual.size(); ++i) {
+        if (manual[i] == '\\' && i + 1 < manual.size() && manual[i + 1] == '-') {
+            continue;
+        }
+        if (manual.compare(i, 2, "\\f") == 0 && i + 2 < manual.size()) {
+            i += 2;
+            continue;
+        }
+        text.push_back(manual[i]);
+    }
+    return text;
+}
+
+// The long options a command's help lists on its option lines ("  --fs TEXT, ...").
+std::vector<std::string> HelpOptions(const std::string& help) {
+    std::vector<std::string> options;
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  -", 0) != 0) {
+            continue;
+        }
+        for (std::size_t at = line.find("--"); at != std::string::npos;
+             at = line.find("--", at + 2)) {
+            std::size_t end = at + 2;
+            while (end < line.size() &&
+                   (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '-')) {
+                ++end;
+            }
+            options.push_back(line.substr(at, end - at));
+            at = end - 2;
+        }
+    }
+    return options;
+}
+
+// The drawing commands: their help offers the measurement, and the manual page
+// describes every option their help lists, in the commands from their entry on or among
+// the design options.
+TEST_F(CliTest, ManualPageDescribesTheOptionsOfTheDrawingCommands) {
+    if (Cli({"--help"}).out.find("  graph ") == std::string::npos) {
+        GTEST_SKIP() << "built without the drawing commands";
+    }
+    const std::string manual = ManualText(ReadAll(VANTOR_CLI_MANUAL));
+    const std::size_t commands = manual.find(".SH COMMANDS\n");
+    const std::size_t designOptions = manual.find(".SH DESIGN OPTIONS\n");
+    ASSERT_NE(commands, std::string::npos);
+    ASSERT_NE(designOptions, std::string::npos);
+    const std::string designSection =
+        manual.substr(designOptions, manual.find(".SH ", designOptions + 1) - designOptions);
+    for (const std::string command : {"graph", "report"}) {
+        SCOPED_TRACE(command);
+        const CliRun help = Cli({command, "--help"});
+        ASSERT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find("[--measurement FILE [--match-hz F] [--match-box N]]"),
+                  std::string::npos)
+            << help.out;
+        const std::vector<std::string> options = HelpOptions(help.out);
+        for (const char* measurement : {"--measurement", "--match-hz", "--match-box"}) {
+            EXPECT_NE(std::find(options.begin(), options.end(), measurement), options.end())
+                << measurement;
+        }
+        const std::size_t entry = manual.find(".TP\n.B " + command + "\n", commands);
+        ASSERT_NE(entry, std::string::npos);
+        const std::string commandText = manual.substr(entry, designOptions - entry);
+        EXPECT_GE(options.size(), 20u);
+        for (const std::string& option : options) {
+            EXPECT_TRUE(commandText.find(option) != std::string::npos ||
+                        designSection.find(option) != std::string::npos)
+                << option;
+        }
+    }
 }
 
 TEST_F(CliTest, HelpGoesToStdoutWithExitZero) {

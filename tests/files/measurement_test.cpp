@@ -1,6 +1,7 @@
 #include "files/measurement.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ struct AcceptedFile {
     Points points;
     bool hasPhase;
     MeasurementKind kind = MeasurementKind::Response;
+    std::string note = "";
 };
 
 void PrintTo(const AcceptedFile& row, std::ostream* out) {
@@ -48,6 +50,18 @@ TEST_P(MeasurementAccepted, ReadsEveryPoint) {
     EXPECT_EQ(read.measurement.hasPhase, r.hasPhase);
     EXPECT_EQ(read.measurement.kind, r.kind);
     EXPECT_TRUE(read.message.empty());
+    EXPECT_EQ(read.note, r.note);
+}
+
+// Text as UTF-16 with its byte order mark first.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 const Points TwoWithPhase = {{10, 80.5, -45}, {20, 82, 30}};
@@ -90,6 +104,35 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedFile{"NegativeLevelsAreFineForAResponse", "10 -3 0\n20 -120.25 0\n",
                      Points{{10, -3, 0}, {20, -120.25, 0}}, true}));
 
+// Measurement files as other programs write them: text before the data, a first row at
+// 0 Hz, decimal commas, UTF-16.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeasurementAccepted,
+    ::testing::Values(
+        AcceptedFile{"SeveralTextLinesBeforeTheData",
+                     "Woofer W300 in 50 l\nDate: 2024-03-01 14:22\nSample rate: 48000 Hz\n"
+                     "Smoothing 1/12 octave\n\"Freq(Hz)\"\t\"SPL(dB)\"\t\"Phase\"\n"
+                     "10 80.5 -45\n20 82 30\n",
+                     TwoWithPhase, true},
+        AcceptedFile{"FirstLineMixesWordsAndNumbers", "Freq 10\n10 80.5\n20 82\n", TwoWithoutPhase,
+                     false},
+        AcceptedFile{"FirstRowAtZeroHz", "0 -inf 0\n10 80.5 -45\n20 82 30\n", TwoWithPhase, true,
+                     MeasurementKind::Response, "the row at 0 Hz on line 1 is skipped"},
+        AcceptedFile{"ZeroHzAfterTheHeader", "* linear\nFreq;SPL\n0,000;-300\n10;80,5\n20;82\n",
+                     TwoWithoutPhase, false, MeasurementKind::Response,
+                     "the row at 0 Hz on line 3 is skipped"},
+        AcceptedFile{"ZeroHzImpedanceRow", "0 6.1 0\n10 7.5 40\n", Points{{10, 7.5, 40}}, true,
+                     MeasurementKind::Impedance, "the row at 0 Hz on line 1 is skipped"},
+        AcceptedFile{"DecimalCommaWithSemicolons", "10;80,5;-45\n20,0 ; 82 ; 30,0\n", TwoWithPhase,
+                     true},
+        AcceptedFile{"DecimalCommaWithTabs", "10\t80,5\t-45\n20\t82,0\t30\n", TwoWithPhase, true},
+        AcceptedFile{"DecimalPointWithSemicolons", "10;80.5;-45\n20;82;30\n", TwoWithPhase, true},
+        AcceptedFile{"Utf16LittleEndian",
+                     Utf16(u"* \u2126 meter\r\n10 80.5 -45\r\n20 82 30\r\n", false), TwoWithPhase,
+                     true},
+        AcceptedFile{"Utf16BigEndian", Utf16(u"Freq\tSPL\n10\t80,5\n20\t82\n", true),
+                     TwoWithoutPhase, false}));
+
 struct RefusedFile {
     const char* name;
     std::string bytes;
@@ -126,18 +169,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"DoubleSign", "10 +-80\n", "line 1: \"+-80\" is not a number"},
         RefusedFile{"TwoCommas", "10,,80\n", "line 1: a field between separators is empty"},
         RefusedFile{"TrailingComma", "10,80,\n", "line 1: a field between separators is empty"},
-        RefusedFile{"LeadingSemicolonIsAComment", "10 80\n ;20 80\n30,;80\n",
+        RefusedFile{"LeadingSemicolonIsAComment", "10 80\n ;20 80\n30;;80\n",
                     "line 3: a field between separators is empty"},
         RefusedFile{"OneNumber", "10 80\n20\n", "line 2: expected 2 or 3 numbers, found 1"},
         RefusedFile{"FourNumbers", "10 80 0 1\n", "line 1: expected 2 or 3 numbers, found 4"},
-        RefusedFile{"DecimalComma", "10,5;80,2\n", "line 1: expected 2 or 3 numbers, found 4"},
+        RefusedFile{"DecimalCommaBetweenCommas", "10,5,80,2\n",
+                    "line 1: expected 2 or 3 numbers, found 4"},
+        RefusedFile{"DecimalCommaTwice", "10;80,2,5\n", "line 1: \"80,2,5\" is not a number"},
         RefusedFile{"ColumnCountChanges", "10 80 0\n20 81 0\n30 82\n",
                     "line 3: 2 numbers where the lines before have 3"},
         RefusedFile{"Descending", "20 80\n10 81\n",
                     "line 2: the frequency 10 Hz is not above the one before (20 Hz)"},
         RefusedFile{"RepeatedFrequency", "10 80\n10 81\n",
                     "line 2: the frequency 10 Hz is not above the one before (10 Hz)"},
-        RefusedFile{"ZeroFrequency", "0 80\n", "line 1: the frequency 0 Hz is not above 0 Hz"},
+        RefusedFile{"OnlyARowAtZeroHz", "0 80\n", "The file holds no measurement points."},
+        RefusedFile{"ZeroFrequencyAfterTheFirstRow", "10 80\n0 80\n",
+                    "line 2: the frequency 0 Hz is not above 0 Hz"},
+        RefusedFile{"SecondRowAtZeroHz", "0 80\n0 81\n",
+                    "line 2: the frequency 0 Hz is not above 0 Hz"},
         RefusedFile{"NegativeFrequency", "-10 80\n",
                     "line 1: the frequency -10 Hz is not above 0 Hz"},
         RefusedFile{"FrequencyAboveOneMegahertz", "2e6 80\n",
@@ -152,10 +201,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1: the impedance 1e+10 ohms is above 1e+09 ohms",
                     MeasurementKind::Impedance},
         RefusedFile{"WordsAfterData", "10 80\nfreq dB\n", "line 2: \"freq\" is not a number"},
-        RefusedFile{"FirstLineMixesWordsAndNumbers", "Freq 10\n20 80\n",
-                    "line 1: \"Freq\" is not a number"},
-        RefusedFile{"SecondHeaderLine", "Freq dB\nHz dB\n10 80\n",
-                    "line 2: \"Hz\" is not a number"},
+        RefusedFile{"TextAfterData", "Freq dB\n10 80\nHz dB\n20 80\n",
+                    "line 3: \"Hz\" is not a number"},
+        RefusedFile{"NumberThenWordsBeforeTheData", "48000 Hz\n10 80\n",
+                    "line 1: \"Hz\" is not a number"},
+        RefusedFile{"Utf16WithoutByteOrderMark",
+                    std::string("1\0"
+                                "0\0 \0"
+                                "8\0"
+                                "0\0",
+                                10),
+                    "The file is UTF-16 text (little-endian) without a byte order mark, which is "
+                    "not read: save it as UTF-8 text, or as UTF-16 with a byte order mark."},
+        RefusedFile{"Utf16BigEndianWithoutByteOrderMark",
+                    std::string("\0"
+                                "1\0"
+                                "0\0 \0"
+                                "8",
+                                8),
+                    "The file is UTF-16 text (big-endian) without a byte order mark, which is "
+                    "not read: save it as UTF-8 text, or as UTF-16 with a byte order mark."},
+        RefusedFile{"Utf32",
+                    std::string("\xFF\xFE\0\0"
+                                "1\0\0\0",
+                                8),
+                    "The file is UTF-32 text, which is not read: save it as UTF-8 text."},
+        RefusedFile{"Utf16CutInTheMiddleOfACharacter",
+                    std::string("\xFF\xFE"
+                                "1\0"
+                                "0",
+                                5),
+                    "The file ends in the middle of a UTF-16 character."},
+        RefusedFile{"Utf16LinesCounted", Utf16(u"10 80\r\n20 x\r\n", false),
+                    "line 2: \"x\" is not a number"},
         RefusedFile{"LinesCountedAcrossLineEnds", "* a\r\n\r\n10 80\r\r\n20 x\n",
                     "line 5: \"x\" is not a number"},
         RefusedFile{"ControlBytesShownAsQuestionMarks", std::string("10 8\0\x01\xFF\n", 7),
@@ -204,6 +282,49 @@ TEST(MeasurementFile, ReadsAFileAndReportsFileErrors) {
               "Path/File access error");
     EXPECT_EQ(ReadMeasurementFile("/dev/null", MeasurementKind::Response).message,
               "Path/File access error");
+}
+
+// A file's kind: its name's extension, else the column names before the data.
+TEST(MeasurementKindOf, NameFirstThenTheColumnNames) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        MeasurementKind kind;
+    };
+    const std::string impedanceColumns = "Freq(Hz)\tImpedance(Ohm)\tPhase(deg)\n10\t7.5\t40\n";
+    const Case cases[] = {
+        {"FrdExtension", "w.frd", "10 7.5 40\n", MeasurementKind::Response},
+        {"ZmaExtension", "w.zma", "10 7.5 40\n", MeasurementKind::Impedance},
+        {"ZmaInCapitals", "W.ZMA", "10 7.5 40\n", MeasurementKind::Impedance},
+        {"FrdNamedOhmsStaysAResponse", "w.frd", impedanceColumns, MeasurementKind::Response},
+        {"TextFileWithoutColumnNames", "w.txt", "10 7.5 40\n", MeasurementKind::Response},
+        {"TextFileNamingImpedance", "w.txt", impedanceColumns, MeasurementKind::Impedance},
+        {"CsvNamingOhms", "w.csv", "Hz;Ohm;Deg\n10;7,5;40\n", MeasurementKind::Impedance},
+        {"OhmSign", "w.txt", "Hz \xE2\x84\xA6 deg\n10 7.5 40\n", MeasurementKind::Impedance},
+        {"ColumnsInDecibels", "w.txt", "Freq SPL(dB) Phase\n10 7.5 40\n",
+         MeasurementKind::Response},
+        {"OhmsInACommentOnly", "w.txt", "* 2.83 V into 8 ohms\n10 7.5 40\n",
+         MeasurementKind::Response},
+        {"NoExtension", "measured", impedanceColumns, MeasurementKind::Impedance},
+    };
+    ScratchDirectory dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.file);
+        WriteBytes(path, c.bytes);
+        const MeasurementResult read = ReadMeasurementFile(path);
+        ASSERT_TRUE(read.ok) << read.message;
+        EXPECT_EQ(read.measurement.kind, c.kind);
+        EXPECT_EQ(read.measurement.points, (Points{{10, 7.5, 40}}));
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(MeasurementKindOfName("/a.b/c"), std::nullopt);
+    EXPECT_EQ(MeasurementKindOfName("/a.zma/c.Frd"), MeasurementKind::Response);
+    // An impedance's own limits hold once its kind is known: no negative ohms.
+    const std::string path = dir.File("negative.txt");
+    WriteBytes(path, "Hz Ohm\n10 -1\n");
+    EXPECT_EQ(ReadMeasurementFile(path).message, "line 2: the impedance -1 ohms is negative");
 }
 
 // Linear in log frequency, computed here with base-10 logarithms.

@@ -10,7 +10,9 @@
 #include <map>
 
 #include "core/graph_geometry.h"
+#include "core/quantities.h"
 #include "core/response.h"
+#include "graph/measurement_overlay.h"
 #include "pdf_reading.h"
 #include "print/graph_export.h"
 
@@ -66,6 +68,9 @@ private slots:
     void BadRequests_data();
     void BadRequests();
     void ViewsTakeTheDesignsDetails();
+    void MeasurementOverTheGraph_data();
+    void MeasurementOverTheGraph();
+    void MeasurementOnTheReport();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -339,6 +344,26 @@ void TestCliExports::BadRequests_data() {
         << QStringList{"graph", spk, "-o", "@dir/q.svg", "--quantity", "loudness"} << 2;
     QTest::newRow("report with a refused detail")
         << QStringList{"report", spk, "--re", "0", "-o", "@dir/r4.pdf"} << 2;
+    QTest::newRow("match frequency without a measurement")
+        << QStringList{"graph", spk, "-o", "@dir/m1.svg", "--match-hz", "40"} << 2;
+    QTest::newRow("match box without a measurement")
+        << QStringList{"report", spk, "-o", "@dir/m1.pdf", "--match-box", "2"} << 2;
+    QTest::newRow("match box 7")
+        << QStringList{"graph",         spk,          "-o",          "@dir/m1.svg",
+                       "--measurement", "@dir/m.txt", "--match-box", "7"}
+        << 2;
+    QTest::newRow("match frequency 0")
+        << QStringList{"graph",         spk,          "-o",         "@dir/m1.svg",
+                       "--measurement", "@dir/m.txt", "--match-hz", "0"}
+        << 2;
+    QTest::newRow("strict with a unit on the match frequency")
+        << QStringList{"graph",      spk,          "-o",   "@dir/m1.svg", "--measurement",
+                       "@dir/m.txt", "--match-hz", "40Hz", "--strict"}
+        << 2;
+    QTest::newRow("measurement missing")
+        << QStringList{"graph", spk, "-o", "@dir/m1.svg", "--measurement", "@dir/none.frd"} << 1;
+    QTest::newRow("measurement refused")
+        << QStringList{"report", spk, "-o", "@dir/m1.pdf", "--measurement", "@dir/report.pdf"} << 1;
 }
 
 void TestCliExports::BadRequests() {
@@ -365,6 +390,8 @@ void TestCliExports::BadRequests() {
     }
     QVERIFY(!QFile::exists(Path(QStringLiteral("g.jpg"))));
     QVERIFY(!QFile::exists(Path(QStringLiteral("r3.pdf"))));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("m1.svg"))));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("m1.pdf"))));
 }
 
 QTEST_MAIN(TestCliExports)
@@ -393,6 +420,123 @@ void TestCliExports::ViewsTakeTheDesignsDetails() {
     QVERIFY(message.open(QIODevice::ReadOnly));
     QVERIFY2(message.readAll().contains("Excursion needs Re, Bl and Sd"),
              "no missing-details text");
+}
+
+namespace {
+
+// The design of the speaker file initTestCase writes, for the offsets by hand.
+core::DesignState SavedDesign() {
+    core::DesignState state;
+    state.fs = 30;
+    state.Qts = 0.5f;
+    state.Vas = 50;
+    state.Vb(2) = 50;
+    state.Vb(3) = 54.2f;
+    state.fb(3) = 29.2f;
+    state.Vb(4) = 30;
+    state.fb(4) = 40;
+    return state;
+}
+
+// A linear export: column names, a first row at 0 Hz, decimal commas; flat at 85 dB.
+const QByteArray MeasuredText = "Freq;SPL;Phase\n0;-300;0\n20;85;0\n200;85,0;-20\n2000;85;-60\n";
+const QByteArray MeasuredImpedance = "10 8 0\n30 60 0\n50 12 0\n300 7 0\n2000 9 0\n";
+
+int OrangePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) | 0xff000000u) == Rgb(255, 128, 0) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void TestCliExports::MeasurementOverTheGraph_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("legend");
+    QTest::addColumn<bool>("curve");
+    const core::DesignState state = SavedDesign();
+    const auto offset = [&](int box, double hz) {
+        return QString::fromStdString(graph::SignedDbText(*core::LevelDb(state, box, hz) - 85.0));
+    };
+    QTest::newRow("response, matched by default")
+        << QStringList{"--measurement", "@dir/m.txt"}
+        << "Measured: m.txt, offset " + offset(2, 200.0) << true;
+    QTest::newRow("response, matched to box 3 at 40 Hz")
+        << QStringList{"--measurement", "@dir/m.txt", "--match-hz", "40", "--match-box", "3"}
+        << "Measured: m.txt, offset " + offset(3, 40.0) << true;
+    QTest::newRow("response, in another view")
+        << QStringList{"--measurement", "@dir/m.txt", "--quantity", "phase"}
+        << "The measurement shows in the Response view only" << false;
+    QTest::newRow("impedance, in the Impedance view")
+        << QStringList{"--measurement", "@dir/drive.zma",
+                       "--quantity",    "impedance",
+                       "--re",          "6.2",
+                       "--bl",          "9.5",
+                       "--sd",          "214",
+                       "--qes",         "0.6"}
+        << "Measured: drive.zma" << true;
+    QTest::newRow("impedance, never as a level")
+        << QStringList{"--measurement", "@dir/drive.zma"}
+        << "The measured impedance shows in the Impedance view only" << false;
+}
+
+// graph --measurement draws the measured curve and its legend as the designer does.
+void TestCliExports::MeasurementOverTheGraph() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, legend);
+    QFETCH(bool, curve);
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("m.txt"), MeasuredText},
+                                      std::pair{QStringLiteral("drive.zma"), MeasuredImpedance}}) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    for (QString& option : options) {
+        option.replace(QStringLiteral("@dir"), dir_.path());
+    }
+    const QString svg = Path(QStringLiteral("measured.svg"));
+    const QString png = Path(QStringLiteral("measured.png"));
+    const Run drawnSvg = Cli(QStringList{"graph", speakerFile_, "-o", svg} + options);
+    QVERIFY2(drawnSvg.exitCode == 0, drawnSvg.err.constData());
+    const Run drawnPng = Cli(QStringList{"graph", speakerFile_, "-o", png} + options);
+    QVERIFY2(drawnPng.exitCode == 0, drawnPng.err.constData());
+    // The row at 0 Hz is named once on standard error; nothing else is said.
+    QCOMPARE(drawnPng.err,
+             options[1].endsWith(QStringLiteral("m.txt"))
+                 ? "vantor-cli: " + options[1].toUtf8() + ": the row at 0 Hz on line 2 is skipped\n"
+                 : QByteArray());
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray picture = file.readAll();
+    QVERIFY2(picture.contains(legend.toUtf8()), qPrintable(legend));
+    const QImage image(png, "PNG");
+    QVERIFY(!image.isNull());
+    const int orange = OrangePixels(image);
+    QVERIFY2(curve ? orange > 200 : orange == 0, qPrintable(QString::number(orange)));
+}
+
+void TestCliExports::MeasurementOnTheReport() {
+    QFile measured(Path(QStringLiteral("m.txt")));
+    QVERIFY(measured.open(QIODevice::WriteOnly));
+    measured.write(MeasuredText);
+    measured.close();
+    const QString pdf = Path(QStringLiteral("measured.pdf"));
+    const Run run = Cli({QStringLiteral("report"), speakerFile_, QStringLiteral("-o"), pdf,
+                         QStringLiteral("--measurement"), measured.fileName(),
+                         QStringLiteral("--match-box=4")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const testing::PdfText text = testing::ReadPdfText(pdf);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    const testing::PdfWord* word = text.Find(QStringLiteral("Measured:"));
+    QVERIFY(word != nullptr);
+    const core::DesignState state = SavedDesign();
+    QCOMPARE(testing::Joined(text.Line(word->yMin)),
+             "Measured: m.txt, offset " + QString::fromStdString(graph::SignedDbText(
+                                              *core::LevelDb(state, 4, 200.0) - 85.0)));
 }
 
 #include "test_cli_exports.moc"

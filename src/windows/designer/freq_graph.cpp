@@ -701,6 +701,7 @@ bool Freq_Graph::eventFilter(QObject* watched, QEvent* event) {
             if (watched == Port_Dia_text && HandleDiameterKey(static_cast<QKeyEvent*>(event))) {
                 return true;
             }
+            NoteEnterPressed(watched, *static_cast<QKeyEvent*>(event));
             break;
         case QEvent::KeyRelease:
             HandleEnterInBoxField(watched, *static_cast<QKeyEvent*>(event));
@@ -739,9 +740,35 @@ bool Freq_Graph::HandleDiameterKey(QKeyEvent* key) {
     return true;
 }
 
+namespace {
+
+bool IsEnterKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+void Freq_Graph::NoteEnterPressed(const QObject* watched, const QKeyEvent& key) {
+    if (!IsEnterKey(key)) {
+        return;
+    }
+    // The press reaches the panels and the client area too, once the field lets it pass.
+    for (int k = 1; k <= core::LastUserSlot; ++k) {
+        if (watched == Vb_text(k) || watched == fb_text(k)) {
+            enterPressedIn_ = watched;
+        }
+    }
+}
+
 void Freq_Graph::HandleEnterInBoxField(const QObject* watched, const QKeyEvent& key) {
-    // Enter in a box field commits it and recalculates the port, without a redraw.
-    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || key.isAutoRepeat()) {
+    // Enter in a box field commits it and recalculates the port, without a redraw. The
+    // release of an Enter pressed elsewhere (the file dialog it closed) does nothing.
+    if (!IsEnterKey(key) || key.isAutoRepeat()) {
+        return;
+    }
+    const bool pressedHere = enterPressedIn_ == watched;
+    enterPressedIn_ = nullptr;
+    if (!pressedHere) {
         return;
     }
     for (int k = 1; k <= core::LastUserSlot; ++k) {
@@ -1123,21 +1150,27 @@ void Freq_Graph::RedrawAll() {
         // rather than showing an empty grid.
         const QString note = NoResponseNote();
         shownRefusal_ = CanvasRefusal();
+        const graph::MeasurementLayer layer = measurement_.Layer(state_);
         if (view_ == core::Quantity::Level) {
             graph::DrawGrid(painter, graph::Target::Screen, 0, 0);
             captions =
                 graph::DrawCurves(painter, graph::Target::Screen, state_, ChartedBoxes(), 0, 0);
-            // The measurement is a level response: it belongs to this view only.
-            measurement_.Draw(painter, graph::Target::Screen, state_, 0, 0);
+            // A measured response over the curves, or where a measured impedance shows.
+            if (layer.measurement != nullptr) {
+                graph::DrawMeasurementLayer(
+                    painter, graph::Target::Screen,
+                    graph::MakeQuantityView(view_, state_, details_, ChartedBoxes()), layer, 0, 0);
+            }
             ShowLevelLabels(core::ResponseAxis());
         } else {
-            graph::QuantityView view =
-                graph::MakeQuantityView(view_, state_, details_, ChartedBoxes());
+            graph::QuantityView view = graph::FitViewToMeasurement(
+                graph::MakeQuantityView(view_, state_, details_, ChartedBoxes()), layer, details_);
             // The missing fs or Qts is the first thing to put right; a missing detail
             // comes with the way to it.
             view.message = note.isEmpty() ? shownRefusal_ : QString();
             graph::DrawQuantityGrid(painter, graph::Target::Screen, view.axis, 0, 0);
             captions = graph::DrawQuantityCurves(painter, graph::Target::Screen, view, 0, 0);
+            graph::DrawMeasurementLayer(painter, graph::Target::Screen, view, layer, 0, 0);
             ShowLevelLabels(view.axis);
         }
         if (!note.isEmpty()) {
@@ -1153,6 +1186,10 @@ void Freq_Graph::RedrawAll() {
     }
     Graph->update();
     ApplyF3Captions(captions);
+    // The offset follows the model the curve was just matched to.
+    if (!measurementForm_.isNull()) {
+        measurementForm_->ShowOffset();
+    }
 
     // A redraw never marks the design changed.
     ShowPortCalculation();

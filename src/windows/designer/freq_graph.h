@@ -254,6 +254,7 @@ private:
     bool HandleDragEvent(QWidget* widget, QEvent* event);
     bool HandleDiameterKey(QKeyEvent* key);
     void HandleEnterInBoxField(const QObject* watched, const QKeyEvent& key);
+    void NoteEnterPressed(const QObject* watched, const QKeyEvent& key);
     // The drop target of the control under the pointer, for drag events that reach a
     // control at that position.
     DropTarget DropTargetAt(QWidget* receiver, QPoint position) const;
@@ -290,6 +291,9 @@ private:
     bool redrawDeferred_ = false;
     core::Quantity view_ = core::Quantity::Level;
     bool forwardingKey_ = false;
+    // The box field that saw the last Enter pressed: a release counts only there, not
+    // the release of an Enter that closed a dialog over the designer.
+    const QObject* enterPressedIn_ = nullptr;
 };
 
 }  // namespace vantor::windows

@@ -60,6 +60,10 @@ FileKind FileKind::Impedance() {
     return {QStringLiteral("*.zma"), QStringLiteral(".zma"), false};
 }
 
+FileKind FileKind::Measurement() {
+    return {QStringLiteral("*.frd *.zma *.txt *.csv"), QStringLiteral(".frd"), false};
+}
+
 FileKind FileKind::Pdf() {
     return {QStringLiteral("*.pdf"), QStringLiteral(".pdf"), false};
 }

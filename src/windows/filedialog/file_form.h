@@ -52,6 +52,9 @@ struct FileKind {
     // Frequency response (".frd") and impedance (".zma") text files.
     static FileKind Response();
     static FileKind Impedance();
+    // A measurement to open: the response and impedance files and the plain text and
+    // CSV files other programs write them as.
+    static FileKind Measurement();
     // The printed page saved as a PDF file when no printer is installed.
     static FileKind Pdf();
 

@@ -124,7 +124,17 @@ bool IsPattern(const QString& text) {
 }
 
 bool MatchesPattern(const QString& name, const QString& pattern) {
-    const QStringList parts = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList parts;
+    for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // "*.frd *.txt": blanks separate patterns when each word is one; otherwise a
+        // blank is part of the name ("my box*.spk").
+        const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() > 1 && std::all_of(words.begin(), words.end(), IsPattern)) {
+            parts += words;
+        } else {
+            parts += part;
+        }
+    }
     for (const QString& part : parts) {
         if (name.startsWith(QLatin1Char('.')) && !part.startsWith(QLatin1Char('.'))) {
             continue;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "files/export_formats.h"
@@ -14,9 +15,8 @@ namespace vantor::windows {
 
 namespace {
 
-QString SignedDb(double value) {
-    const std::string text = files::ExportNumber(value);
-    return (value > 0.0 ? QStringLiteral("+") : QString()) + Cell(text) + QStringLiteral(" dB");
+bool IsEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::Design
 
     loadButton_ =
         CreateButton(this, QStringLiteral("Load_button"), QStringLiteral("&Load…"), 120, 2460, 1815,
-                     375, QStringLiteral("Choose a measured response file to show"));
+                     375, QStringLiteral("Choose a measured response or impedance file to show"));
     clearButton_ =
         CreateButton(this, QStringLiteral("Clear_button"), QStringLiteral("Clea&r Measurement"),
                      2040, 2460, 2160, 375, QStringLiteral("Take the measurement off the graph"));
@@ -89,6 +89,16 @@ void MeasurementForm::showEvent(QShowEvent* event) {
     ToolWindow::showEvent(event);
 }
 
+void MeasurementForm::keyPressEvent(QKeyEvent* event) {
+    // Enter in the match frequency (which takes it) or in the box list chooses nothing
+    // more: only on a button does it press that button.
+    if (IsEnter(*event) && qobject_cast<QPushButton*>(focusWidget()) == nullptr) {
+        event->accept();
+        return;
+    }
+    ToolWindow::keyPressEvent(event);
+}
+
 void MeasurementForm::Refresh() {
     // A long path keeps its start and its file name in view.
     fileText_->setText(overlay_.Loaded() ? fileText_->fontMetrics().elidedText(
@@ -105,21 +115,40 @@ void MeasurementForm::Refresh() {
                                        : 0);
     }
     clearButton_->setEnabled(overlay_.Loaded());
+    // An impedance is drawn as measured: there is nothing to match.
+    matchFrequency_->setEnabled(!overlay_.IsImpedance());
+    matchBox_->setEnabled(!overlay_.IsImpedance());
+    ShowOffset();
+}
+
+void MeasurementForm::ShowOffset() {
     if (!overlay_.Loaded()) {
         offsetText_->clear();
+        return;
+    }
+    // What the reader left out of the file follows what the offset is.
+    QString note;
+    if (!overlay_.note.empty()) {
+        note = Cell(overlay_.note) + QLatin1Char('.');
+        note = QLatin1Char(' ') + note.left(1).toUpper() + note.mid(1);
+    }
+    if (overlay_.IsImpedance()) {
+        offsetText_->setText(
+            QStringLiteral("An impedance: drawn as measured in the Impedance view.") + note);
         return;
     }
     const files::OffsetResult offset = overlay_.Offset(state_);
     if (!offset.ok) {
         offsetText_->setText(Cell(offset.message) +
-                             QStringLiteral(" The measurement is drawn as measured."));
+                             QStringLiteral(" The measurement is drawn as measured.") + note);
         return;
     }
     const std::optional<int> box = overlay_.MatchBox(state_);
     offsetText_->setText(QStringLiteral("Offset %1: the measurement meets Box %2 at %3 Hz.")
-                             .arg(SignedDb(offset.offset))
+                             .arg(Cell(graph::SignedDbText(offset.offset)))
                              .arg(box.value_or(0))
-                             .arg(Cell(files::ExportNumber(overlay_.matchHz))));
+                             .arg(Cell(files::ExportNumber(overlay_.matchHz))) +
+                         note);
 }
 
 void MeasurementForm::MatchChosen() {
@@ -135,7 +164,7 @@ void MeasurementForm::MatchChosen() {
 
 void MeasurementForm::Load() {
     TextFileRequest ask;
-    ask.kind = FileKind::Response();
+    ask.kind = FileKind::Measurement();
     ask.suggested = !lastFolder_.isEmpty() ? lastFolder_ : QDir::currentPath();
     // The bytes of the name as the file system has them: a name need not be UTF-8.
     const std::string chosen = ChooseTextFile(this, ask);

@@ -1,7 +1,7 @@
-// Measurement: a measured response laid over the model on the designer's graph. Loads
-// and clears the measurement and chooses the frequency and box where it meets the
-// model. A modeless tool window over the designer; the designer owns the overlay and
-// redraws when told that it changed.
+// Measurement: a measured response or impedance laid over the model on the designer's
+// graph. Loads and clears the measurement and chooses the frequency and box where a
+// response meets the model. A modeless tool window over the designer; the designer
+// owns the overlay and redraws when told that it changed.
 #pragma once
 
 #include <QComboBox>
@@ -25,14 +25,18 @@ public:
 
     // Shows the overlay's file, match frequency, box and offset; done on every showing.
     void Refresh();
-    // Asks for a response file and loads it; a refused file is reported with its line
-    // and the measurement shown before stays.
+    // Shows the offset again, for a model that changed (the designer's redraw); what is
+    // being typed in the match frequency stays.
+    void ShowOffset();
+    // Asks for a measurement file (a response or an impedance) and loads it; a refused
+    // file is reported with its line and the measurement shown before stays.
     void Load();
     // Forgets the measurement.
     void ClearMeasurement();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Takes the match frequency and box from the controls.

@@ -16,12 +16,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/graph_geometry.h"
 #include "core/number_text.h"
 #include "core/response.h"
 #include "graph/measurement_curve.h"
+#include "graph/measurement_overlay.h"
 #include "graph/response_graph.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -329,6 +331,10 @@ private slots:
     void ViewMenuOffersTheViews();
     void ExportItemShowsTheExportWindow();
     void MeasurementDrawsOnTheResponseViewOnly();
+    void MeasurementOffsetFollowsRedrawAll();
+    void MeasurementOnEveryView();
+    void MeasurementAndExportLeaveTheDesignUnchanged_data();
+    void MeasurementAndExportLeaveTheDesignUnchanged();
     void SwitchingViewsRedrawsWithTheViewsAxis_data();
     void SwitchingViewsRedrawsWithTheViewsAxis();
     void ViewWithoutDetailsSaysWhatIsMissing();
@@ -1848,6 +1854,174 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
     QCOMPARE(boxes.size(), 1);
     boxes.clear();
     windows::SetTextFileChoiceHook({});
+}
+
+// The Measurement window's offset is the one the curve is drawn with: a redraw after
+// the box changed moves both.
+void TestFreqGraph::MeasurementOffsetFollowsRedrawAll() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("woofer.frd");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10 80\n50 85\n200 85\n2000 85\n");
+    }
+    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return path; });
+    ExampleDesign(state);
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
+    auto* form = testing::Control<QDialog>(designer.get(), "MeasurementForm");
+    auto* frequency = testing::Control<QLineEdit>(form, "Match_Frequency_text");
+    auto* offset = testing::Control<QLabel>(form, "Offset_text");
+    frequency->setText("40");
+    emit frequency->editingFinished();
+    const auto expected = [&] {
+        return QStringLiteral("Offset %1: the measurement meets Box 1 at 40 Hz.")
+            .arg(QString::fromStdString(
+                graph::SignedDbText(designer->Measurement().Offset(state).offset)));
+    };
+    const QString before = offset->text();
+    QCOMPARE(before, expected());
+
+    // Box 1 twice as large: its level at 40 Hz, and with it the offset, change.
+    Vb_text(*designer, 1)->setText("108.4");
+    QTest::keyClick(Vb_text(*designer, 1), Qt::Key_Return);
+    Redraw(*designer)->click();
+    QCOMPARE(state.Vb(1), 108.4f);
+    QVERIFY(offset->text() != before);
+    QCOMPARE(offset->text(), expected());
+    windows::SetTextFileChoiceHook({});
+}
+
+// A measured response in the Response view with its legend, a note in the others; a
+// measured impedance in the Impedance view only, never as a level.
+void TestFreqGraph::MeasurementOnEveryView() {
+    QTemporaryDir folder;
+    const QString response = folder.filePath("woofer.frd");
+    const QString impedance = folder.filePath("drive.zma");
+    for (const auto& [path, bytes] :
+         {std::pair{response, QByteArray("20 80\n200 85\n2000 85\n")},
+          std::pair{impedance, QByteArray("10 8 0\n30 60 0\n50 12 0\n300 7 0\n2000 9 0\n")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString chosen = response;
+    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return chosen; });
+    ExampleDesign(state);
+    details = FullDetails();
+    QVERIFY(Open());
+    const QRgb orange = graph::MeasurementColour().rgb();
+    const auto orangePixels = [&] {
+        const QImage& image = Graph(*designer)->Image();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixel(x, y) == orange ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // What the drawers give for a view with the measurement over it.
+    const auto expectedCanvas = [&](core::Quantity q) {
+        const graph::MeasurementLayer layer = designer->Measurement().Layer(state);
+        const graph::QuantityView view = graph::FitViewToMeasurement(
+            graph::MakeQuantityView(q, state, details, graph::ChartFlags::FromState(state)), layer,
+            details);
+        QImage image = ExpectedViewCanvas(Graph(*designer)->Image(), view);
+        QPainter painter(&image);
+        painter.setTransform(graph::ScreenTransform());
+        graph::DrawMeasurementLayer(painter, graph::Target::Screen, view, layer, 0, 0);
+        return image;
+    };
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
+    QVERIFY(orangePixels() > 100);
+    QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Level));
+    const QImage withLegend = Graph(*designer)->Image().copy();
+    testing::Control<QAction>(designer.get(), "View_Excursion")->trigger();
+    const graph::QuantityView excursion = graph::MakeQuantityView(
+        core::Quantity::Excursion, state, details, graph::ChartFlags::FromState(state));
+    // The note: not the bare view, and no measured curve.
+    QVERIFY(Graph(*designer)->Image() != ExpectedViewCanvas(Graph(*designer)->Image(), excursion));
+    QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Excursion));
+    QCOMPARE(orangePixels(), 0);
+
+    chosen = impedance;
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
+    QVERIFY(designer->Measurement().IsImpedance());
+    QCOMPARE(orangePixels(), 0);
+    testing::Control<QAction>(designer.get(), "View_Impedance")->trigger();
+    QVERIFY(orangePixels() > 100);
+    QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::ImpedanceMagnitude));
+    // Its 60 ohm peak is inside the axis the labels show.
+    QVERIFY2(Y_Axis(*designer, 1)->text().toDouble() >= 60.0,
+             qPrintable(Y_Axis(*designer, 1)->text()));
+    if (const QString shots = qEnvironmentVariable("VANTOR_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(withLegend.save(QDir(shots).filePath("designer_measurement_legend.png")));
+        QVERIFY(Graph(*designer)->Image().save(QDir(shots).filePath("designer_impedance.png")));
+    }
+    testing::Control<QAction>(designer.get(), "View_Response")->trigger();
+    QCOMPARE(orangePixels(), 0);
+    QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Level));
+    windows::SetTextFileChoiceHook({});
+}
+
+// Loading a measurement and exporting a box go through the program's own file dialog,
+// closed with Enter as a user does: the release of that Enter reaches the designer's
+// box field, which never saw it pressed. Neither is a change of the design.
+void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("format");  // the Export window's format, or -1
+    QTest::addColumn<QString>("name");
+    QTest::newRow("load measurement") << "View_Load_Measurement" << -1 << "woofer.frd";
+    QTest::newRow("export FRD") << "View_Export" << 0 << "box.frd";
+    QTest::newRow("export ZMA") << "View_Export" << 1 << "box.zma";
+}
+
+void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged() {
+    QFETCH(QString, action);
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(name);
+    if (format < 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("20 80 0\n200 85 -20\n2000 80 -60\n");
+    }
+    ExampleDesign(state);
+    details = FullDetails();
+    QVERIFY(Open());
+    state.DataChanged = false;
+    // The dialog takes the name and closes on Enter pressed; the release comes later.
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()); })) {
+            return;
+        }
+        auto* field = testing::Control<QLineEdit>(dialog, "TXT_TextBox");
+        field->setText(path);
+        QTest::keyPress(field, Qt::Key_Return);
+        answered = true;
+    });
+    testing::Control<QAction>(designer.get(), action)->trigger();
+    if (format >= 0) {
+        auto* form = testing::Control<QDialog>(designer.get(), "ExportForm");
+        testing::Control<QComboBox>(form, "Format_choice")->setCurrentIndex(format);
+        testing::Control<QPushButton>(form, "Export_button")->click();
+    }
+    QVERIFY(answered);
+    QTest::keyRelease(Vb_text(*designer, 1), Qt::Key_Return);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(designer->Measurement().Loaded(), format < 0);
+    QVERIFY(!state.DataChanged);
+
+    // Enter pressed and released in the field still commits it and marks the change.
+    QTest::keyClick(Vb_text(*designer, 1), Qt::Key_Return);
+    QVERIFY(state.DataChanged);
 }
 
 void TestFreqGraph::SwitchingViewsRedrawsWithTheViewsAxis_data() {

@@ -1027,6 +1027,14 @@ void TestFileForm::PatternsAndPaths_data() {
                                                  << ".*.spk" << true;
     QTest::addRow("regex characters") << "a+b(1).spk"
                                       << "a+b(?).spk" << true;
+    QTest::addRow("patterns separated by blanks") << "room.csv"
+                                                  << "*.frd *.zma *.txt *.csv" << true;
+    QTest::addRow("none of the blank-separated patterns") << "room.spk"
+                                                          << "*.frd *.zma *.txt *.csv" << false;
+    QTest::addRow("a blank inside a name pattern") << "my box 2.spk"
+                                                   << "my box*.spk" << true;
+    QTest::addRow("a blank inside a name pattern, not split") << "box.spk"
+                                                              << "my box*.spk" << false;
 }
 
 void TestFileForm::PatternsAndPaths() {

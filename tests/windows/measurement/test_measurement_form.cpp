@@ -79,6 +79,10 @@ private slots:
     void MatchedBox();
     void WindowLoadsMatchesAndClears();
     void LoadsANameThatIsNoUtf8();
+    void LoadDialogOffersEveryMeasurementFile();
+    void EnterInTheMatchControlsOpensNoDialog_data();
+    void EnterInTheMatchControlsOpensNoDialog();
+    void WindowShowsTheNoteAndTheImpedance();
     void PictureOverTheModel();
 };
 
@@ -168,8 +172,8 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     const QString bad = files.Write("bad.frd", "20 85\n40 x\n");
     QString answer = good;
     windows::SetTextFileChoiceHook([&](const windows::TextFileRequest& request) {
-        if (request.save || !(request.kind == windows::FileKind::Response())) {
-            qWarning("asked for something other than a response file to open");
+        if (request.save || !(request.kind == windows::FileKind::Measurement())) {
+            qWarning("asked for something other than a measurement file to open");
         }
         return answer;
     });
@@ -196,7 +200,7 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     QVERIFY(overlay.Loaded());
     QCOMPARE(fileText->text(), QStringLiteral("File: ") + good);
     QCOMPARE(frequency->text(), QStringLiteral("200"));
-    QVERIFY2(offsetText->text().startsWith(QStringLiteral("Offset -85.0088 dB: the measurement "
+    QVERIFY2(offsetText->text().startsWith(QStringLiteral("Offset -85.01 dB: the measurement "
                                                           "meets Box 2 at 200 Hz.")),
              qPrintable(offsetText->text()));
     QVERIFY(clear->isEnabled());
@@ -272,6 +276,81 @@ void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
     QCOMPARE(recorder.messages.size(), 0);
     QVERIFY(overlay.Loaded());
     QCOMPARE(QByteArray::fromStdString(overlay.fileName), path);
+}
+
+void TestMeasurementForm::LoadDialogOffersEveryMeasurementFile() {
+    const windows::FileKind kind = windows::FileKind::Measurement();
+    QCOMPARE(kind.pattern, QStringLiteral("*.frd *.zma *.txt *.csv"));
+    QCOMPARE(kind.extension, QStringLiteral(".frd"));
+    QVERIFY(!kind.previewSpeakerFile);
+}
+
+void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("box list") << "Match_Box_choice" << 0;
+    QTest::newRow("frequency field") << "Match_Frequency_text" << 0;
+    QTest::newRow("Load button") << "Load_button" << 1;
+}
+
+void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog() {
+    QFETCH(QString, control);
+    QFETCH(int, dialogs);
+    int asked = 0;
+    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) {
+        ++asked;
+        return QString();
+    });
+    const core::DesignState state = SealedDesign();
+    windows::MeasurementOverlay overlay;
+    windows::MeasurementForm form(overlay, state, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // Tab from the first control to the one asked for, as a user gets there.
+    auto* target = Child<QWidget>(&form, control);
+    QVERIFY(target);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(asked, 2 * dialogs);
+    QVERIFY(form.isVisible());
+    windows::SetTextFileChoiceHook({});
+}
+
+void TestMeasurementForm::WindowShowsTheNoteAndTheImpedance() {
+    Files files;
+    const QString linear = files.Write("linear.txt", "Freq;SPL\n0;-300\n20;85\n2000;85\n");
+    const QString impedance = files.Write("drive.zma", "20 7 0\n40 30 0\n2000 9 0\n");
+    QString answer = linear;
+    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return answer; });
+    testing::MessageRecorder recorder;
+    const core::DesignState state = SealedDesign();
+    windows::MeasurementOverlay overlay;
+    windows::MeasurementForm form(overlay, state, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* offsetText = Child<QLabel>(&form, "Offset_text");
+    auto* frequency = Child<QLineEdit>(&form, "Match_Frequency_text");
+    auto* box = Child<QComboBox>(&form, "Match_Box_choice");
+
+    form.Load();
+    QVERIFY(overlay.Loaded());
+    QCOMPARE(offsetText->text(),
+             QStringLiteral("Offset -85.01 dB: the measurement meets Box 2 at 200 Hz. The row at "
+                            "0 Hz on line 2 is skipped."));
+    QVERIFY(frequency->isEnabled() && box->isEnabled());
+
+    // An impedance is drawn as measured: nothing to match.
+    answer = impedance;
+    form.Load();
+    QVERIFY(overlay.IsImpedance());
+    QCOMPARE(offsetText->text(),
+             QStringLiteral("An impedance: drawn as measured in the Impedance view."));
+    QVERIFY(!frequency->isEnabled() && !box->isEnabled());
+    testing::SaveScreenshot(&form, QStringLiteral("measurement_form_impedance"));
+    QVERIFY(recorder.messages.isEmpty());
+    windows::SetTextFileChoiceHook({});
 }
 
 void TestMeasurementForm::PictureOverTheModel() {
