@@ -8,12 +8,11 @@
 namespace vantor::platform {
 
 AfterFirstPaint::AfterFirstPaint(QWidget* window, std::function<void()> work)
-    : QObject(window), window_(window), work_(std::move(work)) {
+    : QObject(window), window_(window), work_(std::move(work)), watching_(true) {
     // The window's controls paint it (a panel covering it whole gets the paint events, not
     // the window), so the paint events of the whole program are watched until the first
     // one of this window; then the filter goes.
     QCoreApplication::instance()->installEventFilter(this);
-    watching_ = true;
 }
 
 bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {

@@ -18,9 +18,8 @@ QByteArray QueueName(const QString& printer) {
 struct Jobs {
     cups_job_t* list = nullptr;
     int count = -1;
-    explicit Jobs(const QByteArray& queue) {
-        count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
-    }
+    explicit Jobs(const QByteArray& queue)
+        : count(cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, queue.constData(), 1, CUPS_WHICHJOBS_ALL)) {}
     ~Jobs() {
         if (count > 0) {
             cupsFreeJobs(count, list);

@@ -9,6 +9,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "graph/response_graph.h"
@@ -268,13 +269,13 @@ void DiameterBox::paintEvent(QPaintEvent* event) {
     const double width = ArrowWidth * scale;
     const double height = width * ArrowHeightShare;
     const QPointF middle(arrow.left() + arrow.width() / 2.0, rect().top() + rect().height() / 2.0);
-    const QPointF corners[3] = {middle + QPointF(-width / 2, -height / 2),
-                                middle + QPointF(width / 2, -height / 2),
-                                middle + QPointF(0, height / 2)};
+    const std::array<QPointF, 3> corners = {middle + QPointF(-width / 2, -height / 2),
+                                            middle + QPointF(width / 2, -height / 2),
+                                            middle + QPointF(0, height / 2)};
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(arrowColour);
-    painter.drawPolygon(corners, 3);
+    painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
 }
 
 BoxPanel::BoxPanel(QWidget* parent, int slot) : QFrame(parent), slot_(slot) {

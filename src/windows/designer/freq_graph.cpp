@@ -386,7 +386,7 @@ void Freq_Graph::DriverChanged() {
 QString Freq_Graph::CanvasRefusal() const {
     // Without the driver's fs and Qts no curve can be drawn: the canvas says why, before
     // anything else.
-    const QString note = NoResponseNote();
+    QString note = NoResponseNote();
     if (!note.isEmpty() || view_ == core::Quantity::Level) {
         return note;
     }
