@@ -1,6 +1,7 @@
 // The measurement on every view of the graph: its legend or the note that it shows in
 // another view, a measured impedance on the Impedance view's axis and never as a level,
 // and a legend that covers no curve and keeps clear of the top line.
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -299,6 +300,7 @@ void TestMeasurementOverlay::LegendCoversNoCurveAndLeavesTheTopLine() {
         }
     }
     if (const QString folder = qEnvironmentVariable("VANTOR_SCREENSHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
         QVERIFY(
             withLegend.save(folder + QStringLiteral("/measurement_legend_%1.png")
                                          .arg(QString::fromLatin1(QTest::currentDataTag())

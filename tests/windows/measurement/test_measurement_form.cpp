@@ -380,6 +380,7 @@ void TestMeasurementForm::PictureOverTheModel() {
     QVERIFY(found);
     const QString folder = qEnvironmentVariable("VANTOR_SCREENSHOTS");
     if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
         QVERIFY(image.save(folder + QStringLiteral("/measurement_over_model.png")));
     }
 }
