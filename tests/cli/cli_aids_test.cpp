@@ -213,7 +213,7 @@ TEST_F(CliAids, EnclosureIsTheCoresBox) {
         {{"--net", "50", "--wall", "18"}, {50.0, 18.0, core::StandardRatio, 0.0}},
         {{"--net", "50", "--wall", "18", "--ratio", "golden", "--extra", "2.5"},
          {50.0, 18.0, core::GoldenRatio, 2.5}},
-        {{"--net=20", "--wall=0", "--ratio=1:1:1"}, {20.0, 0.0, {1.0, 1.0, 1.0}, 0.0}},
+        {{"--net=20", "--wall=0.5", "--ratio=1:1:1"}, {20.0, 0.5, {1.0, 1.0, 1.0}, 0.0}},
         {{"--net", "50", "--wall", "18", "--ratio", "1:1.26:1.59"},
          {50.0, 18.0, core::StandardRatio, 0.0}},
     };
@@ -507,6 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAid{"EnclosureNetZero", {"enclosure", "--net", "0", "--wall", "18"}, "--net '0'"},
         BadAid{
             "EnclosureWallNegative", {"enclosure", "--net", "50", "--wall", "-1"}, "--wall '-1'"},
+        BadAid{"EnclosureWallZero", {"enclosure", "--net", "50", "--wall", "0"}, "--wall '0'"},
         BadAid{"EnclosureExtraNegative",
                {"enclosure", "--net", "50", "--wall", "18", "--extra", "-2"},
                "--extra '-2'"},
