@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/alignment.h"
+#include "core/highest_level.h"
 #include "core/number_text.h"
 
 namespace vantor::core {
@@ -32,6 +33,7 @@ BoxMeasures MeasureBox(const DesignState& driver, float vb, float fb) {
     for (const Sample& sample : response->samples) {
         measures.peakDb = std::max(measures.peakDb, sample.L);
     }
+    measures.highestDb = std::max(StoreSingle(HighestLevelDb(driver, vb, fb)), measures.peakDb);
     return measures;
 }
 

@@ -18,13 +18,14 @@ namespace vantor::core {
 enum class BoxKind { Vented, Sealed };
 
 // What the designer would show for one box: f3 (as EvaluateBox finds it) and the
-// highest level of the 125 samples.
+// highest level of the 125 samples; and the highest level at any frequency.
 struct BoxMeasures {
     bool charted = false;  // false: the box cannot be evaluated (volume 0.001 l or less)
     F3Kind f3Kind = F3Kind::Crossing;
-    double f3 = 0.0;       // Hz, when f3Kind is Crossing
-    float peakDb = 0.0f;   // highest sample level, dB
-    float firstDb = 0.0f;  // level of the first sample (10 Hz), dB
+    double f3 = 0.0;         // Hz, when f3Kind is Crossing
+    float peakDb = 0.0f;     // highest sample level, dB
+    float firstDb = 0.0f;    // level of the first sample (10 Hz), dB
+    float highestDb = 0.0f;  // highest level at any frequency (HighestLevelDb), >= peakDb
 };
 
 // Puts the box (litres, Hz; 0 Hz = sealed) into user slot 1 of a design holding only

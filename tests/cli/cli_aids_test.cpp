@@ -171,7 +171,7 @@ TEST_F(CliAids, OptimiseIsTheCoresOptimum) {
         for (const json& out : BothInputs("optimise", c.args)) {
             EXPECT_EQ(AsFloat(out["vb"]), best.vb);
             EXPECT_EQ(AsFloat(out["fb"]), best.fb);
-            EXPECT_EQ(AsFloat(out["peak_db"]), best.measures.peakDb);
+            EXPECT_EQ(AsFloat(out["peak_db"]), best.measures.highestDb);
             ExpectF3(out, best.measures.f3Kind, best.measures.f3);
         }
     }
@@ -184,10 +184,18 @@ TEST_F(CliAids, OptimiseWithoutABoxSaysWhyAndExitsWithOne) {
         core::OptimiserRequest request;
     };
     const Case cases[] = {
-        // No box keeps every sample 5 dB below 0 dB and still reaches -3 dB.
+        // No box keeps its response 5 dB below 0 dB.
         {{"--fs", "30", "--qts", "0.4", "--vas", "50", "--max-vb", "60", "--peak", "-5"},
          Driver(30.0f, 0.4f, 50.0f),
          {60.0, -5.0, core::BoxKind::Vented}},
+        // Every box within the volume peaks above 0 dB, the smallest ones above the sweep.
+        {{"--fs", "30", "--qts", "0.55", "--vas", "50", "--max-vb", "10", "--peak", "0",
+          "--sealed"},
+         Driver(30.0f, 0.55f, 50.0f),
+         {10.0, 0.0, core::BoxKind::Sealed}},
+        {{"--fs", "30", "--qts", "0.4", "--vas", "50", "--max-vb", "5", "--peak", "0"},
+         Driver(30.0f, 0.4f, 50.0f),
+         {5.0, 0.0, core::BoxKind::Vented}},
         {{"--fs", "30", "--qts", "0.4", "--max-vb", "60"},
          Driver(30.0f, 0.4f, 0.0f),
          {60.0, 1.0, core::BoxKind::Vented}},
