@@ -266,7 +266,8 @@ void ExpectPort(const json& out, const core::PortRequest& request) {
     EXPECT_EQ(out["effective_length_mm"].get<double>(), port.effectiveLengthMm);
     EXPECT_EQ(out["length_mm"].get<double>(), port.lengthMm);
     EXPECT_EQ(out["pipe_resonance_hz"].get<double>(), port.pipeResonanceHz);
-    EXPECT_EQ(out["too_wide"], port.tooWide);
+    EXPECT_EQ(out["too_narrow"], port.tooNarrow);
+    EXPECT_EQ(out["too_wide"], port.tooNarrow);  // the earlier name, kept for scripts
     EXPECT_EQ(out["warnings"], json(port.notes));
 }
 
@@ -317,11 +318,12 @@ TEST_F(CliAids, PortOfSlotsAndSeveralPortsWithEachEndCorrection) {
         EXPECT_EQ(out["shape"], "slot");
         EXPECT_EQ(out["slot_mm"], json({100.0, 30.0}));
     }
-    // A wide port in a small box: too wide, and its warnings listed.
-    const json wide = RunJson("port", {"--vb", "200", "--fb", "80", "--round", "150"});
-    ExpectPort(wide, Port(200.0, 80.0, 150.0, 1, true, false));
-    EXPECT_EQ(wide["too_wide"], true);
-    EXPECT_FALSE(wide["warnings"].empty());
+    // A 150 mm port in 200 l at 80 Hz: too narrow, and its warnings listed.
+    const json narrow = RunJson("port", {"--vb", "200", "--fb", "80", "--round", "150"});
+    ExpectPort(narrow, Port(200.0, 80.0, 150.0, 1, true, false));
+    EXPECT_EQ(narrow["too_narrow"], true);
+    EXPECT_EQ(narrow["warnings"][0],
+              "The port is too narrow for this box and tuning: choose a wider port");
 }
 
 core::DriverDetails WorkedDetails(double volts) {
@@ -348,9 +350,17 @@ TEST_F(CliAids, PortDiameterForTheAirSpeedLimitFromTheFilesDetails) {
         double drive;
         std::vector<std::string> extra;
         core::PortRequest request;
+        std::optional<double> pe = std::nullopt;
     };
     for (const Row& row : {
              Row{"default", "", 2.83, {}, Port(vb, fb, 100.0, 1, true, false)},
+             Row{"at Pe", "Pe=100\r\n", 2.83, {}, Port(vb, fb, 100.0, 1, true, false), 100.0},
+             Row{"at Pe given as an option, 8 V",
+                 "Volts=8\r\n",
+                 8.0,
+                 {"--pe", "50", "--count", "2"},
+                 Port(vb, fb, 100.0, 2, true, false),
+                 50.0},
              Row{"8 V, two ports",
                  "Volts=8\r\n",
                  8.0,
@@ -371,27 +381,61 @@ TEST_F(CliAids, PortDiameterForTheAirSpeedLimitFromTheFilesDetails) {
         std::vector<std::string> args = {DetailsFile("worked.spk", details + row.volts)};
         args.insert(args.end(), row.extra.begin(), row.extra.end());
         const json out = RunJson("port", args);
+        core::DriverDetails expected = WorkedDetails(row.drive);
+        expected.Pe = row.pe;
         const core::AirSpeedDiameter found =
-            core::DiameterForAirSpeed(state, WorkedDetails(row.drive), row.request);
+            core::DiameterForAirSpeed(state, expected, row.request);
         ASSERT_TRUE(found.Found());
+        ASSERT_EQ(found.atPe, row.pe.has_value());
         ExpectPort(out, row.request);  // the port asked for is unchanged
         EXPECT_EQ(out["diameter_for_17_ms_mm"].get<double>(), found.diameterMm);
         EXPECT_EQ(out["length_for_17_ms_mm"].get<double>(), found.port.lengthMm);
         EXPECT_EQ(out["warnings_for_17_ms"], json(found.port.notes));
+        EXPECT_EQ(out["buildable_for_17_ms"], true);
+        EXPECT_EQ(out["drive_for_17_ms"], row.pe ? "pe" : "drive level");
+        EXPECT_EQ(out["drive_for_17_ms_volts"].get<double>(), found.driveVolts);
+        EXPECT_EQ(out["drive_level_volts"].get<double>(), row.drive);
+        EXPECT_EQ(out["diameter_for_17_ms_at_drive_level_mm"].get<double>(),
+                  found.driveLevelDiameterMm);
+        EXPECT_EQ(out["length_for_17_ms_at_drive_level_mm"].get<double>(),
+                  found.driveLevelPort.lengthMm);
         EXPECT_FALSE(out.contains("diameter_for_17_ms_note"));
     }
-    // The text output: the diameter, its length and its warnings.
+    // The text output: the diameter, its length, the drive used and its warnings.
     const std::string file = DetailsFile("worked.spk", details);
     const core::AirSpeedDiameter found = core::DiameterForAirSpeed(state, WorkedDetails(2.83), 1);
     const CliRun text = Cli({"port", file});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_NE(text.out.find("17 m/s diameter  " + Fixed(found.diameterMm, 1) + " mm each (length " +
-                            Fixed(found.port.lengthMm, 1) + " mm)\n"),
+                            Fixed(found.port.lengthMm, 1) +
+                            " mm) at the drive level, 2.83 V (no Pe given)\n"),
               std::string::npos)
         << text.out;
     for (const std::string& note : found.port.notes) {
         EXPECT_NE(text.out.find("17 m/s warning   " + note + "\n"), std::string::npos) << note;
     }
+    core::DriverDetails withPe = WorkedDetails(2.83);
+    withPe.Pe = 100.0;
+    const core::AirSpeedDiameter full = core::DiameterForAirSpeed(state, withPe, 1);
+    const CliRun atPe = Cli({"port", DetailsFile("pe.spk", details + "Pe=100\r\n")});
+    EXPECT_EQ(atPe.exitCode, 0) << atPe.err;
+    EXPECT_NE(atPe.out.find("17 m/s diameter  " + Fixed(full.diameterMm, 1) + " mm each (length " +
+                            Fixed(full.port.lengthMm, 1) + " mm) at Pe, 24.9 V\n" +
+                            "  drive level    " + Fixed(found.diameterMm, 1) + " mm each (length " +
+                            Fixed(found.port.lengthMm, 1) + " mm) at 2.83 V\n"),
+              std::string::npos)
+        << atPe.out;
+    // A 17 m/s port that cannot be built says so.
+    const CliRun narrow =
+        Cli({"port", DetailsFile("pe.spk", details + "Pe=100\r\n"), "--vb", "200", "--fb", "80"});
+    EXPECT_EQ(narrow.exitCode, 0) << narrow.err;
+    EXPECT_NE(
+        narrow.out.find(std::string("17 m/s warning   ") + core::AirSpeedPortNotBuildable + "\n"),
+        std::string::npos)
+        << narrow.out;
+    EXPECT_EQ(RunJson("port", {DetailsFile("pe.spk", details + "Pe=100\r\n"), "--vb", "200", "--fb",
+                               "80"})["buildable_for_17_ms"],
+              false);
 }
 
 TEST_F(CliAids, PortDiameterForTheAirSpeedLimitNamesMissingDetails) {
