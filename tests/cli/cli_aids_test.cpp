@@ -623,7 +623,7 @@ TEST_F(CliAids, TextOutputIsTheDefault) {
         {{"alignments", file},
          {"Driver    fs 30 Hz   Qts 0.4   Vas 50 l\n", "\nQB3  ", "Quasi-Butterworth 3rd order\n",
           "\nKeele's Alignment  vented  54.1 ", "\nClosed Qtc 0.707   sealed  23.5      -  ",
-          "Only for Qts above 0.40 (B4)\n"}},
+          "Only for Qts above 0.405 (B4)\n"}},
         {{"optimise", file, "--max-vb", "60"},
          {"Limits    vented box up to 60.0 l, peak up to 1.00 dB\n", "Best box  Vb 60.0 l   fb "}},
         {{"optimise", file, "--max-vb", "60", "--sealed"}, {"fb 0 (closed)   f3 53.1 Hz"}},
@@ -635,7 +635,8 @@ TEST_F(CliAids, TextOutputIsTheDefault) {
          {"Box              box 2, 50 l, 40 Hz\n",
           "Port             1 x round, 50.8 mm, ends mixed\n", "Length           38.9 mm\n"}},
         {{"port", "--vb", "200", "--fb", "80", "--round", "150"},
-         {"Warning          The port is too wide for this box and tuning\n"}},
+         {"Warning          The port is too narrow for this box and tuning: choose a wider "
+          "port\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
