@@ -42,7 +42,7 @@ std::string PortUsage() {
            "  --vb LITRES, --fb HZ\n"
            "                    size the port of this volume and tuning instead\n"
            "  --round MM        round ports of this inner diameter\n"
-           "  --slot WxH        slot ports of this width and height in mm\n"
+           "  --slot WxH        slot ports of this width and height in mm (not with --round)\n"
            "  --count N         N equal ports sharing the tuning (1 is the default)\n"
            "  --ends ENDS       the end correction: flanged (both ends in a baffle), free\n"
            "                    (both ends in the air) or mixed (the outer end flanged, the\n"
@@ -95,10 +95,8 @@ PortOptions ReadOptions(Arguments& args) {
             options.fb = *fb;
         } else if (auto round = args.Value("--round")) {
             options.round = *round;
-            options.slot.reset();
         } else if (auto slot = args.Value("--slot")) {
             options.slot = *slot;
-            options.round.reset();
         } else if (auto count = args.Value("--count")) {
             options.count = *count;
         } else if (args.Flag("--max-speed")) {
@@ -125,6 +123,10 @@ PortArguments ReadNumbers(const PortOptions& options) {
     const bool strict = options.design.strict;
     PortArguments out;
     core::PortRequest& request = out.request;
+    if (options.round && options.slot) {
+        throw UsageError("--round '" + *options.round + "' and --slot '" + *options.slot +
+                         "': give one of --round and --slot");
+    }
     if (options.vb.has_value() != options.fb.has_value()) {
         throw UsageError(options.vb ? "--vb needs --fb: the tuning in Hz"
                                     : "--fb needs --vb: the volume in litres");

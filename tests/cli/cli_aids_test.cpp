@@ -145,11 +145,12 @@ TEST_F(CliAids, AlignmentsWithoutACrossingSayWhichSide) {
             }
         }
     }
-    // An unusable driver: every row is listed, none exists, and that is no error.
-    const json none = RunJson("alignments", {"--fs", "30"});
-    for (const json& item : none["alignments"]) {
-        EXPECT_FALSE(item.contains("vb"));
-        EXPECT_EQ(item["note"], "fs, Qts and Vas must be above 0");
+    // An unusable driver: no alignments, said once, and the exit code 1 of optimise.
+    for (const char* format : {"text", "json"}) {
+        const CliRun none = Cli({"alignments", "--fs", "30", "--format", format});
+        EXPECT_EQ(none.exitCode, 1);
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(none.err, "vantor-cli alignments: fs, Qts and Vas must be above 0\n");
     }
 }
 
@@ -577,6 +578,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"enclosure", "--net", "50", "--wall", "18", "--fs", "30"},
                "--fs"},
         BadAid{"PortBoxNumber", {"port", "--box", "5", "--round", "50"}, "--box '5'"},
+        BadAid{"PortRoundAndSlot",
+               {"port", "--vb", "50", "--fb", "40", "--round", "50", "--slot", "10x10"},
+               "give one of --round and --slot"},
+        BadAid{"PortSlotAndRound",
+               {"port", "--vb", "50", "--fb", "40", "--slot", "10x10", "--round", "50"},
+               "give one of --round and --slot"},
         BadAid{"PortBoxSealed",
                {"port", "--box", "1=50,0", "--box", "1", "--round", "50"},
                "--box '1'"},
