@@ -189,23 +189,25 @@ std::vector<files::FrequencyPoint> ExportPoints(const Design& design, int slot, 
                                                 const std::vector<double>& frequencies) {
     const core::DesignState& state = design.state;
     const core::DriverDetails& details = design.details;
+    using core::Quantity;
+    const Quantity valueQuantity = kind == Kind::Zma ? Quantity::ImpedanceMagnitude
+                                   : spl             ? Quantity::Spl
+                                                     : Quantity::Level;
+    const Quantity phaseQuantity = kind == Kind::Zma ? Quantity::ImpedancePhase : Quantity::Phase;
+    // Each column over all the frequencies at once: the box is checked once, not per point.
+    const std::vector<std::optional<double>> values =
+        core::QuantityAtEach(valueQuantity, state, details, slot, frequencies);
+    const std::vector<std::optional<double>> phases =
+        core::QuantityAtEach(phaseQuantity, state, details, slot, frequencies);
     std::vector<files::FrequencyPoint> points;
     points.reserve(frequencies.size());
-    for (const double f : frequencies) {
-        std::optional<double> value;
-        std::optional<double> phase;
-        if (kind == Kind::Frd) {
-            value = spl ? core::SplDb(state, details, slot, f) : core::LevelDb(state, slot, f);
-            phase = core::PhaseDegrees(state, details, slot, f);
-        } else {
-            value = core::ImpedanceOhms(state, details, slot, f);
-            phase = core::ImpedancePhaseDegrees(state, details, slot, f);
-        }
-        if (!value || !phase) {
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        const double f = frequencies[i];
+        if (!values[i] || !phases[i]) {
             throw UsageError(SlotName(slot) + " cannot be computed at " + files::ExportNumber(f) +
                              " Hz");
         }
-        points.push_back({f, *value, *phase});
+        points.push_back({f, *values[i], *phases[i]});
     }
     return points;
 }
