@@ -238,7 +238,8 @@ void Measure(const DesignState& state, AlignmentRow& row) {
     row.f3Kind = m.f3Kind;
     row.f3 = m.f3;
     row.peakDb = m.peakDb;
-    // The criteria of a box no one would build, said after what the box is.
+    // The criteria of a box no one would build, said first: a narrow column shows the
+    // beginning of a note.
     std::vector<std::string> reasons;
     if (static_cast<double>(m.peakDb) > ImpracticalPeakDb) {
         reasons.push_back("peaks above +" + PatternDouble(ImpracticalPeakDb, "#") + " dB");
@@ -247,10 +248,11 @@ void Measure(const DesignState& state, AlignmentRow& row) {
         reasons.push_back("box above " + PatternDouble(ImpracticalVolumeRatio, "#") + " x Vas");
     }
     if (!reasons.empty()) {
-        row.note += "; impractical: " + reasons.front();
+        std::string said = "Impractical: " + reasons.front();
         for (std::size_t i = 1; i < reasons.size(); ++i) {
-            row.note += ", " + reasons[i];
+            said += ", " + reasons[i];
         }
+        row.note = said + ". " + row.note;
     }
 }
 
@@ -313,8 +315,7 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
         std::string missing = "Only for Qts above " + b4Text + " (B4); below it see QB3";
         if (!belowB4 && !sqb3) {
             const std::string edge = QtsText(SuperQuasiButterworthEdgeQts(ql));
-            missing = "None above Qts " + edge +
-                      ": the box it needs grows without limit as Qts nears " + edge;
+            missing = "None above Qts " + edge + ", where its box grows without limit";
         }
         rows.push_back(
             Vented(state, "SQB3", sqb3, "Super quasi-Butterworth 3rd order, with a peak", missing));

@@ -97,7 +97,7 @@ struct AlignmentRow {
     double f3 = 0.0;      // Hz, when f3Kind is Crossing
     float peakDb = 0.0f;  // highest sample level, dB
     double qtc = 0.0;     // total Q in the box, sealed boxes only
-    std::string note;     // what the box is (and why it is impractical), or why it does not exist
+    std::string note;     // what the box is (after why it is impractical), or why it does not exist
 };
 
 // The closed-box total Qs listed.

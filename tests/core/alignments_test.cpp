@@ -239,8 +239,7 @@ TEST(ClassicAlignments, NotesSayWhyARowIsMissingOrImpractical) {
         bool exists;
         const char* note;
     };
-    const char* const noSqb3 =
-        "None above Qts 0.563: the box it needs grows without limit as Qts nears 0.563";
+    const char* const noSqb3 = "None above Qts 0.563, where its box grows without limit";
     for (const Case& c : {
              // The limits in three decimals: a Qts of 0.40 is below the B4 Qts 0.4048.
              Case{0.40f, "B4", false, "Only for Qts 0.405 (within 1 %)"},
@@ -253,13 +252,13 @@ TEST(ClassicAlignments, NotesSayWhyARowIsMissingOrImpractical) {
              Case{0.9f, "SQB3", false, noSqb3},
              // Rows that exist but that no one builds: above +3 dB, or above 10 x Vas.
              Case{0.55f, "SQB3", true,
-                  "Super quasi-Butterworth 3rd order, with a peak; impractical: peaks above +3 "
-                  "dB, box above 10 x Vas"},
+                  "Impractical: peaks above +3 dB, box above 10 x Vas. Super quasi-Butterworth "
+                  "3rd order, with a peak"},
              Case{0.6f, "BB4", true,
-                  "Boom-box 4th order, fb = fs, with a peak; impractical: peaks above +3 dB"},
-             Case{0.56f, "Closed Qtc 0.577", true, "Closed box; impractical: box above 10 x Vas"},
+                  "Impractical: peaks above +3 dB. Boom-box 4th order, fb = fs, with a peak"},
+             Case{0.56f, "Closed Qtc 0.577", true, "Impractical: box above 10 x Vas. Closed box"},
              Case{0.9f, "Keele's Alignment", true,
-                  "Reference box, slot 5; impractical: box above 10 x Vas"},
+                  "Impractical: box above 10 x Vas. Reference box, slot 5"},
              Case{0.55f, "BB4", true, "Boom-box 4th order, fb = fs, with a peak"},
              Case{0.55f, "C4", true, "Chebyshev 4th order, ripple 0.23 dB"},
              Case{0.40f, "Closed Qtc 1.0", true, "Closed box"},
@@ -272,7 +271,7 @@ TEST(ClassicAlignments, NotesSayWhyARowIsMissingOrImpractical) {
             // The note says impractical exactly when a criterion holds.
             const bool impractical = static_cast<double>(row.peakDb) > ImpracticalPeakDb ||
                                      static_cast<double>(row.vb) > ImpracticalVolumeRatio * 50.0;
-            EXPECT_EQ(row.note.find("impractical") != std::string::npos, impractical) << c.name;
+            EXPECT_EQ(row.note.rfind("Impractical: ", 0) == 0, impractical) << c.name;
         }
     }
 }

@@ -108,6 +108,9 @@ void AlignmentsForm::Refresh() {
             if (c >= 2 && c <= 6) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
+            if (c == Columns - 1) {
+                item->setToolTip(item->text());  // a long note, whole
+            }
             if (!rows_[r].exists) {
                 item->setForeground(QColor(96, 96, 96));
             }

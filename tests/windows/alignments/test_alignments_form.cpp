@@ -70,6 +70,7 @@ void TestAlignmentsForm::TableMatchesTheCore() {
         QCOMPARE(cell(1), row.kind == core::BoxKind::Sealed ? QStringLiteral("Closed")
                                                             : QStringLiteral("Vented"));
         QCOMPARE(cell(7), QString::fromStdString(row.note));
+        QCOMPARE(table->item(r, 7)->toolTip(), cell(7));
         if (!row.exists) {
             for (int c = 2; c <= 6; ++c) {
                 QVERIFY2(cell(c).isEmpty(), qPrintable(cell(0)));
