@@ -98,8 +98,29 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A batch: fifty files of the same design, with its details and without them.
+    const std::string plainSpk = (dir / "plain.spk").string();
+    std::vector<std::string> plainArgs = {"save", plainSpk};
+    plainArgs.insert(plainArgs.end(), design.begin(), design.end());
+    if (RunOnce(VANTOR_CLI_PATH, plainArgs) < 0) {
+        std::fprintf(stderr, "bench_cli: vantor-cli save did not work\n");
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
+    std::vector<std::string> batchPlain = {"analyse", "--format", "csv"};
+    std::vector<std::string> batchDetails = batchPlain;
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = std::to_string(i);
+        std::filesystem::copy_file(plainSpk, dir / ("plain" + n + ".spk"));
+        std::filesystem::copy_file(spk, dir / ("details" + n + ".spk"));
+        batchPlain.push_back((dir / ("plain" + n + ".spk")).string());
+        batchDetails.push_back((dir / ("details" + n + ".spk")).string());
+    }
+
     std::vector<Case> cases;
     cases.push_back(Command("empty C++ program (floor)", {}, CLI_FLOOR_PATH));
+    cases.push_back(Command("analyse, 50 files, no details", batchPlain));
+    cases.push_back(Command("analyse, 50 files, details", batchDetails));
     cases.push_back(Command("analyse", {"analyse", spk}));
     cases.push_back(Command("analyse --format text", {"analyse", "--format", "text", spk}));
     cases.push_back(Command("save", {"save", (dir / "out.spk").string(), spk}));

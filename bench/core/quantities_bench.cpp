@@ -2,6 +2,9 @@
 // 125 sweep frequencies, against the level-only pass of today, in one run.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "core/alignment.h"
 #include "core/design_state.h"
 #include "core/quantities.h"
@@ -55,5 +58,44 @@ void BM_PhaseAtOneFrequency(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_PhaseAtOneFrequency);
+
+// The two columns of an FRD export of one box, 10 Hz to 20 kHz at 48 to the octave (527
+// points): one frequency at a time, each checking the box and forming its model again,
+// against all frequencies at once.
+std::vector<double> ExportFrequencies() {
+    std::vector<double> frequencies;
+    for (int k = 0; k < 527; ++k) {
+        frequencies.push_back(10.0 * std::exp2(k / 48.0));
+    }
+    return frequencies;
+}
+
+void BM_ExportColumnsPointByPoint(benchmark::State& run) {
+    const DesignState state = SixBoxes();
+    const DriverDetails details = vantor::testing::LargeDriverDetails();
+    const std::vector<double> frequencies = ExportFrequencies();
+    for (auto _ : run) {
+        for (double f : frequencies) {
+            auto spl = SplDb(state, details, 2, f);
+            auto phase = PhaseDegrees(state, details, 2, f);
+            benchmark::DoNotOptimize(spl);
+            benchmark::DoNotOptimize(phase);
+        }
+    }
+}
+BENCHMARK(BM_ExportColumnsPointByPoint);
+
+void BM_ExportColumnsAtOnce(benchmark::State& run) {
+    const DesignState state = SixBoxes();
+    const DriverDetails details = vantor::testing::LargeDriverDetails();
+    const std::vector<double> frequencies = ExportFrequencies();
+    for (auto _ : run) {
+        auto spl = QuantityAtEach(Quantity::Spl, state, details, 2, frequencies);
+        auto phase = QuantityAtEach(Quantity::Phase, state, details, 2, frequencies);
+        benchmark::DoNotOptimize(spl);
+        benchmark::DoNotOptimize(phase);
+    }
+}
+BENCHMARK(BM_ExportColumnsAtOnce);
 
 }  // namespace

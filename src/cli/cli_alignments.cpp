@@ -4,6 +4,7 @@
 #include "cli/cli_aids.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
+#include "core/alignment.h"
 #include "core/alignments.h"
 #include "core/number_text.h"
 
@@ -20,7 +21,8 @@ std::string AlignmentsUsage() {
                "highest level of the response. A box that does not exist for this driver is\n"
                "listed with the reason instead. f3 is null in JSON when the response is at\n"
                "-3 dB or above already at 10 Hz (\"below 10 Hz\") or nowhere up to 800 Hz\n"
-               "(\"above 800 Hz\").\n"
+               "(\"above 800 Hz\"). Without a usable driver (fs, Qts and Vas above 0), says\n"
+               "so and exits with 1.\n"
                "\n"
                "Design options:\n") +
            std::string(DesignOptionsUsage) + "Output:\n" + std::string(FormatUsage);
@@ -90,6 +92,11 @@ int RunAlignments(Arguments& args) {
     Design design = NewDesign();
     if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
         return status;
+    }
+    // No driver, no alignments: said once, as optimise says it.
+    if (!core::CheckParameters(design.state).AllUsable()) {
+        std::cerr << "vantor-cli alignments: fs, Qts and Vas must be above 0\n";
+        return ExitNoBox;
     }
     const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(design.state);
     if (format == OutputFormat::JsonObject) {

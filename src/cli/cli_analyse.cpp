@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/cli_analysis.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_json.h"
 #include "cli/cli_quantities.h"
@@ -95,52 +96,6 @@ AnalyseOptions ReadOptions(Arguments& args) {
     }
     options.design.CheckNumbers(std::cerr);
     return options;
-}
-
-struct SlotResult {
-    int slot = 0;
-    std::optional<core::BoxResponse> response;
-    std::string f3Text;
-    BoxSummary summary;  // only with driver details
-
-    std::optional<double> F3() const {
-        if (response && response->kind == core::F3Kind::Crossing) {
-            return response->f3;
-        }
-        return std::nullopt;
-    }
-};
-
-struct Analysis {
-    core::ParameterCheck check;
-    std::optional<core::AlignmentTexts> alignments;
-    std::vector<SlotResult> slots;
-    core::PortTexts port;
-};
-
-Analysis Analyse(core::DesignState& state, const core::DriverDetails& details) {
-    Analysis analysis;
-    analysis.check = core::CheckParameters(state);
-    if (analysis.check.AllUsable()) {
-        analysis.alignments = core::ComputeAlignments(state);
-    }
-    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
-        SlotResult result;
-        result.slot = slot;
-        // Every slot that can be charted is evaluated, whatever its chart flag.
-        result.response = core::EvaluateBox(state, slot, true);
-        if (result.response) {
-            result.f3Text = core::F3Caption(*result.response);
-            if (!details.Empty()) {
-                result.summary = SummariseBox(state, details, slot, result.F3());
-            }
-        } else {
-            result.f3Text = core::IsUserSlot(slot) ? core::F3ResetCaption : core::F3InitialCaption;
-        }
-        analysis.slots.push_back(std::move(result));
-    }
-    analysis.port = core::PortCalculation(state, state.PortDiameterText, state.PortBox);
-    return analysis;
 }
 
 Json AlignmentJson(const core::DesignState& state, int slot, const std::string* vbText,

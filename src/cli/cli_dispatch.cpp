@@ -23,9 +23,12 @@ void PrintOverview(std::ostream& out, std::span<const Command> commands) {
         name.resize(width, ' ');
         out << "  " << name << command.summary << '\n';
     }
-    out << "\nA file name of \"-\" for the output means standard output.\n"
+    out << "\nA file name of \"-\" for the output means standard output; \"--\" ends the\n"
+           "options, so that a file name may start with \"-\".\n"
            "\nExit codes: 0 success, 1 rejected or unreadable file (optimise: no box meets\n"
-           "the limits), 2 bad arguments, 3 the file could not be written.\n";
+           "the limits; alignments and optimise: no usable driver), 2 bad arguments, 3 the\n"
+           "file could not be written, 4 a fault of vantor-cli itself (an internal error,\n"
+           "or the drawing helper of report and graph missing or not starting).\n";
 }
 
 // A usage error: one line that names the problem, one that points to the help.
@@ -86,7 +89,7 @@ int RunCommandLine(std::span<const Command> commands, const std::vector<std::str
         return Delegated(delegate, args);
     }
     Arguments rest(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!rest.Done() && (rest.Peek() == "--help" || rest.Peek() == "-h")) {
+    if (!rest.Done() && !rest.OptionsEnded() && (rest.Peek() == "--help" || rest.Peek() == "-h")) {
         std::cout << command->usage();
         return ExitSuccess;
     }

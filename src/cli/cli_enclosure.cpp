@@ -21,7 +21,7 @@ std::string EnclosureUsage() {
                "back full size, the sides between them, top and bottom between all four.\n"
                "\n"
                "  --net LITRES      the air volume the design needs (above 0)\n"
-               "  --wall MM         the panel thickness (0 or more)\n"
+               "  --wall MM         the panel thickness (above 0)\n"
                "  --ratio D:W:H     the inner depth : width : height, each part above 0, or\n"
                "                    standard (1:1.26:1.59, the default) or golden\n"
                "                    (1:1.618:2.618)\n"
@@ -118,8 +118,8 @@ int RunEnclosure(Arguments& args) {
         throw UsageError("--net '" + *options.net + "': must be above 0");
     }
     request.wallMm = OptionNumber(std::cerr, options.strict, "--wall ", *options.wall);
-    if (!(request.wallMm >= 0.0)) {
-        throw UsageError("--wall '" + *options.wall + "': must be 0 or more");
+    if (!(request.wallMm > 0.0)) {
+        throw UsageError("--wall '" + *options.wall + "': must be above 0");
     }
     if (options.ratio) {
         request.ratio = ReadRatio(*options.ratio, options.strict);

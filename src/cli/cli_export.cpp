@@ -1,6 +1,6 @@
 // vantor-cli export: one box's response as an FRD file or its impedance as a ZMA file,
 // for crossover and simulation programs.
-#include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "cli/cli_commands.h"
@@ -54,24 +54,13 @@ namespace {
 
 enum class Kind { Frd, Zma };
 
-double ReadHz(const std::string& option, const std::string& text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || ptr != end) {
-        throw UsageError(option + " '" + text + "': must be a frequency in Hz");
-    }
-    return value;
-}
-
-int ReadWhole(const std::string& option, const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || ptr != end) {
+// A whole number option, read by the leading-number rule as every number option is.
+int ReadWhole(bool strict, const std::string& option, const std::string& text) {
+    const double value = OptionNumber(std::cerr, strict, option + " ", text);
+    if (!(std::fabs(value) <= 1e9) || value != std::floor(value)) {
         throw UsageError(option + " '" + text + "': must be a whole number");
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 std::string SlotName(int slot) {
@@ -119,6 +108,8 @@ struct ExportRequest {
     Kind kind = Kind::Frd;
     std::string output;
     files::ExportRange range;
+    // The texts of the range options, read once --strict is known.
+    std::optional<std::string> from, to, pointsPerOctave;
 };
 
 // "--box N=VB,FB" sets a box as everywhere; "--box N" chooses the one to export.
@@ -161,11 +152,11 @@ ExportRequest ReadExportRequest(Arguments& args) {
         } else if (auto zma = args.Value("--zma")) {
             TakeOutput(Kind::Zma, *zma, kind, request.output);
         } else if (auto from = args.Value("--from")) {
-            request.range.from = ReadHz("--from", *from);
+            request.from = *from;
         } else if (auto to = args.Value("--to")) {
-            request.range.to = ReadHz("--to", *to);
+            request.to = *to;
         } else if (auto points = args.Value("--points-per-octave")) {
-            request.range.pointsPerOctave = ReadWhole("--points-per-octave", *points);
+            request.pointsPerOctave = *points;
         } else {
             args.TakeFile(request.file);
         }
@@ -178,6 +169,17 @@ ExportRequest ReadExportRequest(Arguments& args) {
     }
     request.slot = *slot;
     request.kind = *kind;
+    const bool strict = request.options.strict;
+    if (request.from) {
+        request.range.from = OptionNumber(std::cerr, strict, "--from ", *request.from);
+    }
+    if (request.to) {
+        request.range.to = OptionNumber(std::cerr, strict, "--to ", *request.to);
+    }
+    if (request.pointsPerOctave) {
+        request.range.pointsPerOctave =
+            ReadWhole(strict, "--points-per-octave", *request.pointsPerOctave);
+    }
     return request;
 }
 
@@ -187,23 +189,25 @@ std::vector<files::FrequencyPoint> ExportPoints(const Design& design, int slot, 
                                                 const std::vector<double>& frequencies) {
     const core::DesignState& state = design.state;
     const core::DriverDetails& details = design.details;
+    using core::Quantity;
+    const Quantity valueQuantity = kind == Kind::Zma ? Quantity::ImpedanceMagnitude
+                                   : spl             ? Quantity::Spl
+                                                     : Quantity::Level;
+    const Quantity phaseQuantity = kind == Kind::Zma ? Quantity::ImpedancePhase : Quantity::Phase;
+    // Each column over all the frequencies at once: the box is checked once, not per point.
+    const std::vector<std::optional<double>> values =
+        core::QuantityAtEach(valueQuantity, state, details, slot, frequencies);
+    const std::vector<std::optional<double>> phases =
+        core::QuantityAtEach(phaseQuantity, state, details, slot, frequencies);
     std::vector<files::FrequencyPoint> points;
     points.reserve(frequencies.size());
-    for (const double f : frequencies) {
-        std::optional<double> value;
-        std::optional<double> phase;
-        if (kind == Kind::Frd) {
-            value = spl ? core::SplDb(state, details, slot, f) : core::LevelDb(state, slot, f);
-            phase = core::PhaseDegrees(state, details, slot, f);
-        } else {
-            value = core::ImpedanceOhms(state, details, slot, f);
-            phase = core::ImpedancePhaseDegrees(state, details, slot, f);
-        }
-        if (!value || !phase) {
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        const double f = frequencies[i];
+        if (!values[i] || !phases[i]) {
             throw UsageError(SlotName(slot) + " cannot be computed at " + files::ExportNumber(f) +
                              " Hz");
         }
-        points.push_back({f, *value, *phase});
+        points.push_back({f, *values[i], *phases[i]});
     }
     return points;
 }

@@ -16,9 +16,10 @@ std::string OptimiseUsage() {
                "\n"
                "Finds the box with the lowest f3 for the driver (fs, Qts and Vas of FILE.spk\n"
                "and the design options) that is no larger than --max-vb and whose response\n"
-               "rises no more than --peak above 0 dB, measured as the box designer measures\n"
-               "it. A vented box unless --sealed; fb is 0 for a closed box. When no box\n"
-               "meets the limits, says why and exits with 1.\n"
+               "rises no more than --peak above 0 dB at any frequency (also between and above\n"
+               "the box designer's samples), with f3 as the designer finds it. A vented box\n"
+               "unless --sealed; fb is 0 for a closed box. When no box meets the limits, says\n"
+               "why and exits with 1.\n"
                "\n"
                "Design options:\n") +
            std::string(DesignOptionsUsage) +
@@ -95,7 +96,7 @@ int RunOptimise(Arguments& args) {
         out["vb"] = FloatNumber(result.vb);
         out["fb"] = FloatNumber(result.fb);
         PutF3(out, m.f3Kind, m.f3);
-        out["peak_db"] = FloatNumber(m.peakDb);
+        out["peak_db"] = FloatNumber(m.highestDb);
         PrintJson(out);
     } else {
         std::cout << "Driver    fs " << design.fields.fs_text << " Hz   Qts "
@@ -105,7 +106,7 @@ int RunOptimise(Arguments& args) {
                   << " dB\n"
                   << "Best box  Vb " << Fixed(result.vb, 1) << " l   fb "
                   << (options.sealed ? std::string("0 (closed)") : Fixed(result.fb, 1) + " Hz")
-                  << "   f3 " << F3Text(m.f3Kind, m.f3) << "   peak " << Fixed(m.peakDb, 2)
+                  << "   f3 " << F3Text(m.f3Kind, m.f3) << "   peak " << Fixed(m.highestDb, 2)
                   << " dB\n";
     }
     return ExitSuccess;

@@ -73,16 +73,17 @@ void Commit(const std::string& text, std::string& fieldText, float& value) {
 }  // namespace
 
 std::optional<std::string> Arguments::Value(std::string_view name) {
-    if (Done()) {
+    if (Done() || optionsEnded_) {
         return std::nullopt;
     }
     const std::string& current = Peek();
     if (current == name) {
+        // The value is the next argument as it stands, "--" too.
         ++next_;
-        if (Done()) {
+        if (next_ >= args_.size()) {
             throw UsageError(std::string(name) + " needs a value");
         }
-        return Next();
+        return args_[next_++];
     }
     if (current.size() > name.size() && current.compare(0, name.size(), name) == 0 &&
         current[name.size()] == '=') {
@@ -93,7 +94,7 @@ std::optional<std::string> Arguments::Value(std::string_view name) {
 }
 
 bool Arguments::Flag(std::string_view name) {
-    if (!Done() && Peek() == name) {
+    if (!Done() && !optionsEnded_ && Peek() == name) {
         ++next_;
         return true;
     }
@@ -101,7 +102,7 @@ bool Arguments::Flag(std::string_view name) {
 }
 
 bool Arguments::AtOption() const {
-    return !Done() && Peek().size() > 1 && Peek()[0] == '-';
+    return !Done() && !optionsEnded_ && Peek().size() > 1 && Peek()[0] == '-';
 }
 
 void Arguments::TakeFile(std::optional<std::string>& file) {

@@ -18,7 +18,7 @@ namespace vantor::cli {
 
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFileRefused = 1;  // rejected or unreadable speaker file
-inline constexpr int ExitNoBox = 1;        // optimise: no box meets the limits
+inline constexpr int ExitNoBox = 1;        // optimise: no box meets the limits; no usable driver
 inline constexpr int ExitBadArguments = 2;
 inline constexpr int ExitWriteFailed = 3;
 inline constexpr int ExitInternalError = 4;  // a fault of the program itself
@@ -31,14 +31,31 @@ public:
 };
 
 // The arguments after the subcommand's name, read front to back. Options take their
-// value either as the next argument ("--fs 30") or after "=" ("--fs=30").
+// value either as the next argument ("--fs 30") or after "=" ("--fs=30"). An argument
+// "--" where an option could stand ends the options: it is passed over, and every
+// argument after it is an operand (a file named "--odd.spk"), never an option; as the
+// value of an option ("--port-dia --") it is that value.
 class Arguments {
 public:
     explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
 
-    bool Done() const { return next_ >= args_.size(); }
-    const std::string& Peek() const { return args_.at(next_); }
-    std::string Next() { return args_.at(next_++); }
+    bool Done() const {
+        PassEndOfOptions();
+        return next_ >= args_.size();
+    }
+    const std::string& Peek() const {
+        PassEndOfOptions();
+        return args_.at(next_);
+    }
+    std::string Next() {
+        PassEndOfOptions();
+        return args_.at(next_++);
+    }
+    // True once a "--" has ended the options.
+    bool OptionsEnded() const {
+        PassEndOfOptions();
+        return optionsEnded_;
+    }
 
     // When the current argument is the option `name`, consumes it and returns its
     // value; a missing value is a UsageError.
@@ -53,8 +70,17 @@ public:
     void TakeFile(std::optional<std::string>& file);
 
 private:
+    // Passes over the "--" that ends the options when it is the current argument.
+    void PassEndOfOptions() const {
+        if (!optionsEnded_ && next_ < args_.size() && args_[next_] == "--") {
+            optionsEnded_ = true;
+            ++next_;
+        }
+    }
+
     std::vector<std::string> args_;
-    std::size_t next_ = 0;
+    mutable std::size_t next_ = 0;
+    mutable bool optionsEnded_ = false;
 };
 
 // A user box given as --box N=VB,FB[,show|hide].

@@ -1,7 +1,7 @@
 // vantor-cli port: n equal round or slot ports for a box and tuning, with the end
 // correction of each end chosen, the pipe resonance of the port and its warnings; with
 // the driver details of the speaker file, the diameter that keeps the peak air speed
-// in the port within 17 m/s at the drive level.
+// in the port within 17 m/s at full power (Pe), and at the drive level.
 #include <iostream>
 
 #include "cli/cli_aids.h"
@@ -27,10 +27,12 @@ std::string PortUsage() {
                "volume and tuning given, or else the port calculator's box of the design\n"
                "(--port-box, or the file's); the port is round of the diameter given, a\n"
                "slot, or else round of the design's port diameter (--port-dia).\n"
+               "A negative length to cut is a port too narrow for the box and tuning.\n"
                "When the design has driver details (the file's or --re, --bl, --sd, ...),\n"
-               "also the diameter of each port\n"
-               "that keeps the peak air speed within 17 m/s at the drive level (Re, Bl and\n"
-               "Sd needed; Volts, or 2.83 V) and that port's length.\n"
+               "also the diameter of each port that keeps the peak air speed within 17 m/s\n"
+               "(Re, Bl and Sd needed) at full power, the drive that dissipates Pe in Re\n"
+               "(sqrt(Pe x Re) volts), and that port's length; beside it the same at the\n"
+               "drive level (Volts, or 2.83 V). Without Pe it is sized at the drive level.\n"
                "\n"
                "Design options:\n") +
            std::string(DesignOptionsUsage) +
@@ -40,7 +42,7 @@ std::string PortUsage() {
            "  --vb LITRES, --fb HZ\n"
            "                    size the port of this volume and tuning instead\n"
            "  --round MM        round ports of this inner diameter\n"
-           "  --slot WxH        slot ports of this width and height in mm\n"
+           "  --slot WxH        slot ports of this width and height in mm (not with --round)\n"
            "  --count N         N equal ports sharing the tuning (1 is the default)\n"
            "  --ends ENDS       the end correction: flanged (both ends in a baffle), free\n"
            "                    (both ends in the air) or mixed (the outer end flanged, the\n"
@@ -93,10 +95,8 @@ PortOptions ReadOptions(Arguments& args) {
             options.fb = *fb;
         } else if (auto round = args.Value("--round")) {
             options.round = *round;
-            options.slot.reset();
         } else if (auto slot = args.Value("--slot")) {
             options.slot = *slot;
-            options.round.reset();
         } else if (auto count = args.Value("--count")) {
             options.count = *count;
         } else if (args.Flag("--max-speed")) {
@@ -123,6 +123,10 @@ PortArguments ReadNumbers(const PortOptions& options) {
     const bool strict = options.design.strict;
     PortArguments out;
     core::PortRequest& request = out.request;
+    if (options.round && options.slot) {
+        throw UsageError("--round '" + *options.round + "' and --slot '" + *options.slot +
+                         "': give one of --round and --slot");
+    }
     if (options.vb.has_value() != options.fb.has_value()) {
         throw UsageError(options.vb ? "--vb needs --fb: the tuning in Hz"
                                     : "--fb needs --vb: the volume in litres");
@@ -206,13 +210,22 @@ Json ToJson(const core::PortRequest& request, const core::PortDesign& port, std:
     out["effective_length_mm"] = DoubleNumber(port.effectiveLengthMm);
     out["length_mm"] = DoubleNumber(port.lengthMm);
     out["pipe_resonance_hz"] = DoubleNumber(port.pipeResonanceHz);
-    out["too_wide"] = port.tooWide;
+    out["too_narrow"] = port.tooNarrow;
+    // The name of earlier versions, kept for the scripts that read it: the same value.
+    out["too_wide"] = port.tooNarrow;
     out["warnings"] = port.notes;
     if (speed.shown) {
-        if (speed.found.Found()) {
-            out["diameter_for_17_ms_mm"] = DoubleNumber(speed.found.diameterMm);
-            out["length_for_17_ms_mm"] = DoubleNumber(speed.found.port.lengthMm);
-            out["warnings_for_17_ms"] = speed.found.port.notes;
+        const core::AirSpeedDiameter& found = speed.found;
+        if (found.Found()) {
+            out["diameter_for_17_ms_mm"] = DoubleNumber(found.diameterMm);
+            out["length_for_17_ms_mm"] = DoubleNumber(found.port.lengthMm);
+            out["warnings_for_17_ms"] = found.port.notes;
+            out["buildable_for_17_ms"] = found.Buildable();
+            out["drive_for_17_ms"] = found.atPe ? "pe" : "drive level";
+            out["drive_for_17_ms_volts"] = DoubleNumber(found.driveVolts);
+            out["drive_level_volts"] = DoubleNumber(found.driveLevelVolts);
+            out["diameter_for_17_ms_at_drive_level_mm"] = DoubleNumber(found.driveLevelDiameterMm);
+            out["length_for_17_ms_at_drive_level_mm"] = DoubleNumber(found.driveLevelPort.lengthMm);
         } else {
             out["diameter_for_17_ms_mm"] = nullptr;
             out["diameter_for_17_ms_note"] = speed.problem;
@@ -248,13 +261,25 @@ void PrintText(std::ostream& out, const core::PortRequest& request, const core::
     if (!speed.shown) {
         return;
     }
-    if (!speed.found.Found()) {
+    const core::AirSpeedDiameter& found = speed.found;
+    if (!found.Found()) {
         out << "17 m/s diameter  " << speed.problem << '\n';
         return;
     }
-    out << "17 m/s diameter  " << Fixed(speed.found.diameterMm, 1) << " mm each (length "
-        << Fixed(speed.found.port.lengthMm, 1) << " mm)\n";
-    for (const std::string& note : speed.found.port.notes) {
+    const std::string driveLevel = core::PlainDouble(found.driveLevelVolts, false) + " V";
+    out << "17 m/s diameter  " << Fixed(found.diameterMm, 1) << " mm each (length "
+        << Fixed(found.port.lengthMm, 1) << " mm) at "
+        << (found.atPe ? "Pe, " + Fixed(found.driveVolts, 1) + " V"
+                       : "the drive level, " + driveLevel + " (no Pe given)")
+        << '\n';
+    if (found.atPe) {
+        out << "  drive level    " << Fixed(found.driveLevelDiameterMm, 1) << " mm each (length "
+            << Fixed(found.driveLevelPort.lengthMm, 1) << " mm) at " << driveLevel << '\n';
+    }
+    if (!found.Buildable()) {
+        out << "17 m/s warning   " << core::AirSpeedPortNotBuildable << '\n';
+    }
+    for (const std::string& note : found.port.notes) {
         out << "17 m/s warning   " << note << '\n';
     }
 }

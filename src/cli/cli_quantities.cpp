@@ -32,20 +32,31 @@ const QuantityNames& NamesOf(core::Quantity q) {
     return Names.at(core::QuantityIndex(q));
 }
 
-// The extreme of one quantity over the frequencies; nothing when no frequency gives a
-// value.
-template <typename Better>
+// The extreme of one quantity over the frequencies and the first frequency where it
+// occurs; nothing when no frequency gives a value. The box is checked and its model
+// formed once for the whole band.
 std::optional<AtFrequency> Extreme(const std::vector<double>& frequencies, core::Quantity q,
                                    const core::DesignState& state,
-                                   const core::DriverDetails& details, int slot, Better better) {
-    std::optional<AtFrequency> best;
-    for (const double f : frequencies) {
-        const std::optional<double> value = core::QuantityAt(q, state, details, slot, f);
-        if (value && (!best || better(*value, best->value))) {
-            best = AtFrequency{*value, f};
-        }
+                                   const core::DriverDetails& details, int slot, bool highest) {
+    const std::optional<core::QuantityExtreme> extreme =
+        core::ExtremeOf(q, highest, state, details, slot, frequencies);
+    if (!extreme) {
+        return std::nullopt;
     }
-    return best;
+    return AtFrequency{extreme->value, extreme->hz};
+}
+
+// The export frequencies of a band at 48 to the octave, with the band's top.
+std::vector<double> BandFrequencies(double from) {
+    const files::FrequencyList band = files::ExportFrequencies({from, PassBandTopHz, 48});
+    if (!band.ok) {
+        return {};
+    }
+    std::vector<double> frequencies = band.frequencies;
+    if (frequencies.back() < PassBandTopHz) {
+        frequencies.push_back(PassBandTopHz);
+    }
+    return frequencies;
 }
 
 }  // namespace
@@ -89,24 +100,16 @@ std::string ShortestDecimal(double value) {
 BoxSummary SummariseBox(const core::DesignState& state, const core::DriverDetails& details,
                         int slot, std::optional<double> f3) {
     BoxSummary summary;
-    const files::FrequencyList band = files::ExportFrequencies({10.0, PassBandTopHz, 48});
-    if (band.ok) {
-        std::vector<double> frequencies = band.frequencies;
-        if (frequencies.back() < PassBandTopHz) {
-            frequencies.push_back(PassBandTopHz);
-        }
-        summary.peakExcursion = Extreme(frequencies, core::Quantity::Excursion, state, details,
-                                        slot, [](double a, double b) { return a > b; });
+    // 10 Hz to the top is the same band for every box.
+    static const std::vector<double> whole = BandFrequencies(10.0);
+    if (!whole.empty()) {
+        summary.peakExcursion =
+            Extreme(whole, core::Quantity::Excursion, state, details, slot, true);
     }
     if (f3 && std::isfinite(*f3) && *f3 > 0.0 && *f3 < PassBandTopHz) {
-        const files::FrequencyList pass = files::ExportFrequencies({*f3, PassBandTopHz, 48});
-        if (pass.ok) {
-            std::vector<double> frequencies = pass.frequencies;
-            if (frequencies.back() < PassBandTopHz) {
-                frequencies.push_back(PassBandTopHz);
-            }
-            summary.minMaxSpl = Extreme(frequencies, core::Quantity::MaxSpl, state, details, slot,
-                                        [](double a, double b) { return a < b; });
+        const std::vector<double> pass = BandFrequencies(*f3);
+        if (!pass.empty()) {
+            summary.minMaxSpl = Extreme(pass, core::Quantity::MaxSpl, state, details, slot, false);
         }
     }
     return summary;

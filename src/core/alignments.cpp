@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/alignment.h"
+#include "core/highest_level.h"
 #include "core/number_text.h"
 
 namespace vantor::core {
@@ -32,6 +33,7 @@ BoxMeasures MeasureBox(const DesignState& driver, float vb, float fb) {
     for (const Sample& sample : response->samples) {
         measures.peakDb = std::max(measures.peakDb, sample.L);
     }
+    measures.highestDb = std::max(StoreSingle(HighestLevelDb(driver, vb, fb)), measures.peakDb);
     return measures;
 }
 
@@ -186,6 +188,20 @@ double ButterworthQts(double ql) {
     return 1.0 / (ButterworthA1 - 1.0 / ql);
 }
 
+double SuperQuasiButterworthEdgeQts(double ql) {
+    double lo = ButterworthQts(ql);
+    double hi = 2.0;  // far beyond: no member
+    if (!SolveQuasiButterworth(lo * 1.000001, ql, true) || SolveQuasiButterworth(hi, ql, true)) {
+        return hi;
+    }
+    lo *= 1.000001;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (SolveQuasiButterworth(mid, ql, true) ? lo : hi) = mid;
+    }
+    return hi;
+}
+
 double ChebyshevRippleDb(double k) {
     const double v = std::atanh(k);
     const double epsilon = 1.0 / std::sinh(4.0 * v);
@@ -206,6 +222,12 @@ std::string TwoDecimals(double value) {
     return PatternDouble(value, "#0.00");
 }
 
+// A Qts that a note compares the driver's with: three decimals, so that a driver's Qts
+// of two decimals never reads as the limit itself (0.40 against 0.405).
+std::string QtsText(double value) {
+    return PatternDouble(value, "#0.000");
+}
+
 void Measure(const DesignState& state, AlignmentRow& row) {
     const BoxMeasures m = MeasureBox(state, row.vb, row.fb);
     if (!m.charted) {
@@ -216,6 +238,22 @@ void Measure(const DesignState& state, AlignmentRow& row) {
     row.f3Kind = m.f3Kind;
     row.f3 = m.f3;
     row.peakDb = m.peakDb;
+    // The criteria of a box no one would build, said first: a narrow column shows the
+    // beginning of a note.
+    std::vector<std::string> reasons;
+    if (static_cast<double>(m.peakDb) > ImpracticalPeakDb) {
+        reasons.push_back("peaks above +" + PatternDouble(ImpracticalPeakDb, "#") + " dB");
+    }
+    if (static_cast<double>(row.vb) > ImpracticalVolumeRatio * static_cast<double>(state.Vas)) {
+        reasons.push_back("box above " + PatternDouble(ImpracticalVolumeRatio, "#") + " x Vas");
+    }
+    if (!reasons.empty()) {
+        std::string said = "Impractical: " + reasons.front();
+        for (std::size_t i = 1; i < reasons.size(); ++i) {
+            said += ", " + reasons[i];
+        }
+        row.note = said + ". " + row.note;
+    }
 }
 
 AlignmentRow Vented(const DesignState& state, const char* name,
@@ -242,8 +280,8 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
     const double ql = BoxLossQ;
     const double qts = state.Qts;
     const double b4 = ButterworthQts(ql);
-    const std::string b4Text = TwoDecimals(b4);
-    const std::string bbText = TwoDecimals(BoomBoxEdgeQts(ql));
+    const std::string b4Text = QtsText(b4);
+    const std::string bbText = QtsText(BoomBoxEdgeQts(ql));
     std::vector<AlignmentRow> rows;
 
     if (!CheckParameters(state).AllUsable()) {
@@ -271,10 +309,17 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
                           belowB4 ? SolveQuasiButterworth(qts, ql, false) : std::nullopt,
                           "Quasi-Butterworth 3rd order",
                           "Only for Qts up to " + b4Text + " (B4); above it see SQB3"));
-    rows.push_back(Vented(state, "SQB3",
-                          !belowB4 ? SolveQuasiButterworth(qts, ql, true) : std::nullopt,
-                          "Super quasi-Butterworth 3rd order, with a peak",
-                          "Only for Qts above " + b4Text + " (B4); below it see QB3"));
+    {
+        const std::optional<VentedSolution> sqb3 =
+            !belowB4 ? SolveQuasiButterworth(qts, ql, true) : std::nullopt;
+        std::string missing = "Only for Qts above " + b4Text + " (B4); below it see QB3";
+        if (!belowB4 && !sqb3) {
+            const std::string edge = QtsText(SuperQuasiButterworthEdgeQts(ql));
+            missing = "None above Qts " + edge + ", where its box grows without limit";
+        }
+        rows.push_back(
+            Vented(state, "SQB3", sqb3, "Super quasi-Butterworth 3rd order, with a peak", missing));
+    }
     {
         // B4 is one point: with two unknowns only A1 = A2 = 0 can be met at another Qts
         // (the QB3/SQB3 box), so it is listed when Qts is within 1 % of the B4 Qts.
@@ -338,7 +383,7 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
             row.note = "Closed box";
             Measure(state, row);
         } else {
-            row.note = "Only for Qts below " + TwoDecimals(qtc);
+            row.note = "Only for Qts below " + QtsText(qtc);
         }
         rows.push_back(row);
     }

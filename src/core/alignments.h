@@ -18,13 +18,14 @@ namespace vantor::core {
 enum class BoxKind { Vented, Sealed };
 
 // What the designer would show for one box: f3 (as EvaluateBox finds it) and the
-// highest level of the 125 samples.
+// highest level of the 125 samples; and the highest level at any frequency.
 struct BoxMeasures {
     bool charted = false;  // false: the box cannot be evaluated (volume 0.001 l or less)
     F3Kind f3Kind = F3Kind::Crossing;
-    double f3 = 0.0;       // Hz, when f3Kind is Crossing
-    float peakDb = 0.0f;   // highest sample level, dB
-    float firstDb = 0.0f;  // level of the first sample (10 Hz), dB
+    double f3 = 0.0;         // Hz, when f3Kind is Crossing
+    float peakDb = 0.0f;     // highest sample level, dB
+    float firstDb = 0.0f;    // level of the first sample (10 Hz), dB
+    float highestDb = 0.0f;  // highest level at any frequency (HighestLevelDb), >= peakDb
 };
 
 // Puts the box (litres, Hz; 0 Hz = sealed) into user slot 1 of a design holding only
@@ -75,6 +76,16 @@ std::optional<VentedSolution> SolveBoomBox(double qts, double ql, bool subFamily
 double ButterworthQts(double ql);
 // Pass-band ripple in dB of a C4 alignment of parameter k (0 < k < 1).
 double ChebyshevRippleDb(double k);
+// The Qts above which SQB3 has no member: as Qts rises from the B4 Qts the SQB3 box grows
+// (alpha = Vas / Vb falls) and at this Qts alpha reaches 0, a box of no end. Found by
+// bisection on where SolveQuasiButterworth(qts, ql, true) stops finding a box.
+double SuperQuasiButterworthEdgeQts(double ql);
+
+// A box that exists but that no one would build: a response that rises more than
+// ImpracticalPeakDb above 0 dB (more than the -3 dB point lies below it), or a box more
+// than ImpracticalVolumeRatio times Vas (it hardly loads the driver, and no room holds it).
+inline constexpr double ImpracticalPeakDb = 3.0;
+inline constexpr double ImpracticalVolumeRatio = 10.0;
 
 struct AlignmentRow {
     std::string name;  // "QB3", "Keele's Alignment", "Closed Qtc 0.707", ...
@@ -86,7 +97,7 @@ struct AlignmentRow {
     double f3 = 0.0;      // Hz, when f3Kind is Crossing
     float peakDb = 0.0f;  // highest sample level, dB
     double qtc = 0.0;     // total Q in the box, sealed boxes only
-    std::string note;     // what the box is, or why it does not exist
+    std::string note;     // what the box is (after why it is impractical), or why it does not exist
 };
 
 // The closed-box total Qs listed.

@@ -10,8 +10,9 @@ Enclosure DesignEnclosure(const EnclosureRequest& request) {
         out.error = "Net volume must be greater than 0";
         return out;
     }
-    if (!(request.wallMm >= 0.0) || !std::isfinite(request.wallMm)) {
-        out.error = "Wall thickness must be 0 or more";
+    // A box is made of boards: a wall of no thickness has nothing to cut.
+    if (!(request.wallMm > 0.0) || !std::isfinite(request.wallMm)) {
+        out.error = "Wall thickness must be greater than 0";
         return out;
     }
     if (!(request.extraLitres >= 0.0) || !std::isfinite(request.extraLitres)) {

@@ -14,7 +14,7 @@ inline constexpr std::array<double, 3> GoldenRatio = {1.0, 1.618, 2.618};
 
 struct EnclosureRequest {
     double netLitres = 0.0;  // the air volume the design needs
-    double wallMm = 0.0;     // panel thickness
+    double wallMm = 0.0;     // panel thickness, above 0
     std::array<double, 3> ratio = StandardRatio;
     double extraLitres = 0.0;  // taken inside by the driver, port tube and bracing
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/alignment.h"
+#include "core/highest_level.h"
 #include "core/number_text.h"
 
 // How the search finds the optimum.
@@ -15,8 +16,10 @@
 // straddle -3 dB. Each sample level is a smooth function of (Vb, fb), and where the
 // crossing moves from one pair of samples to the next the interpolated f3 equals that
 // sample's frequency from both sides, so f3 is continuous and piecewise smooth, with
-// kinks where a sample passes -3 dB (plus steps of one float rounding). The peak is
-// the largest of 125 smooth functions, also continuous and piecewise smooth.
+// kinks where a sample passes -3 dB (plus steps of one float rounding). The peak that
+// the limit holds is the highest level at any frequency (HighestLevelDb: the sweep's
+// samples would miss the peak of a box resonating between them or above 800 Hz), the
+// largest of the response's maxima and 0 dB, also continuous and piecewise smooth.
 //
 // For a fixed volume, raising fb lifts the response near fb: the peak grows with fb
 // and f3 first falls and then, once the box is tuned so high that the response hangs
@@ -186,20 +189,32 @@ double PowerBelow(double db) {
     return std::pow(10.0, (db - margin) / 10.0);
 }
 
-// A screened box as BetterBox reads it: the peak is only known to be within the limit
-// (the lowest float) or not (NaN, never within).
-BoxMeasures Ranked(const BoxScreen& screen) {
+// A candidate as BetterBox reads it. A box whose highest level breaks the limit is out
+// at once; the others are screened on the sweep for f3. The sample peak is only known
+// to be within the limit (the lowest float) or not (NaN, never within); the highest
+// level is known, or NaN for a box that is out.
+BoxMeasures Ranked(const DesignState& driver, float vb, float fb, double maxPeakDb) {
     BoxMeasures m;
+    const float highest = StoreSingle(HighestLevelDb(driver, vb, fb));
+    if (!(static_cast<double>(highest) <= maxPeakDb)) {
+        m.charted = true;
+        m.peakDb = std::numeric_limits<float>::quiet_NaN();
+        m.highestDb = m.peakDb;
+        return m;
+    }
+    const BoxScreen screen = ScreenBox(driver, vb, fb, maxPeakDb);
     m.charted = screen.charted;
     m.f3Kind = screen.f3Kind;
     m.f3 = screen.f3;
     m.firstDb = screen.firstDb;
     m.peakDb = screen.withinLimit ? -FLT_MAX : std::numeric_limits<float>::quiet_NaN();
+    m.highestDb = screen.withinLimit ? highest : m.peakDb;
     return m;
 }
 
 int Tier(const BoxMeasures& m, double maxPeakDb) {
-    if (!m.charted || !(static_cast<double>(m.peakDb) <= maxPeakDb)) {
+    if (!m.charted || !(static_cast<double>(m.peakDb) <= maxPeakDb) ||
+        !(static_cast<double>(m.highestDb) <= maxPeakDb)) {
         return 3;
     }
     switch (m.f3Kind) {
@@ -398,7 +413,7 @@ OptimiserResult OptimiseBox(const DesignState& driver, const OptimiserRequest& r
         c.x = vb;
         c.vb = vb >= static_cast<double>(maxVb) ? maxVb : StoreSingle(vb);
         c.fb = 0.0f;
-        c.measures = Ranked(ScreenBox(driver, c.vb, c.fb, limit));
+        c.measures = Ranked(driver, c.vb, c.fb, limit);
         ++evaluations;
         return c;
     };
@@ -410,7 +425,7 @@ OptimiserResult OptimiseBox(const DesignState& driver, const OptimiserRequest& r
             t.x = fb;
             t.vb = storedVb;
             t.fb = StoreSingle(fb);
-            t.measures = Ranked(ScreenBox(driver, t.vb, t.fb, limit));
+            t.measures = Ranked(driver, t.vb, t.fb, limit);
             ++evaluations;
             return t;
         });

@@ -1,5 +1,6 @@
 // The box optimiser: the box with the lowest f3 that fits the largest volume the user can
-// build and whose response rises no more than a chosen level above 0 dB. Every candidate
+// build and whose response rises no more than a chosen level above 0 dB at any
+// frequency, and whose f3 lies on the sweep or below it. Every candidate
 // is ranked exactly as MeasureBox would rank it (ScreenBox), and the answer is measured
 // with MeasureBox, so it is the optimum of the designer's own curve: the same sweep, f3
 // interpolation and float rounding.
@@ -14,7 +15,7 @@ namespace vantor::core {
 
 struct OptimiserRequest {
     double maxVb = 0.0;      // litres, the largest box
-    double maxPeakDb = 1.0;  // dB, the highest sample level accepted
+    double maxPeakDb = 1.0;  // dB, the highest level accepted at any frequency
     BoxKind kind = BoxKind::Vented;
 };
 
@@ -36,9 +37,10 @@ struct TuningRange {
 double VolumeFloor(double maxVb);
 TuningRange TuningRangeFor(const DesignState& driver, double vb);
 
-// Orders two measured boxes by the optimiser's goal: a box that breaks the peak limit or
-// cannot be evaluated is worst; then f3 above 800 Hz; then a crossing (lower f3 better);
-// best is f3 below 10 Hz (higher level at 10 Hz better).
+// Orders two measured boxes by the optimiser's goal: a box that breaks the peak limit
+// (its highest level at any frequency, or a sample, above it) or cannot be evaluated is
+// worst; then f3 above 800 Hz; then a crossing (lower f3 better); best is f3 below 10 Hz
+// (higher level at 10 Hz better).
 bool BetterBox(const BoxMeasures& a, const BoxMeasures& b, double maxPeakDb);
 
 // What the search needs of one box, as MeasureBox would give it, from as few of the 125

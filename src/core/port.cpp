@@ -30,6 +30,9 @@ PortTexts PortCalculation(const DesignState& state, std::string_view diameterTex
     }
     texts.repeatData = PlainDouble7(V * 1000.0, true) + " Ltrs," + PlainDouble7(F, true) + " Hz";
     texts.portLengthText = "Pl = " + PatternDouble(length, "##0.#") + " mm";
+    if (length < 0.0) {
+        texts.note = PortTooNarrowNote;
+    }
     return texts;
 }
 

@@ -13,9 +13,16 @@ inline constexpr double SpeedOfSound = 344.0;
 inline constexpr double PortPi = 3.14159;
 inline constexpr double EndCorrection = 1.46;
 
+// The note on a negative length: the acoustic length grows with the port's area and the
+// end correction only with its radius, so the port whose end corrections alone exceed
+// the length the tuning needs is too narrow.
+inline constexpr const char* PortTooNarrowNote =
+    "The port is too narrow for this box and tuning: choose a wider port";
+
 struct PortTexts {
     std::string repeatData;      // « 50 Ltrs, 40 Hz», or empty
     std::string portLengthText;  // «Pl = 38.9 mm», or empty
+    std::string note;            // PortTooNarrowNote for a negative length, otherwise empty
 };
 
 // The two texts for a diameter text and the chosen box (1-4, anything else: none). The

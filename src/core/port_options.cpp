@@ -68,11 +68,11 @@ PortDesign DesignPort(const PortRequest& request) {
     out.effectiveLengthMm = effective * 1000.0;
     out.lengthMm = (effective - ends * radius) * 1000.0;
     out.pipeResonanceHz = c / (2.0 * effective);
-    out.tooWide = out.lengthMm < 0.0;
+    out.tooNarrow = out.lengthMm < 0.0;
     out.resonanceBelow4Fb = out.pipeResonanceHz < 4.0 * f;
     out.resonanceInPlottedRange = out.pipeResonanceHz >= 10.0 && out.pipeResonanceHz <= 800.0;
-    if (out.tooWide) {
-        out.notes.emplace_back("The port is too wide for this box and tuning");
+    if (out.tooNarrow) {
+        out.notes.emplace_back(PortTooNarrowNote);
     }
     if (out.resonanceBelow4Fb) {
         out.notes.emplace_back("The pipe resonance of the port is below 4 x fb");
@@ -164,26 +164,40 @@ AirSpeedDiameter DiameterForAirSpeed(const DesignState& state, const DriverDetai
         out.availability = Availability::OutOfRange;
         return out;
     }
+    // The peak at the drive level; the volume velocity is proportional to the drive, and
+    // the diameter for a given speed to its square root.
     const Peak peak = PeakAirSpeed(state, details, slot);
     const double radius = ReferenceDiameterMm / 2000.0;  // m
     const double area = 3.141592653589793 * radius * radius;
-    const double volumeVelocity = peak.speed * area;  // m³/s, the same through any port
+    const double driveLevel = details.DriveVolts();
+    const double atDriveLevel = peak.speed * area;  // m³/s, the same through any port
+    out.atPe = details.Pe && !DetailRefusal(DetailField::Pe, *details.Pe, 0.0);
+    const double drive = out.atPe ? std::sqrt(*details.Pe * *details.Re) : driveLevel;
+    const double volumeVelocity = atDriveLevel * (drive / driveLevel);
     // d = √(4·|Up|max / (π·n·v)), in mm.
-    const double diameter =
-        std::sqrt(4.0 * volumeVelocity / (3.141592653589793 * count * limitMs)) * 1000.0;
-    if (!(peak.speed > 0.0) || !std::isfinite(diameter)) {
+    const auto diameterFor = [&](double velocity) {
+        return std::sqrt(4.0 * velocity / (3.141592653589793 * count * limitMs)) * 1000.0;
+    };
+    const double diameter = diameterFor(volumeVelocity);
+    const double levelDiameter = diameterFor(atDriveLevel);
+    if (!(peak.speed > 0.0) || !std::isfinite(diameter) || !std::isfinite(levelDiameter)) {
         out.availability = Availability::OutOfRange;
         return out;
     }
     out.peakHz = peak.hz;
     out.peakVolumeVelocity = volumeVelocity;
     out.diameterMm = diameter;
+    out.driveVolts = drive;
+    out.driveLevelVolts = driveLevel;
+    out.driveLevelDiameterMm = levelDiameter;
     PortRequest request;
     request.boxLitres = state.Vb(slot);
     request.fbHz = state.fb(slot);
     request.count = count;
     request.diameterMm = diameter;
     out.port = DesignPort(request);
+    request.diameterMm = levelDiameter;
+    out.driveLevelPort = DesignPort(request);
     return out;
 }
 
@@ -199,6 +213,8 @@ AirSpeedDiameter DiameterForAirSpeed(const DesignState& state, const DriverDetai
         round.shape = PortShape::Round;
         round.diameterMm = out.diameterMm;
         out.port = DesignPort(round);
+        round.diameterMm = out.driveLevelDiameterMm;
+        out.driveLevelPort = DesignPort(round);
     }
     return out;
 }

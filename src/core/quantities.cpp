@@ -385,6 +385,111 @@ std::optional<double> QuantityAt(Quantity q, const DesignState& state, const Dri
     return Finite(Evaluate(q, m, p, u, std::log10(f) - m.log10Fs));
 }
 
+std::vector<std::optional<double>> QuantityAtEach(Quantity q, const DesignState& state,
+                                                  const DriverDetails& details, int slot,
+                                                  std::span<const double> frequencies,
+                                                  double portDiameterMm) {
+    std::vector<std::optional<double>> out(frequencies.size());
+    if (QuantityAvailability(q, state, details, slot, portDiameterMm) != Availability::Available) {
+        return out;
+    }
+    const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
+    // Only the levels need log10 of the frequency.
+    const bool logarithmic = q == Quantity::Level || q == Quantity::Spl || q == Quantity::MaxSpl;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        const double f = frequencies[i];
+        if (!(f >= 0.0) || !std::isfinite(f)) {
+            continue;
+        }
+        const double u = f / m.fs;
+        const Point p = Denominator(m, u);
+        out[i] = Finite(Evaluate(q, m, p, u, logarithmic ? std::log10(f) - m.log10Fs : 0.0));
+    }
+    return out;
+}
+
+namespace {
+
+// The extreme of values in order, the first of equal ones.
+std::optional<QuantityExtreme> ScanExtreme(std::span<const double> frequencies,
+                                           const std::vector<std::optional<double>>& values,
+                                           bool highest) {
+    std::optional<QuantityExtreme> best;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::optional<double>& value = values[i];
+        if (value && (!best || (highest ? *value > best->value : *value < best->value))) {
+            best = QuantityExtreme{*value, frequencies[i]};
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<QuantityExtreme> ExtremeOf(Quantity q, bool highest, const DesignState& state,
+                                         const DriverDetails& details, int slot,
+                                         std::span<const double> frequencies,
+                                         double portDiameterMm) {
+    const bool ranked =
+        (q == Quantity::Excursion && highest) || (q == Quantity::MaxSpl && !highest);
+    if (!ranked ||
+        QuantityAvailability(q, state, details, slot, portDiameterMm) != Availability::Available) {
+        return ScanExtreme(frequencies,
+                           QuantityAtEach(q, state, details, slot, frequencies, portDiameterMm),
+                           highest);
+    }
+    const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
+    // The value is an increasing function of the figure: x0 sqrt(|N/P|^2) for the
+    // excursion, 10 log10(figure) for the maximum SPL with the offsets as factors.
+    const double thermal = std::pow(10.0, m.peOffset / 10.0);
+    const double excursion = std::pow(10.0, m.xmaxOffset / 10.0);
+    std::vector<double> figures(frequencies.size());
+    bool usable = m.x0Mm > 0.0 && std::isfinite(m.x0Mm) && std::isfinite(thermal) &&
+                  std::isfinite(excursion) && thermal > 0.0 && excursion > 0.0;
+    double best = highest ? 0.0 : HUGE_VAL;
+    for (std::size_t i = 0; i < frequencies.size() && usable; ++i) {
+        const double f = frequencies[i];
+        const double u = f / m.fs;
+        const Point p = Denominator(m, u);
+        const double numerator = NumeratorAbs2(m, u);
+        double figure = 0.0;
+        if (q == Quantity::Excursion) {
+            figure = numerator / p.pAbs2;
+        } else {
+            const double u2 = u * u;
+            const double u4 = u2 * u2;
+            const double un = m.vented ? u4 * u4 : u4;  // |s^n|^2
+            figure = std::min(thermal * un / p.pAbs2, excursion * un / numerator);
+        }
+        // A figure of no size or beyond the range cannot rank: every value in full then.
+        usable = f > 0.0 && std::isfinite(f) && figure > 0.0 && std::isfinite(figure);
+        figures[i] = figure;
+        best = highest ? std::max(best, figure) : std::min(best, figure);
+    }
+    if (!usable) {
+        return ScanExtreme(frequencies,
+                           QuantityAtEach(q, state, details, slot, frequencies, portDiameterMm),
+                           highest);
+    }
+    constexpr double Margin = 1e-9;
+    std::optional<QuantityExtreme> extreme;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        const bool candidate =
+            highest ? figures[i] >= best * (1.0 - Margin) : figures[i] <= best * (1.0 + Margin);
+        if (!candidate) {
+            continue;
+        }
+        const double f = frequencies[i];
+        const double u = f / m.fs;
+        const std::optional<double> value =
+            Finite(Evaluate(q, m, Denominator(m, u), u, std::log10(f) - m.log10Fs));
+        if (value && (!extreme || (highest ? *value > extreme->value : *value < extreme->value))) {
+            extreme = QuantityExtreme{*value, f};
+        }
+    }
+    return extreme;
+}
+
 std::optional<double> LevelDb(const DesignState& state, int slot, double f) {
     return QuantityAt(Quantity::Level, state, DriverDetails{}, slot, f);
 }

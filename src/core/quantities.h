@@ -36,6 +36,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -120,6 +121,31 @@ Availability QuantityAvailability(Quantity q, const DesignState& state,
 // PortDiameterText with PortDiameterMillimetres().
 std::optional<double> QuantityAt(Quantity q, const DesignState& state, const DriverDetails& details,
                                  int slot, double f, double portDiameterMm = 0.0);
+
+// The same at many frequencies: each value is QuantityAt's at that frequency, bit for
+// bit, but the availability is checked and the box model formed once for all of them
+// (an export or a summary asks for hundreds). Every value is nothing when the quantity
+// is not available for the slot.
+std::vector<std::optional<double>> QuantityAtEach(Quantity q, const DesignState& state,
+                                                  const DriverDetails& details, int slot,
+                                                  std::span<const double> frequencies,
+                                                  double portDiameterMm = 0.0);
+
+// The highest (or lowest) value of one quantity over the frequencies and the first of
+// them where it occurs: exactly what scanning QuantityAtEach's values in order with a
+// strict comparison gives, nothing when no frequency has a value. For the excursion and
+// the maximum SPL the frequencies are first ranked by a figure of the same order as the
+// value that needs no root or logarithm (|N/P|^2; min(a |s^n/P|^2, b |s^n/N|^2)), and
+// only those within a relative 1e-9 of the best are evaluated in full: any other one's
+// value is farther from the extreme than the rounding of any value can carry it.
+struct QuantityExtreme {
+    double value = 0.0;
+    double hz = 0.0;
+};
+std::optional<QuantityExtreme> ExtremeOf(Quantity q, bool highest, const DesignState& state,
+                                         const DriverDetails& details, int slot,
+                                         std::span<const double> frequencies,
+                                         double portDiameterMm = 0.0);
 
 // The same, one function per quantity.
 std::optional<double> LevelDb(const DesignState& state, int slot, double f);

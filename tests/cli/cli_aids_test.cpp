@@ -145,11 +145,12 @@ TEST_F(CliAids, AlignmentsWithoutACrossingSayWhichSide) {
             }
         }
     }
-    // An unusable driver: every row is listed, none exists, and that is no error.
-    const json none = RunJson("alignments", {"--fs", "30"});
-    for (const json& item : none["alignments"]) {
-        EXPECT_FALSE(item.contains("vb"));
-        EXPECT_EQ(item["note"], "fs, Qts and Vas must be above 0");
+    // An unusable driver: no alignments, said once, and the exit code 1 of optimise.
+    for (const char* format : {"text", "json"}) {
+        const CliRun none = Cli({"alignments", "--fs", "30", "--format", format});
+        EXPECT_EQ(none.exitCode, 1);
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(none.err, "vantor-cli alignments: fs, Qts and Vas must be above 0\n");
     }
 }
 
@@ -171,7 +172,7 @@ TEST_F(CliAids, OptimiseIsTheCoresOptimum) {
         for (const json& out : BothInputs("optimise", c.args)) {
             EXPECT_EQ(AsFloat(out["vb"]), best.vb);
             EXPECT_EQ(AsFloat(out["fb"]), best.fb);
-            EXPECT_EQ(AsFloat(out["peak_db"]), best.measures.peakDb);
+            EXPECT_EQ(AsFloat(out["peak_db"]), best.measures.highestDb);
             ExpectF3(out, best.measures.f3Kind, best.measures.f3);
         }
     }
@@ -184,10 +185,18 @@ TEST_F(CliAids, OptimiseWithoutABoxSaysWhyAndExitsWithOne) {
         core::OptimiserRequest request;
     };
     const Case cases[] = {
-        // No box keeps every sample 5 dB below 0 dB and still reaches -3 dB.
+        // No box keeps its response 5 dB below 0 dB.
         {{"--fs", "30", "--qts", "0.4", "--vas", "50", "--max-vb", "60", "--peak", "-5"},
          Driver(30.0f, 0.4f, 50.0f),
          {60.0, -5.0, core::BoxKind::Vented}},
+        // Every box within the volume peaks above 0 dB, the smallest ones above the sweep.
+        {{"--fs", "30", "--qts", "0.55", "--vas", "50", "--max-vb", "10", "--peak", "0",
+          "--sealed"},
+         Driver(30.0f, 0.55f, 50.0f),
+         {10.0, 0.0, core::BoxKind::Sealed}},
+        {{"--fs", "30", "--qts", "0.4", "--vas", "50", "--max-vb", "5", "--peak", "0"},
+         Driver(30.0f, 0.4f, 50.0f),
+         {5.0, 0.0, core::BoxKind::Vented}},
         {{"--fs", "30", "--qts", "0.4", "--max-vb", "60"},
          Driver(30.0f, 0.4f, 0.0f),
          {60.0, 1.0, core::BoxKind::Vented}},
@@ -213,7 +222,7 @@ TEST_F(CliAids, EnclosureIsTheCoresBox) {
         {{"--net", "50", "--wall", "18"}, {50.0, 18.0, core::StandardRatio, 0.0}},
         {{"--net", "50", "--wall", "18", "--ratio", "golden", "--extra", "2.5"},
          {50.0, 18.0, core::GoldenRatio, 2.5}},
-        {{"--net=20", "--wall=0", "--ratio=1:1:1"}, {20.0, 0.0, {1.0, 1.0, 1.0}, 0.0}},
+        {{"--net=20", "--wall=0.5", "--ratio=1:1:1"}, {20.0, 0.5, {1.0, 1.0, 1.0}, 0.0}},
         {{"--net", "50", "--wall", "18", "--ratio", "1:1.26:1.59"},
          {50.0, 18.0, core::StandardRatio, 0.0}},
     };
@@ -258,7 +267,8 @@ void ExpectPort(const json& out, const core::PortRequest& request) {
     EXPECT_EQ(out["effective_length_mm"].get<double>(), port.effectiveLengthMm);
     EXPECT_EQ(out["length_mm"].get<double>(), port.lengthMm);
     EXPECT_EQ(out["pipe_resonance_hz"].get<double>(), port.pipeResonanceHz);
-    EXPECT_EQ(out["too_wide"], port.tooWide);
+    EXPECT_EQ(out["too_narrow"], port.tooNarrow);
+    EXPECT_EQ(out["too_wide"], port.tooNarrow);  // the earlier name, kept for scripts
     EXPECT_EQ(out["warnings"], json(port.notes));
 }
 
@@ -309,11 +319,12 @@ TEST_F(CliAids, PortOfSlotsAndSeveralPortsWithEachEndCorrection) {
         EXPECT_EQ(out["shape"], "slot");
         EXPECT_EQ(out["slot_mm"], json({100.0, 30.0}));
     }
-    // A wide port in a small box: too wide, and its warnings listed.
-    const json wide = RunJson("port", {"--vb", "200", "--fb", "80", "--round", "150"});
-    ExpectPort(wide, Port(200.0, 80.0, 150.0, 1, true, false));
-    EXPECT_EQ(wide["too_wide"], true);
-    EXPECT_FALSE(wide["warnings"].empty());
+    // A 150 mm port in 200 l at 80 Hz: too narrow, and its warnings listed.
+    const json narrow = RunJson("port", {"--vb", "200", "--fb", "80", "--round", "150"});
+    ExpectPort(narrow, Port(200.0, 80.0, 150.0, 1, true, false));
+    EXPECT_EQ(narrow["too_narrow"], true);
+    EXPECT_EQ(narrow["warnings"][0],
+              "The port is too narrow for this box and tuning: choose a wider port");
 }
 
 core::DriverDetails WorkedDetails(double volts) {
@@ -340,9 +351,17 @@ TEST_F(CliAids, PortDiameterForTheAirSpeedLimitFromTheFilesDetails) {
         double drive;
         std::vector<std::string> extra;
         core::PortRequest request;
+        std::optional<double> pe = std::nullopt;
     };
     for (const Row& row : {
              Row{"default", "", 2.83, {}, Port(vb, fb, 100.0, 1, true, false)},
+             Row{"at Pe", "Pe=100\r\n", 2.83, {}, Port(vb, fb, 100.0, 1, true, false), 100.0},
+             Row{"at Pe given as an option, 8 V",
+                 "Volts=8\r\n",
+                 8.0,
+                 {"--pe", "50", "--count", "2"},
+                 Port(vb, fb, 100.0, 2, true, false),
+                 50.0},
              Row{"8 V, two ports",
                  "Volts=8\r\n",
                  8.0,
@@ -363,27 +382,61 @@ TEST_F(CliAids, PortDiameterForTheAirSpeedLimitFromTheFilesDetails) {
         std::vector<std::string> args = {DetailsFile("worked.spk", details + row.volts)};
         args.insert(args.end(), row.extra.begin(), row.extra.end());
         const json out = RunJson("port", args);
+        core::DriverDetails expected = WorkedDetails(row.drive);
+        expected.Pe = row.pe;
         const core::AirSpeedDiameter found =
-            core::DiameterForAirSpeed(state, WorkedDetails(row.drive), row.request);
+            core::DiameterForAirSpeed(state, expected, row.request);
         ASSERT_TRUE(found.Found());
+        ASSERT_EQ(found.atPe, row.pe.has_value());
         ExpectPort(out, row.request);  // the port asked for is unchanged
         EXPECT_EQ(out["diameter_for_17_ms_mm"].get<double>(), found.diameterMm);
         EXPECT_EQ(out["length_for_17_ms_mm"].get<double>(), found.port.lengthMm);
         EXPECT_EQ(out["warnings_for_17_ms"], json(found.port.notes));
+        EXPECT_EQ(out["buildable_for_17_ms"], true);
+        EXPECT_EQ(out["drive_for_17_ms"], row.pe ? "pe" : "drive level");
+        EXPECT_EQ(out["drive_for_17_ms_volts"].get<double>(), found.driveVolts);
+        EXPECT_EQ(out["drive_level_volts"].get<double>(), row.drive);
+        EXPECT_EQ(out["diameter_for_17_ms_at_drive_level_mm"].get<double>(),
+                  found.driveLevelDiameterMm);
+        EXPECT_EQ(out["length_for_17_ms_at_drive_level_mm"].get<double>(),
+                  found.driveLevelPort.lengthMm);
         EXPECT_FALSE(out.contains("diameter_for_17_ms_note"));
     }
-    // The text output: the diameter, its length and its warnings.
+    // The text output: the diameter, its length, the drive used and its warnings.
     const std::string file = DetailsFile("worked.spk", details);
     const core::AirSpeedDiameter found = core::DiameterForAirSpeed(state, WorkedDetails(2.83), 1);
     const CliRun text = Cli({"port", file});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_NE(text.out.find("17 m/s diameter  " + Fixed(found.diameterMm, 1) + " mm each (length " +
-                            Fixed(found.port.lengthMm, 1) + " mm)\n"),
+                            Fixed(found.port.lengthMm, 1) +
+                            " mm) at the drive level, 2.83 V (no Pe given)\n"),
               std::string::npos)
         << text.out;
     for (const std::string& note : found.port.notes) {
         EXPECT_NE(text.out.find("17 m/s warning   " + note + "\n"), std::string::npos) << note;
     }
+    core::DriverDetails withPe = WorkedDetails(2.83);
+    withPe.Pe = 100.0;
+    const core::AirSpeedDiameter full = core::DiameterForAirSpeed(state, withPe, 1);
+    const CliRun atPe = Cli({"port", DetailsFile("pe.spk", details + "Pe=100\r\n")});
+    EXPECT_EQ(atPe.exitCode, 0) << atPe.err;
+    EXPECT_NE(atPe.out.find("17 m/s diameter  " + Fixed(full.diameterMm, 1) + " mm each (length " +
+                            Fixed(full.port.lengthMm, 1) + " mm) at Pe, 24.9 V\n" +
+                            "  drive level    " + Fixed(found.diameterMm, 1) + " mm each (length " +
+                            Fixed(found.port.lengthMm, 1) + " mm) at 2.83 V\n"),
+              std::string::npos)
+        << atPe.out;
+    // A 17 m/s port that cannot be built says so.
+    const CliRun narrow =
+        Cli({"port", DetailsFile("pe.spk", details + "Pe=100\r\n"), "--vb", "200", "--fb", "80"});
+    EXPECT_EQ(narrow.exitCode, 0) << narrow.err;
+    EXPECT_NE(
+        narrow.out.find(std::string("17 m/s warning   ") + core::AirSpeedPortNotBuildable + "\n"),
+        std::string::npos)
+        << narrow.out;
+    EXPECT_EQ(RunJson("port", {DetailsFile("pe.spk", details + "Pe=100\r\n"), "--vb", "200", "--fb",
+                               "80"})["buildable_for_17_ms"],
+              false);
 }
 
 TEST_F(CliAids, PortDiameterForTheAirSpeedLimitNamesMissingDetails) {
@@ -507,6 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAid{"EnclosureNetZero", {"enclosure", "--net", "0", "--wall", "18"}, "--net '0'"},
         BadAid{
             "EnclosureWallNegative", {"enclosure", "--net", "50", "--wall", "-1"}, "--wall '-1'"},
+        BadAid{"EnclosureWallZero", {"enclosure", "--net", "50", "--wall", "0"}, "--wall '0'"},
         BadAid{"EnclosureExtraNegative",
                {"enclosure", "--net", "50", "--wall", "18", "--extra", "-2"},
                "--extra '-2'"},
@@ -524,6 +578,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"enclosure", "--net", "50", "--wall", "18", "--fs", "30"},
                "--fs"},
         BadAid{"PortBoxNumber", {"port", "--box", "5", "--round", "50"}, "--box '5'"},
+        BadAid{"PortRoundAndSlot",
+               {"port", "--vb", "50", "--fb", "40", "--round", "50", "--slot", "10x10"},
+               "give one of --round and --slot"},
+        BadAid{"PortSlotAndRound",
+               {"port", "--vb", "50", "--fb", "40", "--slot", "10x10", "--round", "50"},
+               "give one of --round and --slot"},
         BadAid{"PortBoxSealed",
                {"port", "--box", "1=50,0", "--box", "1", "--round", "50"},
                "--box '1'"},
@@ -570,7 +630,7 @@ TEST_F(CliAids, TextOutputIsTheDefault) {
         {{"alignments", file},
          {"Driver    fs 30 Hz   Qts 0.4   Vas 50 l\n", "\nQB3  ", "Quasi-Butterworth 3rd order\n",
           "\nKeele's Alignment  vented  54.1 ", "\nClosed Qtc 0.707   sealed  23.5      -  ",
-          "Only for Qts above 0.40 (B4)\n"}},
+          "Only for Qts above 0.405 (B4)\n"}},
         {{"optimise", file, "--max-vb", "60"},
          {"Limits    vented box up to 60.0 l, peak up to 1.00 dB\n", "Best box  Vb 60.0 l   fb "}},
         {{"optimise", file, "--max-vb", "60", "--sealed"}, {"fb 0 (closed)   f3 53.1 Hz"}},
@@ -582,7 +642,8 @@ TEST_F(CliAids, TextOutputIsTheDefault) {
          {"Box              box 2, 50 l, 40 Hz\n",
           "Port             1 x round, 50.8 mm, ends mixed\n", "Length           38.9 mm\n"}},
         {{"port", "--vb", "200", "--fb", "80", "--round", "150"},
-         {"Warning          The port is too wide for this box and tuning\n"}},
+         {"Warning          The port is too narrow for this box and tuning: choose a wider "
+          "port\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

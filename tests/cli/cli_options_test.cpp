@@ -75,6 +75,30 @@ TEST(Arguments, TakesValuesInBothForms) {
     EXPECT_THROW(missing.Value("--vas"), UsageError);
 }
 
+TEST(Arguments, DoubleDashEndsTheOptions) {
+    // "--" is passed over once; what follows is an operand, even "--" itself or "--fs".
+    Arguments args({"--samples", "--", "--fs", "--", "-"});
+    EXPECT_FALSE(args.OptionsEnded());
+    EXPECT_TRUE(args.Flag("--samples"));
+    EXPECT_EQ(args.Value("--fs"), std::nullopt);
+    EXPECT_TRUE(args.OptionsEnded());
+    EXPECT_FALSE(args.AtOption());
+    EXPECT_EQ(args.Next(), "--fs");
+    EXPECT_FALSE(args.Flag("--"));
+    EXPECT_EQ(args.Next(), "--");
+    EXPECT_EQ(args.Next(), "-");
+    EXPECT_TRUE(args.Done());
+    // As the value of an option it is that value; a "--" at the end leaves nothing.
+    Arguments value({"--port-dia", "--", "--"});
+    EXPECT_EQ(value.Value("--port-dia"), "--");
+    EXPECT_TRUE(value.Done());
+    EXPECT_TRUE(value.OptionsEnded());
+    std::optional<std::string> file;
+    Arguments named({"--", "--odd.spk"});
+    named.TakeFile(file);
+    EXPECT_EQ(file, "--odd.spk");
+}
+
 TEST(DesignOptions, CommitTheParameterTextsAsTheFieldsDo) {
     Arguments args({"--fs", "40 Hz", "--qts", ".4", "--vas", "99999", "--box", "2=50,40,hide",
                     "--port-box", "2", "--port-dia", "50.8 mm, 2'"});

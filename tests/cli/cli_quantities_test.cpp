@@ -416,6 +416,43 @@ TEST_F(CliQuantities, ExportWithoutReAndQesWritesTheNormalisedLevel) {
     EXPECT_EQ(read.measurement.points.back().frequency, 640.0);
 }
 
+TEST_F(CliQuantities, ExportRangeOptionsReadTheLeadingNumberAsEveryNumberOptionDoes) {
+    const std::vector<std::string> plain = {"export",
+                                            bare,
+                                            "--box",
+                                            "2",
+                                            "--frd",
+                                            "-",
+                                            "--from",
+                                            "30",
+                                            "--to",
+                                            "640",
+                                            "--points-per-octave",
+                                            "2"};
+    const CliRun expected = Cli(plain);
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    const CliRun noted = Cli({"export", bare, "--box", "2", "--frd", "-", "--from", "30Hz", "--to",
+                              "640 Hz", "--points-per-octave", "2x"});
+    EXPECT_EQ(noted.exitCode, 0) << noted.err;
+    EXPECT_EQ(noted.out, expected.out);
+    EXPECT_EQ(noted.err,
+              "vantor-cli: --from '30Hz' reads as 30\n"
+              "vantor-cli: --to '640 Hz' reads as 640\n"
+              "vantor-cli: --points-per-octave '2x' reads as 2\n");
+    // --strict refuses it, wherever it stands.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", bare, "--box", "2", "--frd", "-", "--from", "30Hz",
+                                   "--strict"},
+          std::vector<std::string>{"export", "--strict", bare, "--box", "2", "--frd", "-", "--from",
+                                   "30Hz"}}) {
+        const CliRun strict = Cli(args);
+        EXPECT_EQ(strict.exitCode, 2);
+        EXPECT_EQ(strict.out, "");
+        EXPECT_EQ(strict.err.rfind("vantor-cli export: --from '30Hz' is not a number\n", 0), 0u)
+            << strict.err;
+    }
+}
+
 TEST_F(CliQuantities, ExportWritesTheImpedanceAsZmaThatReadsBack) {
     const std::string zma = File("box2.zma");
     const CliRun run =
@@ -484,7 +521,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"WORKED", "--box", "1", "--frd", "%", "--from", "200", "--to", "100"},
                       ""},
         ExportRefusal{
-            "FromWord", {"WORKED", "--box", "1", "--frd", "%", "--from", "low"}, "--from 'low'"}),
+            "FromWord", {"WORKED", "--box", "1", "--frd", "%", "--from", "low"}, "--from 'low'"},
+        ExportRefusal{"FromStrict",
+                      {"WORKED", "--box", "1", "--frd", "%", "--from", "30Hz", "--strict"},
+                      "--from '30Hz' is not a number"},
+        ExportRefusal{"PointsNotWhole",
+                      {"WORKED", "--box", "1", "--frd", "%", "--points-per-octave", "2.5"},
+                      "--points-per-octave '2.5': must be a whole number"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliQuantities, AnExportThatCannotBeWrittenExitsWithThreeAndKeepsTheOldFile) {

@@ -59,6 +59,9 @@ protected:
         const std::string errPath = File(".stderr");
         const pid_t child = ::fork();
         if (child == 0) {
+            if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
+                ::_exit(127);
+            }
             const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
@@ -94,6 +97,8 @@ protected:
     }
 
     fs::path dir;
+    // Where the program runs; empty: the test's own working directory.
+    fs::path workingDirectory;
 };
 
 }  // namespace vantor::cli

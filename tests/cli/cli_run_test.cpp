@@ -537,6 +537,79 @@ TEST_F(CliTest, ManualPageDescribesTheOptionsOfTheDrawingCommands) {
     }
 }
 
+// Every command reads "--" as the end of its options: a file may be named "--odd.spk".
+struct EndOfOptions {
+    const char* name;
+    std::vector<std::string> args;
+    bool draws = false;  // carried out by the drawing helper
+};
+
+void PrintTo(const EndOfOptions& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CliEndOfOptions : public CliTest, public ::testing::WithParamInterface<EndOfOptions> {};
+
+TEST_P(CliEndOfOptions, NamesAFileThatLooksLikeAnOption) {
+    if (GetParam().draws && Cli({"--help"}).out.find("  graph ") == std::string::npos) {
+        GTEST_SKIP() << "built without the drawing commands";
+    }
+    const CliRun saved =
+        Cli({"save", File("--odd.spk"), "--fs", "30", "--qts", "0.4", "--vas", "50", "--box",
+             "1=54.2,29.2", "--port-box", "1", "--port-dia", "100"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    workingDirectory = dir;
+    const CliRun run = Cli(GetParam().args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (GetParam().args.front() == "save") {
+        EXPECT_EQ(ReadAll(File("--copy.spk")), ReadAll(File("--odd.spk")));
+    } else if (GetParam().args.front() != "report") {
+        EXPECT_FALSE(run.out.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliEndOfOptions,
+    ::testing::Values(
+        EndOfOptions{"Analyse", {"analyse", "--", "--odd.spk"}},
+        EndOfOptions{"AnalyseSeveral",
+                     {"analyse", "--format", "csv", "--", "--odd.spk", "--odd.spk"}},
+        EndOfOptions{"Save", {"save", "--", "--copy.spk", "--odd.spk"}},
+        EndOfOptions{"Preview", {"preview", "--", "--odd.spk"}},
+        EndOfOptions{"Response", {"response", "--", "--odd.spk"}},
+        EndOfOptions{"Alignments", {"alignments", "--", "--odd.spk"}},
+        EndOfOptions{"Optimise", {"optimise", "--max-vb", "60", "--", "--odd.spk"}},
+        EndOfOptions{"Port", {"port", "--box", "1", "--", "--odd.spk"}},
+        EndOfOptions{"Export", {"export", "--box", "1", "--frd", "-", "--", "--odd.spk"}},
+        EndOfOptions{"EnclosureNothingAfter", {"enclosure", "--net", "50", "--wall", "18", "--"}},
+        EndOfOptions{"Graph", {"graph", "-o", "-", "--format", "svg", "--", "--odd.spk"}, true},
+        EndOfOptions{"Report", {"report", "-o", "out.pdf", "--", "--odd.spk"}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliTest, AfterTheEndOfOptionsEvenHelpIsAFileName) {
+    CliRun run = Cli({"analyse", "--", "--help"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vantor-cli: --help: No such file or directory\n");
+    run = Cli({"enclosure", "--net", "50", "--", "--wall", "18"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("unexpected argument '--wall'"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, ExitCodesAreDocumentedInTheHelpAndTheManual) {
+    const std::string help = Cli({"--help"}).out;
+    const std::string manual = ReadAll(VANTOR_CLI_MANUAL);
+    const std::size_t status = manual.find(".SH EXIT STATUS\n");
+    ASSERT_NE(status, std::string::npos);
+    const std::string section = manual.substr(status, manual.find(".SH ", status + 1) - status);
+    for (const char* code : {"0", "1", "2", "3", "4"}) {
+        EXPECT_NE(section.find(std::string(".TP\n") + code + "\n"), std::string::npos) << code;
+        EXPECT_NE(help.find(std::string(" ") + code + " "), std::string::npos) << code;
+    }
+    EXPECT_NE(help.find("4 a fault of vantor-cli itself"), std::string::npos) << help;
+}
+
 TEST_F(CliTest, HelpGoesToStdoutWithExitZero) {
     std::vector<std::vector<std::string>> calls = {
         {"--help"}, {"help", "save"}, {"analyse", "--help"}};

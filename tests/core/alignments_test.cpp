@@ -232,6 +232,70 @@ TEST(ClassicAlignments, ChebyshevPeakIsItsRipple) {
     EXPECT_NE(row.note.find("ripple"), std::string::npos);
 }
 
+TEST(ClassicAlignments, NotesSayWhyARowIsMissingOrImpractical) {
+    struct Case {
+        float qts;
+        const char* name;
+        bool exists;
+        const char* note;
+    };
+    const char* const noSqb3 = "None above Qts 0.563, where its box grows without limit";
+    for (const Case& c : {
+             // The limits in three decimals: a Qts of 0.40 is below the B4 Qts 0.4048.
+             Case{0.40f, "B4", false, "Only for Qts 0.405 (within 1 %)"},
+             Case{0.40f, "SQB3", false, "Only for Qts above 0.405 (B4); below it see QB3"},
+             Case{0.55f, "QB3", false, "Only for Qts up to 0.405 (B4); above it see SQB3"},
+             Case{0.40f, "SBB4", false, "Only for Qts up to 0.372; above it see BB4"},
+             Case{0.55f, "Closed Qtc 0.5", false, "Only for Qts below 0.500"},
+             // SQB3's box grows without limit towards Qts 0.563.
+             Case{0.565f, "SQB3", false, noSqb3},
+             Case{0.9f, "SQB3", false, noSqb3},
+             // Rows that exist but that no one builds: above +3 dB, or above 10 x Vas.
+             Case{0.55f, "SQB3", true,
+                  "Impractical: peaks above +3 dB, box above 10 x Vas. Super quasi-Butterworth "
+                  "3rd order, with a peak"},
+             Case{0.6f, "BB4", true,
+                  "Impractical: peaks above +3 dB. Boom-box 4th order, fb = fs, with a peak"},
+             Case{0.56f, "Closed Qtc 0.577", true, "Impractical: box above 10 x Vas. Closed box"},
+             Case{0.9f, "Keele's Alignment", true,
+                  "Impractical: box above 10 x Vas. Reference box, slot 5"},
+             Case{0.55f, "BB4", true, "Boom-box 4th order, fb = fs, with a peak"},
+             Case{0.55f, "C4", true, "Chebyshev 4th order, ripple 0.23 dB"},
+             Case{0.40f, "Closed Qtc 1.0", true, "Closed box"},
+         }) {
+        const std::vector<AlignmentRow> rows = ClassicAlignments(Driver(30.0f, c.qts, 50.0f));
+        const AlignmentRow& row = Row(rows, c.name);
+        EXPECT_EQ(row.exists, c.exists) << c.qts << " " << c.name;
+        EXPECT_EQ(row.note, c.note) << c.qts << " " << c.name;
+        if (row.exists) {
+            // The note says impractical exactly when a criterion holds.
+            const bool impractical = static_cast<double>(row.peakDb) > ImpracticalPeakDb ||
+                                     static_cast<double>(row.vb) > ImpracticalVolumeRatio * 50.0;
+            EXPECT_EQ(row.note.rfind("Impractical: ", 0) == 0, impractical) << c.name;
+        }
+    }
+}
+
+TEST(ClassicAlignments, SuperQuasiButterworthEndsWhereItsBoxHasNoEnd) {
+    const double edge = SuperQuasiButterworthEdgeQts(BoxLossQ);
+    EXPECT_NEAR(edge, 0.5627, 0.0005);
+    // Just below the edge the box is many times Vas (alpha = Vas / Vb near 0); above it
+    // there is none.
+    const auto below = SolveQuasiButterworth(edge - 1e-4, BoxLossQ, true);
+    ASSERT_TRUE(below);
+    EXPECT_GT(below->alpha, 0.0);
+    EXPECT_LT(below->alpha, 1e-3);
+    EXPECT_FALSE(SolveQuasiButterworth(edge + 1e-4, BoxLossQ, true));
+    // alpha falls steadily towards the edge.
+    double previous = 1e9;
+    for (double qts = 0.41; qts < edge; qts += 0.01) {
+        const auto s = SolveQuasiButterworth(qts, BoxLossQ, true);
+        ASSERT_TRUE(s) << qts;
+        EXPECT_LT(s->alpha, previous) << qts;
+        previous = s->alpha;
+    }
+}
+
 TEST(ClassicAlignments, UnusableDriver) {
     for (const DesignState& d :
          {Driver(0.0f, 0.4f, 50.0f), Driver(30.0f, 0.0f, 50.0f), Driver(30.0f, 0.4f, -1.0f)}) {

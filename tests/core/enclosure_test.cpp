@@ -36,7 +36,7 @@ TEST(Enclosure, HandCalculations) {
 TEST(Enclosure, PanelsAssembleToTheBox) {
     for (const EnclosureRequest& r : {EnclosureRequest{60.0, 18.0, StandardRatio, 0.0},
                                       EnclosureRequest{60.0, 18.0, GoldenRatio, 4.5},
-                                      EnclosureRequest{12.5, 0.0, {2.0, 1.0, 3.0}, 0.0},
+                                      EnclosureRequest{12.5, 0.5, {2.0, 1.0, 3.0}, 0.0},
                                       EnclosureRequest{300.0, 25.0, {1.0, 1.0, 1.0}, 20.0}}) {
         const Enclosure e = DesignEnclosure(r);
         ASSERT_TRUE(e.error.empty());
@@ -80,7 +80,8 @@ TEST(Enclosure, Validation) {
              Bad{{0.0, 18.0}, "Net volume must be greater than 0"},
              Bad{{-1.0, 18.0}, "Net volume must be greater than 0"},
              Bad{{std::nan(""), 18.0}, "Net volume must be greater than 0"},
-             Bad{{50.0, -1.0}, "Wall thickness must be 0 or more"},
+             Bad{{50.0, -1.0}, "Wall thickness must be greater than 0"},
+             Bad{{50.0, 0.0}, "Wall thickness must be greater than 0"},
              Bad{{50.0, 18.0, {1.0, 0.0, 1.0}},
                  "Each part of the side ratio must be greater than 0"},
              Bad{{50.0, 18.0, {1.0, 1.0, -2.0}},

@@ -75,6 +75,7 @@ TEST_P(AgainstGrid, NoGridBoxIsBetter) {
     EXPECT_EQ(again.f3, result.measures.f3);
     EXPECT_EQ(again.peakDb, result.measures.peakDb);
     EXPECT_LE(static_cast<double>(result.measures.peakDb), c.limit);
+    EXPECT_LE(static_cast<double>(result.measures.highestDb), c.limit);
     EXPECT_LE(result.vb, static_cast<float>(c.maxVb));
     EXPECT_EQ(result.fb == 0.0f, c.kind == BoxKind::Sealed);
     EXPECT_LE(result.measures.f3, grid.measures.f3 + 1e-6)
@@ -179,8 +180,8 @@ TEST(OptimiseSealed, ClosedFormOptimum) {
     // Qts above 1/sqrt 2: every box peaks, by 20 log10(Q^2 / sqrt(Q^2 - 1/4)) with
     // Q = Qts sqrt(1 + Vas/Vb); f3 falls as the box grows, so the largest box is best
     // when its peak is within the limit: 1000 l gives Q 0.922, 0.80 dB. 10 l gives Q 2.2,
-    // 7.1 dB, and so do all smaller boxes until the resonance leaves the sweep: what stays
-    // within the limit then is a tiny box whose peak lies above 800 Hz.
+    // 7.1 dB, and smaller boxes peak more, also those whose resonance lies above the
+    // sweep: no box up to 10 l is within the limit.
     const OptimiserResult big =
         OptimiseBox(Driver(30.0f, 0.9f, 50.0f), {1000.0, 1.0, BoxKind::Sealed});
     ASSERT_TRUE(big.found);
@@ -188,9 +189,7 @@ TEST(OptimiseSealed, ClosedFormOptimum) {
     EXPECT_NEAR(big.measures.peakDb, 0.80, 0.02);
     const OptimiserResult small =
         OptimiseBox(Driver(30.0f, 0.9f, 50.0f), {10.0, 1.0, BoxKind::Sealed});
-    ASSERT_TRUE(small.found);
-    EXPECT_LT(small.vb, 0.5f);
-    EXPECT_GT(small.measures.f3, 400.0);
+    EXPECT_FALSE(small.found);
     EXPECT_GT(MeasureBox(Driver(30.0f, 0.9f, 50.0f), 10.0f, 0.0f).peakDb, 6.5f);
 }
 
@@ -210,8 +209,18 @@ TEST(Optimise, Refusals) {
              Refusal{Driver(5.0f, 2.0f, 500.0f),
                      {1000.0, 1.0, BoxKind::Sealed},
                      "No box up to the largest volume keeps its response within the highest level"},
-             // Within -5 dB only boxes that never reach -3 dB in the sweep remain.
-             Refusal{good, {60.0, -5.0}, "No box within the limits reaches -3 dB below 800 Hz"},
+             // Every response reaches 0 dB far above its resonance: nothing stays within -5 dB.
+             Refusal{good,
+                     {60.0, -5.0},
+                     "No box up to the largest volume keeps its response within the highest level"},
+             // Limits no real box meets: every closed box up to 10 l (Qtc 1.35 or more) and
+             // every vented box up to 5 l peaks above 0 dB, the smallest ones above the sweep.
+             Refusal{Driver(30.0f, 0.55f, 50.0f),
+                     {10.0, 0.0, BoxKind::Sealed},
+                     "No box up to the largest volume keeps its response within the highest level"},
+             Refusal{good,
+                     {5.0, 0.0, BoxKind::Vented},
+                     "No box up to the largest volume keeps its response within the highest level"},
              // fs 3 kHz: no box reaches -3 dB within the sweep.
              Refusal{Driver(3000.0f, 0.4f, 1.0f),
                      {10.0},

@@ -83,12 +83,12 @@ TEST(PortOptions, HandCalculations) {
                  2833.27738,
                  58.448186,
                  {below, within}},
-             Row{"TooWide",
+             Row{"TooNarrow",
                  Round(200, 80, 20),
                  0.735694,
                  -13.864306,
                  233792.7,
-                 {"The port is too wide for this box and tuning"}},
+                 {"The port is too narrow for this box and tuning: choose a wider port"}},
          }) {
         const PortDesign d = DesignPort(row.request);
         ASSERT_TRUE(d.error.empty()) << row.name;
@@ -96,10 +96,26 @@ TEST(PortOptions, HandCalculations) {
         EXPECT_NEAR(d.lengthMm, row.length, 1e-4) << row.name;
         EXPECT_NEAR(d.pipeResonanceHz, row.resonance, 0.1) << row.name;
         EXPECT_EQ(d.notes, row.notes) << row.name;
-        EXPECT_EQ(d.tooWide, row.length < 0) << row.name;
+        EXPECT_EQ(d.tooNarrow, row.length < 0) << row.name;
     }
     EXPECT_NEAR(DesignPort(slot).radiusMm, 28.20949, 1e-5);
     EXPECT_NEAR(DesignPort(slot).areaMm2, 2500.0, 1e-9);
+}
+
+TEST(PortOptions, ANegativeLengthIsAPortTooNarrow) {
+    // L = c^2 S / (4 pi^2 f^2 V) - 1.46 r with S = pi r^2 is 0 at r0 = 1.46 (4 pi f^2 V)
+    // / c^2 (mixed ends): below it the end corrections alone are longer than the air
+    // column, and only a wider port has a length to cut.
+    for (const auto& [litres, hz] : {std::pair{200.0, 80.0}, std::pair{20.0, 60.0}}) {
+        const double r0 = 1.46 * 4.0 * 3.14159 * hz * hz * (litres / 1000.0) / (344.0 * 344.0);
+        const double d0 = 2000.0 * r0;
+        EXPECT_NEAR(DesignPort(Round(litres, hz, d0)).lengthMm, 0.0, 1e-9) << litres;
+        for (double factor : {0.1, 0.5, 0.9, 1.1, 2.0, 5.0}) {
+            const PortDesign port = DesignPort(Round(litres, hz, factor * d0));
+            EXPECT_EQ(port.tooNarrow, factor < 1.0) << litres << " l, " << factor;
+            EXPECT_EQ(port.lengthMm < 0.0, factor < 1.0);
+        }
+    }
 }
 
 TEST(PortOptions, Validation) {
@@ -216,6 +232,49 @@ TEST(PortAirSpeedDiameter, ScalesWithCountAndDriveLevel) {
     DriverDetails noVolts = WorkedDetails();
     noVolts.Volts.reset();
     EXPECT_EQ(DiameterForAirSpeed(state, noVolts, 1, 1).diameterMm, one);
+}
+
+TEST(PortAirSpeedDiameter, SizedAtTheDriveThatReachesPe) {
+    // The worked design at Pe 100 W into Re 6.2 ohms: sqrt(620) = 24.9 V, against the
+    // drive level's 2.83 V (about 1.3 W).
+    const DesignState state = Worked();
+    const DriverDetails details = vantor::testing::ExampleDetails();
+    const AirSpeedDiameter full = DiameterForAirSpeed(state, details, 1);
+    ASSERT_TRUE(full.Found());
+    EXPECT_TRUE(full.atPe);
+    EXPECT_DOUBLE_EQ(full.driveVolts, std::sqrt(100.0 * 6.2));
+    EXPECT_EQ(full.driveLevelVolts, 2.83);
+    EXPECT_NEAR(full.diameterMm, 102.0, 1.0);
+    EXPECT_NEAR(full.driveLevelDiameterMm, 34.0, 1.0);
+    // The same as sizing at that drive level without Pe, by the air speed itself.
+    DriverDetails atPe = details;
+    atPe.Pe.reset();
+    atPe.Volts = std::sqrt(100.0 * 6.2);
+    const AirSpeedDiameter same = DiameterForAirSpeed(state, atPe, 1);
+    EXPECT_NEAR(full.diameterMm, same.diameterMm, 1e-9 * same.diameterMm);
+    EXPECT_NEAR(full.port.lengthMm, same.port.lengthMm, 1e-6);
+    // The drive level's figure beside it is the diameter without Pe.
+    DriverDetails noPe = details;
+    noPe.Pe.reset();
+    const AirSpeedDiameter level = DiameterForAirSpeed(state, noPe, 1);
+    EXPECT_FALSE(level.atPe);
+    EXPECT_EQ(level.driveVolts, 2.83);
+    EXPECT_EQ(full.driveLevelDiameterMm, level.diameterMm);
+    EXPECT_EQ(full.driveLevelPort.lengthMm, level.port.lengthMm);
+    EXPECT_EQ(level.driveLevelDiameterMm, level.diameterMm);
+    EXPECT_TRUE(full.Buildable());
+}
+
+TEST(PortAirSpeedDiameter, APortTooNarrowToBuild) {
+    // 200 l tuned to 80 Hz needs a round port of about 400 mm before its length to cut
+    // is positive; the 17 m/s port at Pe is far narrower.
+    DesignState state = Worked();
+    state.Vb(2) = 200.0f;
+    state.fb(2) = 80.0f;
+    const AirSpeedDiameter found = DiameterForAirSpeed(state, vantor::testing::ExampleDetails(), 2);
+    ASSERT_TRUE(found.Found());
+    EXPECT_LT(found.port.lengthMm, 0.0);
+    EXPECT_FALSE(found.Buildable());
 }
 
 TEST(PortAirSpeedDiameter, BoxOfARequest) {

@@ -34,6 +34,12 @@ TEST_P(PortTest, Texts) {
         const PortTexts texts = PortCalculation(WithBox(slot, c.vb, c.fb), c.diameter, slot);
         EXPECT_EQ(texts.repeatData, c.repeatData) << slot;
         EXPECT_EQ(texts.portLengthText, c.length) << slot;
+        // A negative length is a port too narrow for the box and tuning.
+        EXPECT_EQ(texts.note, std::string(c.length).find('-') != std::string::npos
+                                  ? "The port is too narrow for this box and tuning: choose a "
+                                    "wider port"
+                                  : "")
+            << slot;
     }
 }
 

@@ -5,9 +5,10 @@
 #include "core/alignment.h"
 #include "core/alignments.h"
 #include "core/design_state.h"
-#include "core/enclosure.h"
 #include "core/driver_details.h"
+#include "core/enclosure.h"
 #include "core/graph_geometry.h"
+#include "core/highest_level.h"
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
 #include "core/optimiser.h"
@@ -36,7 +37,8 @@ int main() {
     limits.maxVb = 1.0;
     const std::size_t aids = ClassicAlignments(state).size() + DesignEnclosure(box).panels.size() +
                              DesignPort(slot).notes.size() +
-                             static_cast<std::size_t>(OptimiseBox(state, limits).found);
+                             static_cast<std::size_t>(OptimiseBox(state, limits).found) +
+                             static_cast<std::size_t>(HighestLevelDb(state, 10.0f, 0.0f) > 0.0);
     std::printf("%s %s %zu %s%s\n", texts.keeleVb.c_str(),
                 PatternSingle(state.fb(5), "#0.00").c_str(), segments, port.repeatData.c_str(),
                 response ? F3Caption(*response).c_str() : "");

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <random>
+#include <vector>
 
 #include "case_name.h"
 #include "core/alignment.h"
@@ -384,6 +386,103 @@ TEST(Sweep, LevelIsEvaluateBoxBitForBitAndTheRestIsQuantityAt) {
     }
     EXPECT_FALSE(SweepQuantities(state, d, 3, true, EveryQuantity()).response);
     EXPECT_FALSE(SweepQuantities(state, d, 1, false, EveryQuantity()).response);
+}
+
+// Boxes of drivers far apart, each with details that agree with it, for the checks that
+// many frequencies at once give what one frequency at a time gives.
+std::vector<std::pair<DesignState, DriverDetails>> ManyBoxes() {
+    std::vector<std::pair<DesignState, DriverDetails>> boxes;
+    std::mt19937 random(20240930);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto logBetween = [&](double low, double high) {
+        return low * std::pow(high / low, unit(random));
+    };
+    for (int k = 0; k < 80; ++k) {
+        const float fs = static_cast<float>(logBetween(12.0, 150.0));
+        const float vb = static_cast<float>(logBetween(2.0, 500.0));
+        const float fb = k % 3 == 0 ? 0.0f : static_cast<float>(logBetween(fs / 3.0, fs * 3.0));
+        DesignState state = Box(fs, static_cast<float>(logBetween(0.2, 1.2)),
+                                static_cast<float>(logBetween(5.0, 400.0)), vb, fb);
+        DriverDetails details = Details(state, logBetween(3.0, 8.0), logBetween(0.05, 3.0),
+                                        logBetween(20.0, 1200.0), logBetween(0.3, 3.0));
+        details.Xmax = logBetween(0.5, 20.0);
+        details.Pe = logBetween(5.0, 1000.0);
+        details.Volts = k % 4 == 0 ? std::nullopt : std::optional<double>(logBetween(1.0, 40.0));
+        boxes.emplace_back(state, details);
+    }
+    return boxes;
+}
+
+std::vector<double> Frequencies() {
+    std::vector<double> frequencies;
+    for (double f = 10.0; f <= 20000.0; f *= std::exp2(1.0 / 48.0)) {
+        frequencies.push_back(f);
+    }
+    frequencies.push_back(800.0);
+    return frequencies;
+}
+
+TEST(ManyFrequencies, EachValueIsQuantityAtsBitForBit) {
+    std::vector<double> frequencies = Frequencies();
+    frequencies.insert(frequencies.end(), {0.0, -1.0, std::nan(""), HUGE_VAL, 1e-300});
+    for (const auto& [state, details] : ManyBoxes()) {
+        for (Quantity q : AllQuantities) {
+            const std::vector<std::optional<double>> each =
+                QuantityAtEach(q, state, details, 1, frequencies, 50.8);
+            ASSERT_EQ(each.size(), frequencies.size());
+            for (std::size_t i = 0; i < frequencies.size(); ++i) {
+                const std::optional<double> one =
+                    QuantityAt(q, state, details, 1, frequencies[i], 50.8);
+                ASSERT_EQ(each[i].has_value(), one.has_value()) << frequencies[i];
+                if (one) {
+                    ASSERT_EQ(*each[i], *one) << frequencies[i];
+                }
+            }
+        }
+    }
+    // A quantity the slot cannot give: nothing anywhere.
+    const DesignState sealed = Box(30.0f, 0.4f, 50.0f, 50.0f, 0.0f);
+    for (const std::optional<double>& value :
+         QuantityAtEach(Quantity::PortAirSpeed, sealed, DriverDetails{}, 1, frequencies, 50.8)) {
+        EXPECT_FALSE(value);
+    }
+}
+
+TEST(ManyFrequencies, TheExtremeIsTheFirstOfTheScannedValues) {
+    const std::vector<double> frequencies = Frequencies();
+    int checked = 0;
+    for (const auto& [state, details] : ManyBoxes()) {
+        for (const auto& [q, highest] :
+             {std::pair{Quantity::Excursion, true}, std::pair{Quantity::MaxSpl, false},
+              std::pair{Quantity::MaxSpl, true}, std::pair{Quantity::Phase, false}}) {
+            // The values one frequency at a time, scanned in order with a strict comparison.
+            std::optional<QuantityExtreme> scanned;
+            for (double f : frequencies) {
+                const std::optional<double> value = QuantityAt(q, state, details, 1, f);
+                if (value &&
+                    (!scanned || (highest ? *value > scanned->value : *value < scanned->value))) {
+                    scanned = QuantityExtreme{*value, f};
+                }
+            }
+            const std::optional<QuantityExtreme> extreme =
+                ExtremeOf(q, highest, state, details, 1, frequencies);
+            ASSERT_EQ(extreme.has_value(), scanned.has_value());
+            if (scanned) {
+                ASSERT_EQ(extreme->value, scanned->value) << QuantityIndex(q);
+                ASSERT_EQ(extreme->hz, scanned->hz) << QuantityIndex(q);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+    // A flat stretch: equal values keep the first frequency, here the three 800 Hz at
+    // the end of a list that repeats it.
+    const auto& [state, details] = ManyBoxes().front();
+    const std::vector<double> repeated = {800.0, 800.0, 800.0};
+    const std::optional<QuantityExtreme> first =
+        ExtremeOf(Quantity::MaxSpl, false, state, details, 1, repeated);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->hz, 800.0);
 }
 
 TEST(Sweep, ComputesOnlyWhatIsAskedFor) {

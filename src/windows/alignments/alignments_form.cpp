@@ -40,7 +40,7 @@ std::array<QString, Columns> RowCells(const core::AlignmentRow& row) {
         cells[3] = sealed ? QStringLiteral("0") : Pattern(row.fb, "#0.0");
         cells[4] = F3Cell(row);
         cells[5] = Pattern(row.peakDb, "#0.00");
-        cells[6] = sealed ? Pattern(row.qtc, "#0.00") : QString();
+        cells[6] = sealed ? Pattern(row.qtc, "#0.000") : QString();
     }
     cells[7] = Cell(row.note);
     return cells;
@@ -107,6 +107,9 @@ void AlignmentsForm::Refresh() {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (c >= 2 && c <= 6) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (c == Columns - 1) {
+                item->setToolTip(item->text());  // a long note, whole
             }
             if (!rows_[r].exists) {
                 item->setForeground(QColor(96, 96, 96));

@@ -1248,6 +1248,8 @@ void Freq_Graph::ShowPortCalculation() {
         core::PortCalculation(state_, state_.PortDiameterText, ChosenPortBox());
     Repeat_data->setText(platform::FromStd(texts.repeatData));
     Port_length_text->setText(platform::FromStd(texts.portLengthText));
+    // A negative length is shown as it is; the pointer over it says why.
+    Port_length_text->setToolTip(platform::FromStd(texts.note));
 }
 
 }  // namespace vantor::windows

@@ -141,7 +141,7 @@ std::optional<print::EnclosurePage> EnclosureForm::Calculate() {
         QWidget* field = ratio_;
         if (!(request.netLitres > 0.0)) {
             field = net_;
-        } else if (!(request.wallMm >= 0.0)) {
+        } else if (!(request.wallMm > 0.0)) {
             field = wall_;
         } else if (!(request.extraLitres >= 0.0)) {
             field = extra_;

@@ -93,22 +93,24 @@ files::ExportText MakeExport(const core::DesignState& state, const core::DriverD
     }
     const bool spl = !impedance && FrdGivesSpl(state, details, slot, request.driveVolts);
 
+    // Each column over all the frequencies at once: the box is checked once, not per point.
+    using core::Quantity;
+    const std::vector<double>& at = frequencies.frequencies;
+    const std::vector<std::optional<double>> values =
+        core::QuantityAtEach(impedance ? Quantity::ImpedanceMagnitude
+                             : spl     ? Quantity::Spl
+                                       : Quantity::Level,
+                             state, driven, slot, at);
+    const std::vector<std::optional<double>> phases = core::QuantityAtEach(
+        impedance ? Quantity::ImpedancePhase : Quantity::Phase, state, driven, slot, at);
     std::vector<files::FrequencyPoint> points;
-    points.reserve(frequencies.frequencies.size());
-    for (double f : frequencies.frequencies) {
-        std::optional<double> value;
-        std::optional<double> phase;
-        if (impedance) {
-            value = core::ImpedanceOhms(state, driven, slot, f);
-            phase = core::ImpedancePhaseDegrees(state, driven, slot, f);
-        } else {
-            value = spl ? core::SplDb(state, driven, slot, f) : core::LevelDb(state, slot, f);
-            phase = core::PhaseDegrees(state, driven, slot, f);
+    points.reserve(at.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (!values[i] || !phases[i]) {
+            return Refused(BoxName(slot) + " has no value at " + files::ExportNumber(at[i]) +
+                           " Hz.");
         }
-        if (!value || !phase) {
-            return Refused(BoxName(slot) + " has no value at " + files::ExportNumber(f) + " Hz.");
-        }
-        points.push_back({f, *value, *phase});
+        points.push_back({at[i], *values[i], *phases[i]});
     }
     const std::vector<std::string> header = ExportHeader(state, slot, request.driveVolts);
     return impedance ? files::FormatZma(points, header) : files::FormatFrd(points, header);

@@ -150,10 +150,10 @@ void OptimiseForm::ShowAnswer(const core::OptimiserResult& result) {
                                 : QStringLiteral("fb :  ") + Pattern(result.fb, "#0.0") +
                                       QStringLiteral(" Hz"));
     resultF3_->setText(found ? F3Text(result.measures) : QStringLiteral("f3 :"));
-    resultPeak_->setText(found
-                             ? QStringLiteral("Peak :  ") +
-                                   Pattern(result.measures.peakDb, "#0.00") + QStringLiteral(" dB")
-                             : QStringLiteral("Peak :"));
+    resultPeak_->setText(found ? QStringLiteral("Peak :  ") +
+                                     Pattern(result.measures.highestDb, "#0.00") +
+                                     QStringLiteral(" dB")
+                               : QStringLiteral("Peak :"));
     reasonText_->setText(found ? QString() : Cell(result.reason));
     putInBoxRow_.putInBox->setEnabled(found);
 }

@@ -20,7 +20,7 @@ QString Pattern(double value, const char* pattern) {
 PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state,
                                  const core::DriverDetails* details)
     : ToolWindow(parent, QStringLiteral("PortOptionsForm"),
-                 QLatin1String(core::ProductName) + QStringLiteral(" - Port Options"), 6720, 7260),
+                 QLatin1String(core::ProductName) + QStringLiteral(" - Port Options"), 6720, 7800),
       state_(state),
       details_(details) {
     constexpr int FieldLeft = 3000;
@@ -90,9 +90,12 @@ PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state
     warningsText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     platform::SetColours(warningsText_, platform::LightGrey(), QColor(176, 0, 0));
     // Below the port's panel: it depends on the box, the count and the ends, not on the
-    // port's size.
+    // port's size. Up to four lines: the diameter at full power, a port of it that cannot
+    // be built, the diameter at the drive level.
     airSpeedText_ =
-        CreateLabel(this, QStringLiteral("Air_Speed_text"), QString(), 120, 6630, 6480, 255);
+        CreateLabel(this, QStringLiteral("Air_Speed_text"), QString(), 120, 6630, 6480, 1020);
+    airSpeedText_->setWordWrap(true);
+    airSpeedText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const std::vector<QWidget*> order{box_,          volume_,       tuning_,          shape_,
                                       diameter_,     width_,        height_,          count_,
@@ -228,14 +231,35 @@ void PortOptionsForm::ShowAirSpeedDiameter(const core::PortRequest& request, boo
     const core::DriverDetails none;
     const core::DriverDetails& details = details_ != nullptr ? *details_ : none;
     const core::AirSpeedDiameter found = core::DiameterForAirSpeed(state_, details, request);
-    const QString lead = QStringLiteral("Diameter for 17 m/s: ");
     if (!found.Found()) {
-        airSpeedText_->setText(lead + Cell(core::AirSpeedDiameterProblem(found, details)));
+        airSpeedText_->setText(QStringLiteral("Diameter for 17 m/s: ") +
+                               Cell(core::AirSpeedDiameterProblem(found, details)));
         return;
     }
-    airSpeedText_->setText(lead + Pattern(found.diameterMm, "#0.0") +
-                           QStringLiteral(" mm (length ") + Pattern(found.port.lengthMm, "#0.0") +
-                           QStringLiteral(" mm)"));
+    const auto sized = [](double diameter, const core::PortDesign& port) {
+        return Pattern(diameter, "#0.0") + QStringLiteral(" mm (length ") +
+               Pattern(port.lengthMm, "#0.0") + QStringLiteral(" mm)");
+    };
+    const QString driveLevel =
+        Cell(core::PlainDouble(found.driveLevelVolts, false)) + QStringLiteral(" V");
+    QStringList lines;
+    if (found.atPe) {
+        lines << QStringLiteral("Diameter for 17 m/s at Pe (") + Pattern(found.driveVolts, "#0.0") +
+                     QStringLiteral(" V): ") + sized(found.diameterMm, found.port);
+    } else {
+        lines << QStringLiteral("Diameter for 17 m/s at the drive level (") + driveLevel +
+                     QStringLiteral("): ") + sized(found.diameterMm, found.port);
+    }
+    if (!found.Buildable()) {
+        lines << Cell(core::AirSpeedPortNotBuildable);
+    }
+    if (found.atPe) {
+        lines << QStringLiteral("At the drive level (") + driveLevel + QStringLiteral("): ") +
+                     sized(found.driveLevelDiameterMm, found.driveLevelPort);
+    } else {
+        lines << QStringLiteral("No Pe given: sized at the drive level, not at full power");
+    }
+    airSpeedText_->setText(lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace vantor::windows

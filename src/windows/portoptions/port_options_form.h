@@ -1,7 +1,7 @@
 // Port options: n equal round or slot ports for a user box of the design or a typed
 // volume and tuning, with the end correction of each end chosen, showing the lengths,
 // the pipe resonance and the warnings; and, from the driver details, the diameter that
-// keeps the peak air speed within 17 m/s at the drive level.
+// keeps the peak air speed within 17 m/s at full power (Pe), beside the drive level's.
 #pragma once
 
 #include <QCheckBox>

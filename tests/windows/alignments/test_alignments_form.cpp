@@ -70,6 +70,7 @@ void TestAlignmentsForm::TableMatchesTheCore() {
         QCOMPARE(cell(1), row.kind == core::BoxKind::Sealed ? QStringLiteral("Closed")
                                                             : QStringLiteral("Vented"));
         QCOMPARE(cell(7), QString::fromStdString(row.note));
+        QCOMPARE(table->item(r, 7)->toolTip(), cell(7));
         if (!row.exists) {
             for (int c = 2; c <= 6; ++c) {
                 QVERIFY2(cell(c).isEmpty(), qPrintable(cell(0)));
@@ -85,7 +86,9 @@ void TestAlignmentsForm::TableMatchesTheCore() {
             QVERIFY(std::abs(cell(4).toDouble() - row.f3) <= 0.05 + 1e-6);
         }
         if (row.kind == core::BoxKind::Sealed) {
-            QVERIFY(std::abs(cell(6).toDouble() - row.qtc) <= 0.005 + 1e-6);
+            // Qtc in three decimals: 0.577, not 0.58.
+            QCOMPARE(cell(6).section(QLatin1Char('.'), 1).size(), 3);
+            QVERIFY(std::abs(cell(6).toDouble() - row.qtc) <= 0.0005 + 1e-9);
         } else {
             QVERIFY(cell(6).isEmpty());
         }

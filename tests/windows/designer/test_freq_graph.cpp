@@ -1271,6 +1271,12 @@ void TestFreqGraph::PortCalculatorThroughTheControls() {
     }
     QCOMPARE(Repeat_data(*designer)->text(), repeat);
     QCOMPARE(Port_length_text(*designer)->text(), length);
+    // A negative length says, over the label, that the port is too narrow.
+    QCOMPARE(Port_length_text(*designer)->toolTip(),
+             length.contains(QLatin1Char('-'))
+                 ? QStringLiteral("The port is too narrow for this box and tuning: choose a "
+                                  "wider port")
+                 : QString());
     QCOMPARE(QString::fromStdString(state.PortDiameterText),
              Port_Dia_text(*designer)->currentText());
     QVERIFY(state.DataChanged);

@@ -114,7 +114,10 @@ void TestEnclosureForm::RefusedFieldsAreNamed_data() {
     // A minus cannot be typed; text set by code still reaches the core.
     QTest::newRow("WallNegative") << "Wall_text"
                                   << "-1"
-                                  << "Wall thickness must be 0 or more";
+                                  << "Wall thickness must be greater than 0";
+    QTest::newRow("WallZero") << "Wall_text"
+                              << "0"
+                              << "Wall thickness must be greater than 0";
     QTest::newRow("ExtraNegative") << "Extra_Volume_text"
                                    << "-0.5"
                                    << "Volume taken inside must be 0 or more";

@@ -46,6 +46,7 @@ class TestOptimiseForm : public QObject {
 private slots:
     void ShowsTheCoresAnswer_data();
     void ShowsTheCoresAnswer();
+    void NothingFitsGivesThePlainReason_data();
     void NothingFitsGivesThePlainReason();
     void RefusedLargestVolumeNamesTheField();
     void KeyboardAndPicture();
@@ -89,14 +90,13 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     QCOMPARE(Text(&form, "Result_f3"),
              QStringLiteral("f3 :    %1 Hz")
                  .arg(QString::fromStdString(core::PatternDouble(expected.measures.f3, "#.0"))));
-    QCOMPARE(
-        Text(&form, "Result_Peak"),
-        QStringLiteral("Peak :  %1 dB")
-            .arg(QString::fromStdString(core::PatternSingle(expected.measures.peakDb, "#0.00"))));
+    QCOMPARE(Text(&form, "Result_Peak"), QStringLiteral("Peak :  %1 dB")
+                                             .arg(QString::fromStdString(core::PatternSingle(
+                                                 expected.measures.highestDb, "#0.00"))));
     QVERIFY(Text(&form, "Reason_text").isEmpty());
-    // The answer stays within the limits the user gave.
+    // The answer stays within the limits the user gave, at every frequency.
     QVERIFY(expected.vb <= maxVolume);
-    QVERIFY(expected.measures.peakDb <= 1.0f);
+    QVERIFY(expected.measures.highestDb <= 1.0f);
 
     QVERIFY(put->isEnabled());
     Child<QSpinBox>(&form, "Box_number")->setValue(2);
@@ -112,26 +112,49 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
                  : QString::fromStdString(core::PatternSingle(expected.fb, "#0.0")).toFloat());
 }
 
-void TestOptimiseForm::NothingFitsGivesThePlainReason() {
-    testing::MessageRecorder recorder;
+void TestOptimiseForm::NothingFitsGivesThePlainReason_data() {
+    QTest::addColumn<float>("qts");
+    QTest::addColumn<float>("fs");
+    QTest::addColumn<float>("vas");
+    QTest::addColumn<QString>("maxVolume");
+    QTest::addColumn<QString>("maxBump");
+    QTest::addColumn<core::BoxKind>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString none = QStringLiteral(
+        "No box up to the largest volume keeps its response within the highest level");
     // Qts 2: every closed box up to 1000 l peaks by 6 dB or more.
-    const core::DesignState state = Driver(5.0f, 2.0f, 500.0f);
+    QTest::newRow("Qts2Closed1000l") << 2.0f << 5.0f << 500.0f << "1000"
+                                     << "1" << core::BoxKind::Sealed << none;
+    // Every box within the volume peaks above 0 dB somewhere, the smallest ones above the
+    // sweep, where no sample sees it.
+    QTest::newRow("Qts055Closed10l0dB") << 0.55f << 30.0f << 50.0f << "10"
+                                        << "0" << core::BoxKind::Sealed << none;
+    QTest::newRow("Qts04Vented5l0dB") << 0.4f << 30.0f << 50.0f << "5"
+                                      << "0" << core::BoxKind::Vented << none;
+    // The driver missing: said in the window as well.
+    QTest::newRow("NoDriver") << 0.4f << 0.0f << 50.0f << "60"
+                              << "1" << core::BoxKind::Vented << "fs, Qts and Vas must be above 0";
+}
+
+void TestOptimiseForm::NothingFitsGivesThePlainReason() {
+    QFETCH(float, qts);
+    QFETCH(float, fs);
+    QFETCH(float, vas);
+    QFETCH(QString, maxVolume);
+    QFETCH(QString, maxBump);
+    QFETCH(core::BoxKind, kind);
+    QFETCH(QString, reason);
+    testing::MessageRecorder recorder;
+    const core::DesignState state = Driver(fs, qts, vas);
     windows::OptimiseForm form(nullptr, state, {});
-    Fill(form, QStringLiteral("1000"), QStringLiteral("1"), core::BoxKind::Sealed);
+    Fill(form, maxVolume, maxBump, kind);
     Child<QPushButton>(&form, "Optimise_button")->click();
-    QCOMPARE(Text(&form, "Reason_text"),
-             QStringLiteral(
-                 "No box up to the largest volume keeps its response within the highest level"));
+    QCOMPARE(Text(&form, "Reason_text"), reason);
     QCOMPARE(Text(&form, "Result_Vb"), QStringLiteral("Vb :"));
+    QCOMPARE(Text(&form, "Result_f3"), QStringLiteral("f3 :"));
+    QCOMPARE(Text(&form, "Result_Peak"), QStringLiteral("Peak :"));
     QVERIFY(!Child<QPushButton>(&form, "Put_In_Box")->isEnabled());
     QVERIFY(recorder.messages.isEmpty());  // an answer, not a refused field
-
-    // The driver missing: said in the window as well.
-    const core::DesignState none = Driver(0.0f, 0.4f, 50.0f);
-    windows::OptimiseForm empty(nullptr, none, {});
-    Fill(empty, QStringLiteral("60"), QStringLiteral("1"), core::BoxKind::Vented);
-    Child<QPushButton>(&empty, "Optimise_button")->click();
-    QCOMPARE(Text(&empty, "Reason_text"), QStringLiteral("fs, Qts and Vas must be above 0"));
 }
 
 void TestOptimiseForm::RefusedLargestVolumeNamesTheField() {

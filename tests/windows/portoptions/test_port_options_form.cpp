@@ -146,8 +146,8 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
     ExpectShown(&form, longPort);
     QCOMPARE(Text(&form, "Warnings_text").count(QLatin1Char('\n')), 1);
 
-    // Typed: 200 l at 100 Hz with a 50 mm port is too wide (the end corrections alone
-    // are longer than the acoustic length).
+    // Typed: 200 l at 100 Hz with a 50 mm port is too narrow (the end corrections alone
+    // are longer than the acoustic length, which grows with the port's area).
     Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(4);
     Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("200"));
     Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("100"));
@@ -157,11 +157,11 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
     request.boxLitres = 200.0;
     request.fbHz = 100.0;
     request.diameterMm = 50.0;
-    const core::PortDesign widePort = core::DesignPort(request);
-    QVERIFY(widePort.tooWide);
-    ExpectShown(&form, widePort);
+    const core::PortDesign narrowPort = core::DesignPort(request);
+    QVERIFY(narrowPort.tooNarrow);
+    ExpectShown(&form, narrowPort);
     QCOMPARE(Text(&form, "Warnings_text"),
-             QStringLiteral("The port is too wide for this box and tuning"));
+             QStringLiteral("The port is too narrow for this box and tuning: choose a wider port"));
     QVERIFY(Text(&form, "Length_text").contains(QLatin1Char('-')));
 }
 
@@ -231,12 +231,41 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
     form.Refresh();
     const core::AirSpeedDiameter one = core::DiameterForAirSpeed(state, details, 1);
     QVERIFY(one.Found());
+    // Without Pe: sized at the drive level, and said so.
     QCOMPARE(Text(&form, "Air_Speed_text"),
-             QStringLiteral("Diameter for 17 m/s: ") + Pattern(one.diameterMm, "#0.0") +
-                 QStringLiteral(" mm (length ") + Pattern(one.port.lengthMm, "#0.0") +
-                 QStringLiteral(" mm)"));
+             QStringLiteral("Diameter for 17 m/s at the drive level (2.83 V): ") +
+                 Pattern(one.diameterMm, "#0.0") + QStringLiteral(" mm (length ") +
+                 Pattern(one.port.lengthMm, "#0.0") +
+                 QStringLiteral(" mm)\nNo Pe given: sized at the drive level, not at full power"));
+
+    // With Pe: at the drive that dissipates it, the drive level's figure beside it.
+    details.Pe = 100.0;
+    form.Refresh();
+    const core::AirSpeedDiameter full = core::DiameterForAirSpeed(state, details, 1);
+    QVERIFY(full.atPe && full.Buildable());
+    QCOMPARE(Text(&form, "Air_Speed_text"),
+             QStringLiteral("Diameter for 17 m/s at Pe (24.9 V): ") +
+                 Pattern(full.diameterMm, "#0.0") + QStringLiteral(" mm (length ") +
+                 Pattern(full.port.lengthMm, "#0.0") +
+                 QStringLiteral(" mm)\nAt the drive level (2.83 V): ") +
+                 Pattern(one.diameterMm, "#0.0") + QStringLiteral(" mm (length ") +
+                 Pattern(one.port.lengthMm, "#0.0") + QStringLiteral(" mm)"));
     form.show();
     testing::SaveScreenshot(&form, QStringLiteral("port_options_17_ms"));
+
+    // A box whose 17 m/s port is too narrow to be built: said between the two.
+    box->setCurrentIndex(4);
+    Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("200"));
+    Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("80"));
+    form.Calculate();
+    const QStringList lines = Text(&form, "Air_Speed_text").split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].contains(QStringLiteral("(length -")));
+    QCOMPARE(lines[1], QStringLiteral("A port of this diameter cannot be built for this box and "
+                                      "tuning: it is too narrow; choose a wider port"));
+    QVERIFY(lines[2].startsWith(QStringLiteral("At the drive level (2.83 V): ")));
+    testing::SaveScreenshot(&form, QStringLiteral("port_options_17_ms_too_narrow"));
+    details.Pe.reset();
 
     // A typed box with two ports, both ends flanged, on Calculate.
     box->setCurrentIndex(4);
@@ -253,7 +282,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
     const core::AirSpeedDiameter two = core::DiameterForAirSpeed(state, details, request);
     QVERIFY(two.Found());
     QVERIFY(Text(&form, "Air_Speed_text")
-                .startsWith(QStringLiteral("Diameter for 17 m/s: ") +
+                .startsWith(QStringLiteral("Diameter for 17 m/s at the drive level (2.83 V): ") +
                             Pattern(two.diameterMm, "#0.0") + QStringLiteral(" mm (length ") +
                             Pattern(two.port.lengthMm, "#0.0")));
 
