@@ -1,6 +1,8 @@
 #include "platform/dropped_files.h"
 
 #include <QList>
+#include <QTimer>
+#include <utility>
 
 namespace vantor::platform {
 
@@ -61,6 +63,15 @@ std::string DroppedSpeakerFile(const QMimeData* data) {
         }
     }
     return {};
+}
+
+void OpenAfterTheDrop(QObject* context, std::string path,
+                      std::function<void(const std::string&)> open) {
+    QTimer::singleShot(0, context, [path = std::move(path), open = std::move(open)] {
+        if (open) {
+            open(path);
+        }
+    });
 }
 
 }  // namespace vantor::platform

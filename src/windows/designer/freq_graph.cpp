@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -835,11 +834,7 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
                 drop->setDropAction(Qt::CopyAction);
                 drop->accept();
                 // The file manager waits until the drop has ended: the file opens after.
-                QTimer::singleShot(0, this, [this, speakerFile] {
-                    if (onSpeakerFileDropped) {
-                        onSpeakerFileDropped(speakerFile);
-                    }
-                });
+                platform::OpenAfterTheDrop(this, speakerFile, onSpeakerFileDropped);
                 return true;
             }
             if (source == 0) {

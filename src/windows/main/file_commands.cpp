@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -305,7 +304,8 @@ bool Cabinet1::HandleFileDrag(QEvent* event) {
             drop->accept();
             // The file manager waits until the drop has ended: the question and the
             // load come after it.
-            QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+            platform::OpenAfterTheDrop(
+                this, path, [this](const std::string& file) { OpenDroppedFile(file); });
             return true;
         }
         default:
