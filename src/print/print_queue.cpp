@@ -1,6 +1,7 @@
 #include "print/print_queue.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QByteArray>
 #include <algorithm>
@@ -8,6 +9,48 @@
 namespace vantor::print {
 
 namespace {
+
+// The print system's client library, loaded the first time a job is looked up. Linked
+// into the program it would be loaded, with its own dozen libraries (encryption,
+// Kerberos, service discovery), before the title screen's first picture, for a question
+// asked only after a page has been printed. Without it nothing can be asked, as when the
+// print system does not answer.
+struct CupsLibrary {
+    decltype(&cupsGetJobs2) getJobs = nullptr;
+    decltype(&cupsFreeJobs) freeJobs = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+
+    bool Loaded() const {
+        return getJobs != nullptr && freeJobs != nullptr && getNamedDest != nullptr &&
+               getOption != nullptr && freeDests != nullptr;
+    }
+};
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function) {
+    // dlsym hands back an untyped address; the type is the header's own declaration.
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+const CupsLibrary& Cups() {
+    static const CupsLibrary library = [] {
+        CupsLibrary found;
+        // Kept for the rest of the run: its functions are called again at every print.
+        void* handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            return found;
+        }
+        Find(handle, "cupsGetJobs2", found.getJobs);
+        Find(handle, "cupsFreeJobs", found.freeJobs);
+        Find(handle, "cupsGetNamedDest", found.getNamedDest);
+        Find(handle, "cupsGetOption", found.getOption);
+        Find(handle, "cupsFreeDests", found.freeDests);
+        return found;
+    }();
+    return library;
+}
 
 // The queue's name: a printer's instance ("Office/duplex") shares its queue.
 QByteArray QueueName(const QString& printer) {
@@ -18,11 +61,15 @@ QByteArray QueueName(const QString& printer) {
 struct Jobs {
     cups_job_t* list = nullptr;
     int count = -1;
-    explicit Jobs(const QByteArray& queue)
-        : count(cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, queue.constData(), 1, CUPS_WHICHJOBS_ALL)) {}
+    explicit Jobs(const QByteArray& queue) {
+        if (Cups().Loaded()) {
+            count = Cups().getJobs(CUPS_HTTP_DEFAULT, &list, queue.constData(), 1,
+                                   CUPS_WHICHJOBS_ALL);
+        }
+    }
     ~Jobs() {
         if (count > 0) {
-            cupsFreeJobs(count, list);
+            Cups().freeJobs(count, list);
         }
     }
     Jobs(const Jobs&) = delete;
@@ -32,14 +79,17 @@ struct Jobs {
 
 // Whether the queue takes new jobs now, as far as the print system says.
 bool AcceptsJobs(const QByteArray& queue) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    if (!Cups().Loaded()) {
+        return true;
+    }
+    cups_dest_t* dest = Cups().getNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
     if (dest == nullptr) {
         return true;
     }
     const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        Cups().getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool accepts = accepting == nullptr || QByteArray(accepting) != "false";
-    cupsFreeDests(1, dest);
+    Cups().freeDests(1, dest);
     return accepts;
 }
 

@@ -364,9 +364,26 @@ void Freq_Graph::KeepViewIfShowable() {
     }
 }
 
+void Freq_Graph::ShowAlignments() {
+    const core::AlignmentTexts alignments = core::ComputeAlignments(state_);
+    Keele_Vb->setText(platform::FromStd(alignments.keeleVb));
+    Keele_fb->setText(platform::FromStd(alignments.keeleFb));
+    Dovan_Vb->setText(platform::FromStd(alignments.dovanVb));
+    Dovan_fb->setText(platform::FromStd(alignments.dovanFb));
+}
+
 void Freq_Graph::DriverChanged() {
+    if (!isVisible()) {
+        return;
+    }
+    // The two reference boxes are the driver's own: while they are on view they follow
+    // it (their curves and f3 at the next redraw, as the user's boxes). A driver that
+    // cannot be used leaves them as they were; the canvas says why.
+    if (core::CheckParameters(state_).AllUsable()) {
+        ShowAlignments();
+    }
     // Only a graph drawn in this opening is kept current.
-    if (!isVisible() || state_.VbFocusCount == 0 || CanvasRefusal() == shownRefusal_) {
+    if (state_.VbFocusCount == 0 || CanvasRefusal() == shownRefusal_) {
         return;
     }
     // The boxes' values stay as out of date as they were: Redraw remains available,
@@ -1033,11 +1050,7 @@ void Freq_Graph::ShowDesign(const QString& graphTitle, platform::BusyPointer& bu
     Draw_it(core::KeeleBox)->setChecked(state_.BoxShown(core::KeeleBox) != 0);
     Draw_it(core::DovanBox)->setChecked(state_.BoxShown(core::DovanBox) != 0);
 
-    const core::AlignmentTexts alignments = core::ComputeAlignments(state_);
-    Keele_Vb->setText(platform::FromStd(alignments.keeleVb));
-    Keele_fb->setText(platform::FromStd(alignments.keeleFb));
-    Dovan_Vb->setText(platform::FromStd(alignments.dovanVb));
-    Dovan_fb->setText(platform::FromStd(alignments.dovanFb));
+    ShowAlignments();
 
     // The diameter list is filled once. Filling it must not pass its first item through
     // the change handler, which would overwrite the saved diameter text.

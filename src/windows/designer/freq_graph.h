@@ -119,7 +119,8 @@ public:
     // The driver's fs, Qts or Vas changed in the main window. The graph is not redrawn
     // for that (Redraw All does it), except where the canvas would say something else:
     // a refusal or a note that no longer holds goes, and one that now holds appears, so
-    // that the canvas and a printed page agree.
+    // that the canvas and a printed page agree. Keele's and Dovan's boxes are computed
+    // again for a usable driver, their panels at once.
     void DriverChanged();
     // What "Driver &Details…" of the View menu runs: the main window's Driver Details
     // window. Without it the item is unavailable.
@@ -157,6 +158,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Computes Keele's and Dovan's boxes (slots 5 and 6) and writes their panels.
+    void ShowAlignments();
     friend void ConnectPrintCommands(Freq_Graph& designer,
                                      std::function<files::FieldTexts()> fieldTexts);
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/alignment.h"
 #include "core/graph_geometry.h"
 #include "core/number_text.h"
 #include "core/response.h"
@@ -343,6 +344,7 @@ private slots:
     void F3LabelsFollowTheBoxesInEveryView();
     void CanvasRefusalFollowsTheDriver_data();
     void CanvasRefusalFollowsTheDriver();
+    void ReferenceBoxesFollowTheDriver();
     void ViewTitleStandsOnTheCanvas();
 };
 
@@ -2211,6 +2213,39 @@ void TestFreqGraph::CanvasRefusalFollowsTheDriver() {
     state.Qts = refusedQts;
     designer->DriverChanged();
     QCOMPARE(Graph(*designer)->Image(), refused);
+}
+
+void TestFreqGraph::ReferenceBoxesFollowTheDriver() {
+    // Keele's and Dovan's panels are the driver's boxes: a new Qts in the main window
+    // gives new ones at once, and the next redraw charts them.
+    ExampleDesign(state);
+    state.Vas = 100;
+    QVERIFY(Open());
+    QCOMPARE(Keele_Vb(*designer)->text(), QStringLiteral("Vb :   108.1"));
+    QCOMPARE(Keele_fb(*designer)->text(), QStringLiteral("fb :   29.26"));
+    QCOMPARE(Dovan_Vb(*designer)->text(), QStringLiteral("Vb :   280.6"));
+    QCOMPARE(Dovan_fb(*designer)->text(), QStringLiteral("fb :   23.00"));
+    const QImage before = Graph(*designer)->Image().copy();
+
+    state.Qts = 0.45f;
+    designer->DriverChanged();
+    core::DesignState expected = state;
+    const core::AlignmentTexts texts = core::ComputeAlignments(expected);
+    QVERIFY(texts.keeleVb != "Vb :   108.1");
+    QCOMPARE(Keele_Vb(*designer)->text(), QString::fromStdString(texts.keeleVb));
+    QCOMPARE(Keele_fb(*designer)->text(), QString::fromStdString(texts.keeleFb));
+    QCOMPARE(Dovan_Vb(*designer)->text(), QString::fromStdString(texts.dovanVb));
+    QCOMPARE(Dovan_fb(*designer)->text(), QString::fromStdString(texts.dovanFb));
+    QCOMPARE(state.Vb(core::KeeleBox), expected.Vb(core::KeeleBox));
+    QCOMPARE(state.fb(core::DovanBox), expected.fb(core::DovanBox));
+    // The graph itself waits for Redraw All, as for the user's boxes.
+    QCOMPARE(Graph(*designer)->Image(), before);
+    QVERIFY(!state.DataChanged);
+
+    // A driver that cannot be used leaves the panels as they were.
+    state.Qts = 0;
+    designer->DriverChanged();
+    QCOMPARE(Keele_Vb(*designer)->text(), QString::fromStdString(texts.keeleVb));
 }
 
 void TestFreqGraph::ViewTitleStandsOnTheCanvas() {
