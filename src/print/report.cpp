@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "core/graph_geometry.h"
 #include "core/quantities.h"
@@ -111,7 +112,6 @@ constexpr double LevelLabelRight = 1045.0;
 // The date line's place, unless the date is too long for it.
 constexpr double DateX = 8200.0;
 
-constexpr double CaptionX = 980.0;
 constexpr double CaptionY = 6400.0;
 
 std::function<QDateTime()>& ClockHook() {
@@ -123,6 +123,57 @@ std::function<QDateTime()>& ClockHook() {
 
 QString FrequencyCaption() {
     return graph::PrintedFrequencyScale();
+}
+
+std::vector<double> SpreadLabels(const std::vector<LabelSpan>& labels) {
+    // Groups of labels set side by side, left to right; a new label that touches the
+    // group before it joins it, and the joined group may then touch the one before.
+    struct Group {
+        std::size_t first = 0;
+        std::size_t last = 0;
+        double left = 0.0;
+        double right = 0.0;  // where its last label ends
+    };
+    const auto place = [&labels](std::size_t first, std::size_t last) {
+        // The group's start that puts its labels, on average, where they want to be.
+        double offset = 0.0;
+        double sum = 0.0;
+        for (std::size_t k = first; k <= last; ++k) {
+            if (k > first) {
+                offset += labels[k].gap;
+            }
+            sum += labels[k].ideal - offset;
+            offset += labels[k].width;
+        }
+        const double left = sum / static_cast<double>(last - first + 1);
+        return Group{first, last, left, left + offset};
+    };
+    std::vector<Group> groups;
+    for (std::size_t n = 0; n < labels.size(); ++n) {
+        groups.push_back(place(n, n));
+        while (groups.size() > 1) {
+            const Group& before = groups[groups.size() - 2];
+            const Group& now = groups.back();
+            if (before.right + labels[now.first].gap <= now.left) {
+                break;
+            }
+            const Group joined = place(before.first, now.last);
+            groups.pop_back();
+            groups.back() = joined;
+        }
+    }
+    std::vector<double> lefts(labels.size());
+    for (const Group& group : groups) {
+        double x = group.left;
+        for (std::size_t k = group.first; k <= group.last; ++k) {
+            if (k > group.first) {
+                x += labels[k].gap;
+            }
+            lefts[k] = x;
+            x += labels[k].width;
+        }
+    }
+    return lefts;
 }
 
 QString ReportDateText(const QDateTime& moment, const QLocale& locale) {
@@ -237,9 +288,27 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
         head.Print(levels[n]);
         head.EndLine();
     }
-    head.MoveTo(CaptionX * twipsX, CaptionY * twipsY);
-    head.Print(FrequencyCaption());
-    head.EndLine();
+    // The frequency numbers on one line, each centred under its grid line (the first
+    // starts at the frame, clear of the lowest level label), numbers that would touch set
+    // apart by half a blank; the unit follows the last number a blank further on.
+    {
+        const auto& marks = core::FrequencyScaleMarks;
+        const double blank = head.Advance(QStringLiteral(" "));
+        std::vector<LabelSpan> spans;
+        for (std::size_t n = 0; n < marks.size(); ++n) {
+            const QString text = QLatin1String(marks[n].text);
+            const double line = (GraphOffsetX + core::XOfFrequency(marks[n].frequency)) * twipsX;
+            const double width = head.Advance(text);
+            const bool unit = n + 1 == marks.size();
+            spans.push_back({n == 0 ? line : line - width / 2, width, unit ? 2 * blank : blank});
+        }
+        const std::vector<double> lefts = SpreadLabels(spans);
+        for (std::size_t n = 0; n < marks.size(); ++n) {
+            head.MoveTo(lefts[n], CaptionY * twipsY);
+            head.Print(QLatin1String(marks[n].text));
+        }
+        head.EndLine();
+    }
 
     // Lines follow the mapping; their pen widths stay in device pixels, as many as the
     // printer's resolution needs for a line as heavy as on the screen.

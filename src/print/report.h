@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/design_state.h"
 #include "graph/measurement_overlay.h"
@@ -50,8 +51,22 @@ inline constexpr double LogicalPageHeight = 18710.0;
 inline constexpr double GraphOffsetX = 1100.0;
 inline constexpr double GraphOffsetY = 2500.0;
 
-// The frequency-axis caption under the printed graph, spaced for the printed font.
+// The words of the frequency-axis caption under the printed graph (spaced with blanks as
+// one line; the page places each number under its own grid line).
 QString FrequencyCaption();
+
+// Labels along a line, each wanting to start at `ideal` and as wide as `width`, with at
+// least `gap` between it and the one before (in any one unit, left to right).
+struct LabelSpan {
+    double ideal = 0.0;
+    double width = 0.0;
+    double gap = 0.0;
+};
+// Where each label starts: at its ideal place where it is clear of its neighbours;
+// labels that would touch are set side by side, as a group as near as it can be to where
+// its members want to be (the mean of their wishes), so that no label moves further than
+// its crowding needs.
+std::vector<double> SpreadLabels(const std::vector<LabelSpan>& labels);
 
 // The date line: "dddd, dd MMMM, yyyy  HH:mm:ss" with the day and month names of the
 // given locale (the default locale, which is the system's unless a test pins it).

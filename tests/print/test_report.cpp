@@ -106,7 +106,9 @@ private slots:
     void TextPositions();
     void DataLines_data();
     void DataLines();
-    void CaptionNumbersFollowThePrintedFont();
+    void CaptionNumbersStandUnderTheirLines();
+    void LabelsSpreadAsLittleAsTheirCrowdingNeeds_data();
+    void LabelsSpreadAsLittleAsTheirCrowdingNeeds();
     void GraphOnThePage();
     void NoBoxChartedPrintsTheEmptyGrid();
     void LinesAsHeavyAsOnTheScreen_data();
@@ -211,7 +213,8 @@ void TestReport::TextPositions_data() {
     QTest::newRow("-6") << "-6" << LogicalX(850) << LogicalY(5155);
     QTest::newRow("-9") << "-9" << LogicalX(850) << LogicalY(5705);
     QTest::newRow("-12") << "-12" << LogicalX(740) << LogicalY(6255);
-    QTest::newRow("caption") << "10" << LogicalX(980) << LogicalY(6400);
+    // The frequency scale's first number starts at the frame's left edge.
+    QTest::newRow("caption") << "10" << LogicalX(print::GraphOffsetX) << LogicalY(6400);
 }
 
 void TestReport::TextPositions() {
@@ -295,30 +298,72 @@ void TestReport::DataLines() {
     QVERIFY(std::abs(manufacturer->yMin - DataLineY(manufacturerLine)) < Tolerance);
 }
 
-void TestReport::CaptionNumbersFollowThePrintedFont() {
-    // Each number of the caption stands where the blanks before it in Arial 9 put it.
-    QImage pointDevice(1, 1, QImage::Format_RGB32);
-    pointDevice.setDotsPerMeterX(qRound(72 / 0.0254));
-    pointDevice.setDotsPerMeterY(qRound(72 / 0.0254));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics(font, &pointDevice);
-
-    const QString caption = print::FrequencyCaption();
-    const QStringList numbers = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+void TestReport::CaptionNumbersStandUnderTheirLines() {
+    // Each number of the frequency scale is printed across its own grid line, so that a
+    // frequency read off the page is the one drawn there; the first starts at the frame,
+    // clear of the lowest level label; none touches the next; the unit follows the last.
+    const QStringList numbers =
+        print::FrequencyCaption().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QCOMPARE(numbers.size(), 17);
     const QList<PdfWord> line = typical_.Line(LogicalY(6400));
     QCOMPARE(testing::Joined(line), numbers.join(QLatin1Char(' ')));
-    qsizetype at = 0;
-    for (int i = 0; i < numbers.size(); ++i) {
-        at = caption.indexOf(numbers[i], at);
-        const double x = LogicalX(980) + metrics.horizontalAdvance(caption.left(at));
-        QVERIFY2(
-            std::abs(line[i].xMin - x) < Tolerance,
-            qPrintable(
-                QStringLiteral("%1 at %2, expected %3").arg(numbers[i]).arg(line[i].xMin).arg(x)));
-        at += numbers[i].size();
+    const auto lineX = [](double hz) {
+        return LogicalX(print::GraphOffsetX + core::XOfFrequency(hz));
+    };
+    QVERIFY2(std::abs(line[0].xMin - lineX(10)) < Tolerance, qPrintable(QString::number(line[0].xMin)));
+    for (int i = 1; i + 1 < numbers.size(); ++i) {
+        const double at = lineX(numbers[i].toDouble());
+        const double middle = (line[i].xMin + line[i].xMax) / 2;
+        const double halfWidth = (line[i].xMax - line[i].xMin) / 2;
+        QVERIFY2(std::abs(middle - at) < halfWidth * 0.75,
+                 qPrintable(QStringLiteral("%1 from %2 to %3, its line at %4")
+                                .arg(numbers[i])
+                                .arg(line[i].xMin)
+                                .arg(line[i].xMax)
+                                .arg(at)));
+    }
+    for (int i = 1; i < numbers.size(); ++i) {
+        QVERIFY2(line[i].xMin > line[i - 1].xMax + 1.0,
+                 qPrintable(QStringLiteral("%1 touches %2").arg(numbers[i - 1], numbers[i])));
+    }
+    QVERIFY(line.last().xMin > lineX(700));
+    QVERIFY(line.last().xMax < PageWidth - Margin);
+    const PdfWord* lowest = typical_.Find(QStringLiteral("-12"));
+    QVERIFY(lowest != nullptr);
+    QVERIFY(lowest->xMax < line[0].xMin);
+}
+
+void TestReport::LabelsSpreadAsLittleAsTheirCrowdingNeeds_data() {
+    QTest::addColumn<QList<double>>("ideal");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QList<double>>("expected");
+    QTest::newRow("apart: where they want") << QList<double>{0, 20, 40} << 10.0
+                                            << QList<double>{0, 20, 40};
+    QTest::newRow("two touching: moved apart alike")
+        << QList<double>{0, 8} << 10.0 << QList<double>{-2, 10};
+    QTest::newRow("three crowded: the group about their mean")
+        << QList<double>{0, 5, 10} << 10.0 << QList<double>{-7, 5, 17};
+    QTest::newRow("a group that reaches the one before takes it in")
+        << QList<double>{0, 20, 21, 22} << 10.0 << QList<double>{-2.25, 9.75, 21.75, 33.75};
+    QTest::newRow("none") << QList<double>{} << 10.0 << QList<double>{};
+}
+
+void TestReport::LabelsSpreadAsLittleAsTheirCrowdingNeeds() {
+    QFETCH(QList<double>, ideal);
+    QFETCH(double, width);
+    QFETCH(QList<double>, expected);
+    std::vector<print::LabelSpan> spans;
+    for (const double x : ideal) {
+        spans.push_back({x, width, 2.0});
+    }
+    const std::vector<double> lefts = print::SpreadLabels(spans);
+    QCOMPARE(qsizetype(lefts.size()), expected.size());
+    for (qsizetype n = 0; n < expected.size(); ++n) {
+        QVERIFY2(std::abs(lefts[std::size_t(n)] - expected[n]) < 1e-9,
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(n)
+                                .arg(lefts[std::size_t(n)])
+                                .arg(expected[n])));
     }
 }
 
