@@ -228,6 +228,30 @@ std::string QtsText(double value) {
     return PatternDouble(value, "#0.000");
 }
 
+// A limit as a note gives it to the driver: in three decimals, or in as many more as it
+// takes (up to six) to differ from the driver's own Qts, so that a driver just past the
+// limit never reads as standing on it ("up to 0.4048" for a Qts of 0.405).
+std::string EdgeText(double edge, double qts) {
+    static constexpr std::array<const char*, 4> patterns{"#0.000", "#0.0000", "#0.00000",
+                                                         "#0.000000"};
+    for (const char* pattern : patterns) {
+        const std::string text = PatternDouble(edge, pattern);
+        if (text != PatternDouble(qts, pattern)) {
+            return text;
+        }
+    }
+    return PatternDouble(edge, patterns.back());
+}
+
+// A row whose box exists but barely peaks (below 0.01 dB) is not said to have a peak.
+void DropPeakWording(AlignmentRow& row) {
+    static const std::string wording = ", with a peak";
+    const std::size_t at = row.note.find(wording);
+    if (row.exists && row.peakDb < 0.005f && at != std::string::npos) {
+        row.note.erase(at, wording.size());
+    }
+}
+
 void Measure(const DesignState& state, AlignmentRow& row) {
     const BoxMeasures m = MeasureBox(state, row.vb, row.fb);
     if (!m.charted) {
@@ -280,8 +304,8 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
     const double ql = BoxLossQ;
     const double qts = state.Qts;
     const double b4 = ButterworthQts(ql);
-    const std::string b4Text = QtsText(b4);
-    const std::string bbText = QtsText(BoomBoxEdgeQts(ql));
+    const std::string b4Text = EdgeText(b4, qts);
+    const std::string bbText = EdgeText(BoomBoxEdgeQts(ql), qts);
     std::vector<AlignmentRow> rows;
 
     if (!CheckParameters(state).AllUsable()) {
@@ -314,11 +338,12 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
             !belowB4 ? SolveQuasiButterworth(qts, ql, true) : std::nullopt;
         std::string missing = "Only for Qts above " + b4Text + " (B4); below it see QB3";
         if (!belowB4 && !sqb3) {
-            const std::string edge = QtsText(SuperQuasiButterworthEdgeQts(ql));
+            const std::string edge = EdgeText(SuperQuasiButterworthEdgeQts(ql), qts);
             missing = "None above Qts " + edge + ", where its box grows without limit";
         }
         rows.push_back(
             Vented(state, "SQB3", sqb3, "Super quasi-Butterworth 3rd order, with a peak", missing));
+        DropPeakWording(rows.back());
     }
     {
         // B4 is one point: with two unknowns only A1 = A2 = 0 can be met at another Qts
@@ -349,6 +374,7 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
     rows.push_back(Vented(state, "BB4", !belowBB ? SolveBoomBox(qts, ql, false) : std::nullopt,
                           "Boom-box 4th order, fb = fs, with a peak",
                           "Only for Qts above " + bbText + "; below it see SBB4"));
+    DropPeakWording(rows.back());
 
     // The reference boxes exactly as slots 5 and 6 hold them.
     DesignState reference;

@@ -262,6 +262,13 @@ TEST(ClassicAlignments, NotesSayWhyARowIsMissingOrImpractical) {
              Case{0.55f, "BB4", true, "Boom-box 4th order, fb = fs, with a peak"},
              Case{0.55f, "C4", true, "Chebyshev 4th order, ripple 0.23 dB"},
              Case{0.40f, "Closed Qtc 1.0", true, "Closed box"},
+             // A driver just past a limit that rounds to its own Qts: the limit in as many
+             // decimals as tell them apart.
+             Case{0.405f, "QB3", false, "Only for Qts up to 0.4048 (B4); above it see SQB3"},
+             Case{0.405f, "SC4", false, "Only for Qts up to 0.4048 (B4)"},
+             Case{0.405f, "B4", true, "Butterworth 4th order, maximally flat"},
+             // Just past B4, SQB3 is all but flat: no peak to speak of.
+             Case{0.405f, "SQB3", true, "Super quasi-Butterworth 3rd order"},
          }) {
         const std::vector<AlignmentRow> rows = ClassicAlignments(Driver(30.0f, c.qts, 50.0f));
         const AlignmentRow& row = Row(rows, c.name);

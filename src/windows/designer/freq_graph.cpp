@@ -383,7 +383,14 @@ void Freq_Graph::DriverChanged() {
         ShowAlignments();
     }
     // Only a graph drawn in this opening is kept current.
-    if (state_.VbFocusCount == 0 || CanvasRefusal() == shownRefusal_) {
+    if (state_.VbFocusCount == 0) {
+        return;
+    }
+    if (CanvasRefusal() == shownRefusal_) {
+        // The curves on view are another driver's: Redraw All charts the new one.
+        if (drawnDriver_ != std::array<float, 3>{state_.fs, state_.Qts, state_.Vas}) {
+            Redraw->setEnabled(true);
+        }
         return;
     }
     // The boxes' values stay as out of date as they were: Redraw remains available,
@@ -1210,6 +1217,7 @@ void Freq_Graph::RedrawAll() {
         Graph->setFocus(Qt::OtherFocusReason);
     }
     Redraw->setEnabled(false);
+    drawnDriver_ = {state_.fs, state_.Qts, state_.Vas};
 }
 
 QString Freq_Graph::NoResponseNote() const {

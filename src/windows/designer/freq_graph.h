@@ -196,6 +196,8 @@ private:
     // What the canvas says instead of curves (a refusal, a missing detail), as the last
     // RedrawAll wrote it; empty when it drew curves.
     QString shownRefusal_;
+    // The driver's fs, Qts and Vas that the curves on view were drawn with.
+    std::array<float, 3> drawnDriver_{};
     // What a redraw would write on the canvas now instead of curves.
     QString CanvasRefusal() const;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFontMetrics>
 
 #include <cerrno>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "windows/details/driver_details_window.h"
 #include "windows/filedialog/file_form.h"
 #include "windows/main/cabinet1.h"
+
+#include <QFontMetrics>
 
 namespace vantor::windows {
 
@@ -241,13 +244,20 @@ void Cabinet1::RememberFile(const std::string& path) {
 void Cabinet1::FillRecentFiles() {
     Recent_Files->clear();
     const std::vector<std::string> list = RecentFiles();
+    // A long path is shortened in its middle (its folder's start and the file's name
+    // stay), to about sixty characters; the whole path is the entry's tool tip.
+    Recent_Files->setToolTipsVisible(true);
+    const QFontMetrics metrics(Recent_Files->font());
+    const int widest = metrics.averageCharWidth() * 60;
     int number = 0;
     for (const std::string& path : list) {
         ++number;
-        QString shown = FromStd(path);
+        const QString whole = FromStd(path);
+        QString shown = metrics.elidedText(whole, Qt::ElideMiddle, widest);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = Recent_Files->addAction(QLatin1Char('&') + QString::number(number) +
                                                  QLatin1Char(' ') + shown);
+        entry->setToolTip(whole);
         entry->setObjectName(QStringLiteral("Recent_File_%1").arg(number));
         connect(entry, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     }

@@ -2226,6 +2226,9 @@ void TestFreqGraph::ReferenceBoxesFollowTheDriver() {
     QCOMPARE(Dovan_Vb(*designer)->text(), QStringLiteral("Vb :   280.6"));
     QCOMPARE(Dovan_fb(*designer)->text(), QStringLiteral("fb :   23.00"));
     const QImage before = Graph(*designer)->Image().copy();
+    // The same driver committed again leaves the graph up to date.
+    designer->DriverChanged();
+    QVERIFY(!Redraw(*designer)->isEnabled());
 
     state.Qts = 0.45f;
     designer->DriverChanged();
@@ -2238,9 +2241,15 @@ void TestFreqGraph::ReferenceBoxesFollowTheDriver() {
     QCOMPARE(Dovan_fb(*designer)->text(), QString::fromStdString(texts.dovanFb));
     QCOMPARE(state.Vb(core::KeeleBox), expected.Vb(core::KeeleBox));
     QCOMPARE(state.fb(core::DovanBox), expected.fb(core::DovanBox));
-    // The graph itself waits for Redraw All, as for the user's boxes.
+    // The graph itself waits for Redraw All, as for the user's boxes, which is offered.
     QCOMPARE(Graph(*designer)->Image(), before);
     QVERIFY(!state.DataChanged);
+    QVERIFY(Redraw(*designer)->isEnabled());
+    QTest::mouseClick(Redraw(*designer), Qt::LeftButton);
+    QVERIFY(!Redraw(*designer)->isEnabled());
+    QVERIFY(Graph(*designer)->Image() != before);
+    QCOMPARE(Graph(*designer)->Image(),
+             ExpectedCanvas(Graph(*designer)->Image(), expected, designer->ChartedBoxes()));
 
     // A driver that cannot be used leaves the panels as they were.
     state.Qts = 0;

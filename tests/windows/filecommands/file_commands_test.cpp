@@ -388,6 +388,23 @@ private slots:
         QCOMPARE(QString::fromStdString(f.state.CurrentFileName), paths[8]);
         emit file->aboutToShow();
         QCOMPARE(recent->actions()[0]->text(), "&1 " + paths[8]);
+        QCOMPARE(recent->actions()[0]->toolTip(), paths[8]);
+
+        // A long path is shortened in its middle, its file's name whole; the tip has it all.
+        const QString deep = dir_.filePath(QString(120, QLatin1Char('d')) + QStringLiteral("/") +
+                                           QString(100, QLatin1Char('e')));
+        QVERIFY(QDir().mkpath(deep));
+        const QString longPath = deep + QStringLiteral("/woofer & port.spk");
+        QVERIFY(f.window->WriteSpeakerFile(longPath));
+        emit file->aboutToShow();
+        QAction* top = recent->actions()[0];
+        QCOMPARE(top->toolTip(), longPath);
+        QVERIFY2(top->text().size() < 80, qPrintable(top->text()));
+        QVERIFY(top->text().contains(QChar(0x2026)));
+        QVERIFY2(top->text().endsWith(QStringLiteral("woofer && port.spk")), qPrintable(top->text()));
+        QVERIFY(top->text().startsWith(QStringLiteral("&1 ") + dir_.path().left(8)));
+        top->trigger();
+        QCOMPARE(QString::fromStdString(f.state.CurrentFileName), longPath);
     }
 
     // The fields that do not take the focus after a load show the start of their text.
