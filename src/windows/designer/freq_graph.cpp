@@ -1264,8 +1264,22 @@ void Freq_Graph::ShowPortCalculation() {
         core::PortCalculation(state_, state_.PortDiameterText, ChosenPortBox());
     Repeat_data->setText(platform::FromStd(texts.repeatData));
     Port_length_text->setText(platform::FromStd(texts.portLengthText));
-    // A negative length is shown as it is; the pointer over it says why.
-    Port_length_text->setToolTip(platform::FromStd(texts.note));
+    // A negative length is shown as it is; the pointer over it says why, and so does the
+    // help line, once for each new such result.
+    const QString note = platform::FromStd(texts.note);
+    Port_length_text->setToolTip(note);
+    const QString result = Port_length_text->text();
+    if (!note.isEmpty() && result != notedPortResult_) {
+        if (notedPortResult_.isEmpty()) {
+            helpBeforePortNote_ = Help_Line_Freq->text();
+        }
+        ShowHelp(note);
+    } else if (note.isEmpty() && !notedPortResult_.isEmpty() &&
+               Help_Line_Freq->text() == QLatin1String(core::PortTooNarrowNote)) {
+        // The port can be built again (a digit more typed): the help comes back.
+        ShowHelp(helpBeforePortNote_);
+    }
+    notedPortResult_ = note.isEmpty() ? QString() : result;
 }
 
 }  // namespace vantor::windows

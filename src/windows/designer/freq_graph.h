@@ -198,6 +198,9 @@ private:
     QString shownRefusal_;
     // The driver's fs, Qts and Vas that the curves on view were drawn with.
     std::array<float, 3> drawnDriver_{};
+    // The negative port length whose reason the help line last gave.
+    QString notedPortResult_;
+    QString helpBeforePortNote_;
     // What a redraw would write on the canvas now instead of curves.
     QString CanvasRefusal() const;
 

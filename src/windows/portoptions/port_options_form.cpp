@@ -20,7 +20,7 @@ QString Pattern(double value, const char* pattern) {
 PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state,
                                  const core::DriverDetails* details)
     : ToolWindow(parent, QStringLiteral("PortOptionsForm"),
-                 QLatin1String(core::ProductName) + QStringLiteral(" - Port Options"), 6720, 7800),
+                 QLatin1String(core::ProductName) + QStringLiteral(" - Port Options"), 6720, 8040),
       state_(state),
       details_(details) {
     constexpr int FieldLeft = 3000;

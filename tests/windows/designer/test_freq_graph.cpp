@@ -1279,6 +1279,12 @@ void TestFreqGraph::PortCalculatorThroughTheControls() {
                  ? QStringLiteral("The port is too narrow for this box and tuning: choose a "
                                   "wider port")
                  : QString());
+    // ... and so does the help line, where the user reads what each control is for.
+    if (length.contains(QLatin1Char('-'))) {
+        QCOMPARE(Help_Line_Freq(*designer)->text(), Port_length_text(*designer)->toolTip());
+    } else {
+        QVERIFY(!Help_Line_Freq(*designer)->text().contains(QStringLiteral("too narrow")));
+    }
     QCOMPARE(QString::fromStdString(state.PortDiameterText),
              Port_Dia_text(*designer)->currentText());
     QVERIFY(state.DataChanged);

@@ -168,6 +168,8 @@ private slots:
     void PutInBoxWritesWhatTheWindowShows();
     void AccessKeysStayInTheirWindow_data();
     void AccessKeysStayInTheirWindow();
+    void ControlsStayClearOfEachOther_data();
+    void ControlsStayClearOfEachOther();
 };
 
 void TestToolWindows::OpenWindowsFollowTheDriver_data() {
@@ -432,6 +434,53 @@ void TestToolWindows::AccessKeysStayInTheirWindow() {
         QVERIFY2(QApplication::activeWindow() == window, what.constData());
         QVERIFY2(QApplication::focusWidget() == rest, what.constData());
         QVERIFY2(window->isVisible(), what.constData());
+    }
+}
+
+void TestToolWindows::ControlsStayClearOfEachOther_data() {
+    AccessKeysStayInTheirWindow_data();
+}
+
+// No control covers another of the same window (a text that grows to its full lines
+// would run into its neighbour), and every control lies inside the window.
+void TestToolWindows::ControlsStayClearOfEachOther() {
+    QFETCH(QString, command);
+    QFETCH(QString, form);
+    Program program;
+    const bool details = form == QLatin1String("DriverDetails");
+    QMainWindow* behind = details ? static_cast<QMainWindow*>(program.window.get())
+                                  : static_cast<QMainWindow*>(&program.Designer());
+    Control<QAction>(behind, command)->trigger();
+    auto* window = Control<QDialog>(behind, form);
+    QVERIFY(window != nullptr && window->isVisible());
+    QList<QWidget*> parents{window};
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        parents << child;
+    }
+    for (QWidget* parent : parents) {
+        QList<QWidget*> controls;
+        for (QObject* child : parent->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget != nullptr && !widget->isWindow() && !widget->isHidden()) {
+                controls << widget;
+            }
+        }
+        for (qsizetype a = 0; a < controls.size(); ++a) {
+            QVERIFY2(parent->rect().contains(controls[a]->geometry()),
+                     qPrintable(controls[a]->objectName() + QStringLiteral(" outside ") +
+                                parent->objectName()));
+            for (qsizetype b = a + 1; b < controls.size(); ++b) {
+                // A field's own frame lies round it.
+                const QString framed = QStringLiteral(" frame");
+                if (controls[a]->objectName() == controls[b]->objectName() + framed ||
+                    controls[b]->objectName() == controls[a]->objectName() + framed) {
+                    continue;
+                }
+                QVERIFY2(!controls[a]->geometry().intersects(controls[b]->geometry()),
+                         qPrintable(controls[a]->objectName() + QStringLiteral(" covers ") +
+                                    controls[b]->objectName()));
+            }
+        }
     }
 }
 
