@@ -6,6 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
 #include "cli/cli_quantities.h"
+#include "core/alignment.h"
 #include "core/number_text.h"
 #include "core/quantities.h"
 #include "core/response.h"
@@ -241,6 +242,10 @@ int RunExport(Arguments& args) {
     }
     const int slot = request.slot;
     const Kind kind = request.kind;
+    // Keele's and Dovan's boxes are the driver's, computed as the designer computes them.
+    if (core::CheckParameters(design.state).AllUsable()) {
+        core::ComputeAlignments(design.state);
+    }
     if (!core::EvaluateBox(design.state, slot, true)) {
         throw UsageError(SlotName(slot) +
                          " is not evaluated (no volume, or fs, Qts and Vas not usable)");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_run_fixture.h"
+#include "core/alignment.h"
 #include "core/number_text.h"
 #include "core/quantities.h"
 #include "core/response.h"
@@ -414,6 +415,28 @@ TEST_F(CliQuantities, ExportWithoutReAndQesWritesTheNormalisedLevel) {
     }
     EXPECT_NEAR(read.measurement.points.back().value, 0.0, 0.05);  // the pass band is 0 dB
     EXPECT_EQ(read.measurement.points.back().frequency, 640.0);
+}
+
+TEST_F(CliQuantities, ExportsKeelesAndDovansBoxesOfTheDriver) {
+    const Loaded design = Load(bare);
+    core::DesignState reference = design.state;
+    core::ComputeAlignments(reference);
+    for (const int slot : {core::KeeleBox, core::DovanBox}) {
+        const CliRun run = Cli({"export", bare, "--box", std::to_string(slot), "--frd", "-",
+                                "--from", "20", "--to", "640", "--points-per-octave", "1"});
+        ASSERT_EQ(run.exitCode, 0) << slot << " " << run.err;
+        const files::MeasurementResult read =
+            files::ParseMeasurement(run.out, files::MeasurementKind::Response);
+        ASSERT_TRUE(read.ok) << read.message;
+        ASSERT_EQ(read.measurement.points.size(), 6u);
+        for (const files::FrequencyPoint& point : read.measurement.points) {
+            ExpectNear6(point.value, *core::LevelDb(reference, slot, point.frequency), "level");
+        }
+    }
+    // Without a usable driver there is no such box.
+    const CliRun refused = Cli({"export", bare, "--qts", "0", "--box", "5", "--frd", "-"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("Keele"), std::string::npos) << refused.err;
 }
 
 TEST_F(CliQuantities, ExportRangeOptionsReadTheLeadingNumberAsEveryNumberOptionDoes) {
