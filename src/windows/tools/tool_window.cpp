@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QShortcut>
 
 #include "core/design_state.h"
@@ -53,7 +54,39 @@ private:
     platform::SSPanel* frame_;
 };
 
+// Swallows an Alt+letter or Alt+digit that no access key of the window took (the access
+// keys act before the key reaches a control): a list or drop-down would otherwise pick
+// its first item starting with that letter, so the key of a field that is unavailable
+// just now would change another field.
+class StrayAccessKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            const bool letter = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) ||
+                                (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+            if (held == Qt::AltModifier && letter) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+void ToolWindow::showEvent(QShowEvent* event) {
+    // Every control made by now, whoever made it (lists and tables too).
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->removeEventFilter(strayAccessKeys_);
+        control->installEventFilter(strayAccessKeys_);
+    }
+    QDialog::showEvent(event);
+}
 
 ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
                        int heightTwips)
@@ -65,6 +98,7 @@ ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& titl
     // tool window reach its parent's shortcuts, so Alt+P here would open the designer's
     // Print menu; a dialog's access keys are its own.
     platform::MakeFixedDialog(this);
+    strayAccessKeys_ = new StrayAccessKeys(this);
     setModal(false);
     setFixedSize(platform::twips(widthTwips), platform::twips(heightTwips));
     platform::SetColours(this, platform::SkyBlue(), Qt::black);

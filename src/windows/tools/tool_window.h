@@ -44,6 +44,8 @@ public:
     void UseServices(platform::Services& services) { services_ = &services; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
+
     // A label; with a buddy its access key moves the focus to the buddy.
     static QLabel* CreateLabel(QWidget* parent, const QString& name, const QString& caption,
                                int left, int top, int width, int height, QWidget* buddy = nullptr);
@@ -92,6 +94,7 @@ protected:
 private:
     QLabel* helpLine_ = nullptr;
     platform::Services* services_ = nullptr;
+    QObject* strayAccessKeys_ = nullptr;
 };
 
 // A value's text for a table cell or result label.

@@ -71,6 +71,7 @@ private slots:
     void RefusedFieldsAreNamed();
     void AirSpeedDiameterLine();
     void KeyboardAndPicture();
+    void KeyOfAnUnavailableFieldChangesNothing();
 };
 
 void TestPortOptionsForm::BoxOfTheDesign() {
@@ -100,6 +101,25 @@ void TestPortOptionsForm::BoxOfTheDesign() {
     QCOMPARE(Child<QLineEdit>(&form, "Tuning_text")->text(), QStringLiteral("30"));
     request.fbHz = 30.0;
     ExpectShown(&form, core::DesignPort(request));
+}
+
+void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
+    // Box 2 chosen: its volume and tuning come from the designer and cannot be typed, so
+    // their keys (Alt+V, Alt+T) have nowhere to go; the drop-down with the focus must not
+    // take the letter as a pick ("Typed volume and tuning" starts with T).
+    core::DesignState state = Design();
+    windows::PortOptionsForm form(nullptr, state);
+    form.show();
+    auto* box = Child<QComboBox>(&form, "Box_choice");
+    QVERIFY(!Child<QLineEdit>(&form, "Tuning_text")->isEnabled());
+    box->setFocus();
+    for (const Qt::Key key : {Qt::Key_T, Qt::Key_V, Qt::Key_Q, Qt::Key_4}) {
+        QTest::keyClick(box, key, Qt::AltModifier);
+        QCOMPARE(box->currentIndex(), 1);
+    }
+    // The plain letter still picks, as in any drop-down.
+    QTest::keyClick(box, Qt::Key_T);
+    QCOMPARE(box->currentIndex(), 4);
 }
 
 void TestPortOptionsForm::SlotPortsWithFreeEnds() {
