@@ -414,9 +414,11 @@ QString Freq_Graph::CanvasRefusal() const {
         return note;
     }
     QString message = graph::MakeQuantityView(view_, state_, details_, ChartedBoxes()).message;
-    if (!message.isEmpty() && !core::MissingDetails(view_, details_).empty()) {
+    const std::size_t missing = core::MissingDetails(view_, details_).size();
+    if (!message.isEmpty() && missing > 0) {
         // The way to the missing details.
-        message += QStringLiteral(": enter them in View > Driver Details…");
+        message += missing == 1 ? QStringLiteral(": enter it in View > Driver Details…")
+                                : QStringLiteral(": enter them in View > Driver Details…");
     }
     return message;
 }

@@ -2128,6 +2128,16 @@ void TestFreqGraph::ViewWithoutDetailsSaysWhatIsMissing() {
     QVERIFY(canvas != ExpectedViewCanvas(canvas, view));
     const std::array<QString, 8> axisTexts = graph::LevelLabelTexts(view.axis);
     QCOMPARE(LevelLabels(*designer), QStringList(axisTexts.begin(), axisTexts.end()));
+
+    // One detail missing: "it".
+    details = FullDetails();
+    details.Qes.reset();
+    testing::Control<QAction>(designer.get(), "View_Impedance")->trigger();
+    view = graph::MakeQuantityView(core::Quantity::ImpedanceMagnitude, state, details,
+                                   designer->ChartedBoxes());
+    QCOMPARE(view.message, QString("Impedance needs Qes"));
+    view.message += ": enter it in View > Driver Details…";
+    QCOMPARE(Graph(*designer)->Image(), ExpectedViewCanvas(Graph(*designer)->Image(), view));
 }
 
 void TestFreqGraph::DriverDetailsItemRunsItsHook() {
