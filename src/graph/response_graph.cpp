@@ -123,11 +123,14 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
                 continue;
             }
             const double y = core::AxisY(axis, level) + yOff;
-            painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
-            // The caption above the line, near the right end of the frame.
+            // The caption above the line, near the right end of the frame, on the
+            // canvas's colour (on paper the page's), so no grid line runs through it; the
+            // line itself is drawn over the caption's margin.
             DrawGraphText(painter, QPointF(core::FrameWidth - 120.0 + xOff, y - 20.0),
                           Qt::AlignRight | Qt::AlignBottom,
-                          QString::fromStdString(axis.limitCaption), LimitLineColour());
+                          QString::fromStdString(axis.limitCaption), LimitLineColour(),
+                          target == Target::Printer ? QColor(Qt::white) : GraphBackground());
+            painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
         }
     }
     if (!axis.title.empty()) {

@@ -281,7 +281,8 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const LabelPosition& at = LevelLabelPositions[n];
         double x = at.x * twipsX;
-        if (input.quantity != core::Quantity::Level && n > 0) {
+        // The other views' unit ("mm", "ohm") ends where "dB" does, clear of the frame.
+        if (input.quantity != core::Quantity::Level) {
             x = LevelLabelRight * twipsX - head.Advance(levels[n]);
         }
         head.MoveTo(x, at.y * twipsY);

@@ -301,6 +301,29 @@ void TestQuantityViews::LimitLineAtItsLevel() {
         std::abs(best - expectedRow) <= 1,
         qPrintable(QStringLiteral("limit line at row %1, expected %2").arg(best).arg(expectedRow)));
     QVERIFY(bestCount > CanvasWidth / 3);  // dashed across the frame
+    // The caption above the line's right end stands on the canvas's colour: no grid line
+    // (black) runs through the box round its letters.
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    for (int y = 0; y < best - 1; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(image.pixel(x, y)) > 150 && qBlue(image.pixel(x, y)) < 100 &&
+                qRed(image.pixel(x, y)) > qGreen(image.pixel(x, y)) + 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+        }
+    }
+    QVERIFY2(right > left && right - left > 20, qPrintable(QString::number(right - left)));
+    for (int y = top; y < best - 1; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            QVERIFY2(!(qRed(pixel) < 60 && qGreen(pixel) < 60 && qBlue(pixel) < 60),
+                     qPrintable(QStringLiteral("grid at %1, %2 in the caption").arg(x).arg(y)));
+        }
+    }
     // No limit line without the detail that sets it.
     core::DriverDetails noXmax = testing::ExampleDetails();
     noXmax.Xmax.reset();

@@ -25,6 +25,10 @@ double LogicalY(double y) {
     return Margin + y * PrintableHeight / 18710.0;
 }
 
+constexpr double PageWidth = 595.276;
+// The graph frame's left edge, points from the page's left.
+constexpr double FrameLeft = Margin + print::GraphOffsetX * (PageWidth - 2 * Margin) / 13553.0;
+
 // The rows of the printed level labels, logical page units (the unit, rows 1 to 7).
 constexpr std::array<double, 8> LabelRows{2410, 2950, 3500, 4055, 4605, 5155, 5705, 6255};
 
@@ -93,6 +97,9 @@ void TestReportViews::PrintsTheViewsLabels() {
         for (const testing::PdfWord& word : text.Line(top, 2.5)) {
             if (word.xMax < 70.0) {
                 found << word.text;
+                // Clear of the graph's frame, the unit too.
+                QVERIFY2(word.xMax < FrameLeft,
+                         qPrintable(QStringLiteral("%1 ends at %2").arg(word.text).arg(word.xMax)));
             }
         }
         QCOMPARE(found, QStringList{labels[row]});
