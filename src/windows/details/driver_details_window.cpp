@@ -1,5 +1,7 @@
 #include "windows/details/driver_details_window.h"
 
+#include <QStringList>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <optional>
@@ -242,9 +244,19 @@ void DriverDetailsWindow::Refresh() {
 }
 
 void DriverDetailsWindow::UpdateWarning() {
+    // A detail that the driver's new Qts no longer admits (a Qes typed before Qts rose
+    // above it) is named as it would be when typed; then the Bl and Qes check.
+    QStringList lines;
+    for (const std::string& refusal :
+         core::DetailRefusals(details_, static_cast<double>(state_.Qts))) {
+        lines << platform::FromStd(refusal);
+    }
     const std::optional<core::QesCheck> check = core::CheckQes(state_, details_);
     if (check && check->disagree) {
-        warning_->setText(platform::FromStd(core::QesWarningText(*check)));
+        lines << platform::FromStd(core::QesWarningText(*check));
+    }
+    if (!lines.isEmpty()) {
+        warning_->setText(lines.join(QLatin1Char(' ')));
         warning_->show();
     } else {
         warning_->clear();

@@ -310,6 +310,17 @@ void TestToolWindows::DetailsWarningFollowsTheDriver() {
         QCOMPARE(warning->text(),
                  now->disagree ? QString::fromStdString(core::QesWarningText(*now)) : QString());
     }
+
+    // Qts raised past the given Qes: the window says so, as it says for a Qes typed so;
+    // Qts back below it, the line goes.
+    const double qes = *program.details.Qes;
+    program.SetParameter("Qts_text", QByteArray::number(qes + 0.1).constData());
+    QVERIFY(!warning->isHidden());
+    QVERIFY2(warning->text().startsWith(QStringLiteral("Qes must be greater than Qts.")),
+             qPrintable(warning->text()));
+    program.SetParameter("Qts_text", "0.4");
+    QCOMPARE(warning->isHidden(), !core::CheckQes(program.state, program.details)->disagree);
+    QVERIFY(!warning->text().contains(QStringLiteral("greater than Qts")));
 }
 
 // The designer's fields hold what the table or the answer shows, read as a number: «36.0»
