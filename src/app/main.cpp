@@ -1,9 +1,12 @@
 // Vantor: one design state, the startup window that leads on to the main window, the
 // event loop.
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
@@ -59,6 +62,22 @@ const char* const HelpText =
     "\n"
     "See also vantor-cli(1).\n";
 
+// Reads the system's font configuration through the font library the toolkit itself
+// uses (already loaded with it), so that the toolkit finds it read.
+void ReadFontConfiguration() {
+    void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return;
+    }
+    using Init = int (*)();
+    // dlsym hands back an untyped address; FcInit takes nothing and returns an int.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    if (auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")); init != nullptr) {
+        init();
+    }
+    dlclose(library);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -72,10 +91,15 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The font configuration (some forty files read and the font caches mapped) is
+    // needed for the title screen's first picture; it is read beside the toolkit's own
+    // start (the display's connection, the input methods), not after it.
+    std::thread fontSetUp(ReadFontConfiguration);
     // The toolkit sees only the program name: the words of the command line are a path,
     // never options of the toolkit.
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
+    fontSetUp.join();
     QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
     QGuiApplication::setDesktopFileName(QStringLiteral("local.vantor.Vantor"));
 

@@ -235,7 +235,7 @@ std::string EdgeText(double edge, double qts) {
     static constexpr std::array<const char*, 4> patterns{"#0.000", "#0.0000", "#0.00000",
                                                          "#0.000000"};
     for (const char* pattern : patterns) {
-        const std::string text = PatternDouble(edge, pattern);
+        std::string text = PatternDouble(edge, pattern);
         if (text != PatternDouble(qts, pattern)) {
             return text;
         }

@@ -21,17 +21,16 @@ struct CupsLibrary {
     decltype(&cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&cupsGetOption) getOption = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
+    bool loaded = false;  // every one of them found
 
-    bool Loaded() const {
-        return getJobs != nullptr && freeJobs != nullptr && getNamedDest != nullptr &&
-               getOption != nullptr && freeDests != nullptr;
-    }
+    bool Loaded() const { return loaded; }
 };
 
 template <typename Function>
-void Find(void* library, const char* name, Function& function) {
+Function Find(void* library, const char* name) {
     // dlsym hands back an untyped address; the type is the header's own declaration.
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    return reinterpret_cast<Function>(  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+        dlsym(library, name));
 }
 
 const CupsLibrary& Cups() {
@@ -42,11 +41,14 @@ const CupsLibrary& Cups() {
         if (handle == nullptr) {
             return found;
         }
-        Find(handle, "cupsGetJobs2", found.getJobs);
-        Find(handle, "cupsFreeJobs", found.freeJobs);
-        Find(handle, "cupsGetNamedDest", found.getNamedDest);
-        Find(handle, "cupsGetOption", found.getOption);
-        Find(handle, "cupsFreeDests", found.freeDests);
+        found.getJobs = Find<decltype(found.getJobs)>(handle, "cupsGetJobs2");
+        found.freeJobs = Find<decltype(found.freeJobs)>(handle, "cupsFreeJobs");
+        found.getNamedDest = Find<decltype(found.getNamedDest)>(handle, "cupsGetNamedDest");
+        found.getOption = Find<decltype(found.getOption)>(handle, "cupsGetOption");
+        found.freeDests = Find<decltype(found.freeDests)>(handle, "cupsFreeDests");
+        found.loaded = found.getJobs != nullptr && found.freeJobs != nullptr &&
+                       found.getNamedDest != nullptr && found.getOption != nullptr &&
+                       found.freeDests != nullptr;
         return found;
     }();
     return library;

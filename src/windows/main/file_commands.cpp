@@ -22,8 +22,6 @@
 #include "windows/filedialog/file_form.h"
 #include "windows/main/cabinet1.h"
 
-#include <QFontMetrics>
-
 namespace vantor::windows {
 
 using platform::FromStd;

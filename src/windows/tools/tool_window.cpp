@@ -90,7 +90,7 @@ void ToolWindow::showEvent(QShowEvent* event) {
 
 ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
                        int heightTwips)
-    : QDialog(parent) {
+    : QDialog(parent), strayAccessKeys_(new StrayAccessKeys(this)) {
     setObjectName(name);
     setWindowTitle(title);
     // A dialog of the designer, kept above it: a title and a close button, nothing to
@@ -98,7 +98,6 @@ ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& titl
     // tool window reach its parent's shortcuts, so Alt+P here would open the designer's
     // Print menu; a dialog's access keys are its own.
     platform::MakeFixedDialog(this);
-    strayAccessKeys_ = new StrayAccessKeys(this);
     setModal(false);
     setFixedSize(platform::twips(widthTwips), platform::twips(heightTwips));
     platform::SetColours(this, platform::SkyBlue(), Qt::black);
