@@ -96,18 +96,21 @@ int PositiveSlopeRoots(const Cubic& q, std::array<double, 2>& roots) {
 
 }  // namespace
 
+VentedCoefficients VentedResponseCoefficients(const DesignState& driver, float vb, float fb) {
+    // As response.cpp forms them.
+    const double qts = driver.Qts;
+    const double alpha = static_cast<double>(driver.Vas) / static_cast<double>(vb);
+    const double h = static_cast<double>(fb) / static_cast<double>(driver.fs);
+    return {h * h, h * h / qts + h / BoxLossQ, 1.0 + alpha + h * h + h / (BoxLossQ * qts),
+            1.0 / qts + h / BoxLossQ};
+}
+
 double HighestLevelDb(const DesignState& driver, float vb, float fb) {
     const double qts = driver.Qts;
     if (!(driver.fs > 0.0f) || !(qts > 0.0) || !(driver.Vas > 0.0f) || !(vb > 0.0f)) {
         return 0.0;
     }
-    // The response's coefficients as response.cpp forms them.
-    const double alpha = static_cast<double>(driver.Vas) / static_cast<double>(vb);
-    const double h = static_cast<double>(fb) / static_cast<double>(driver.fs);
-    const double A = h * h;
-    const double B = h * h / qts + h / BoxLossQ;
-    const double C = 1.0 + alpha + h * h + h / (BoxLossQ * qts);
-    const double D = 1.0 / qts + h / BoxLossQ;
+    const auto [A, B, C, D] = VentedResponseCoefficients(driver, vb, fb);
     const double p0 = A * A;
     const double p1 = B * B - 2.0 * A * C;
     const double p2 = C * C + 2.0 * A - 2.0 * B * D;

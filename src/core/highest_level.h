@@ -17,4 +17,15 @@ namespace vantor::core {
 // for the driver's fs, Qts and Vas, which must be above 0 (otherwise 0 is returned).
 double HighestLevelDb(const DesignState& driver, float vb, float fb);
 
+// The factors of P above, as the response forms them: with alpha = Vas / Vb and
+// h = fb / fs, A = h^2, B = h^2 / Qts + h / QL, C = 1 + alpha + h^2 + h / (QL Qts),
+// D = 1 / Qts + h / QL. The driver's fs, Qts and a box volume must be above 0.
+struct VentedCoefficients {
+    double A = 0.0;
+    double B = 0.0;
+    double C = 0.0;
+    double D = 0.0;
+};
+VentedCoefficients VentedResponseCoefficients(const DesignState& driver, float vb, float fb);
+
 }  // namespace vantor::core

@@ -262,13 +262,7 @@ BoxScreen ScreenBox(const DesignState& driver, float vb, float fb, double maxPea
     };
 
     // The response's coefficients, formed as ResponseLevel forms them.
-    const double qts = driver.Qts;
-    const double alpha = static_cast<double>(driver.Vas) / static_cast<double>(vb);
-    const double h = static_cast<double>(fb) / static_cast<double>(driver.fs);
-    const double A = h * h;
-    const double B = h * h / qts + h / BoxLossQ;
-    const double C = 1.0 + alpha + h * h + h / (BoxLossQ * qts);
-    const double D = 1.0 / qts + h / BoxLossQ;
+    const auto [A, B, C, D] = VentedResponseCoefficients(driver, vb, fb);
     const PowerBound bound{A * A, B * B - 2.0 * A * C, C * C + 2.0 * A - 2.0 * B * D,
                            D * D - 2.0 * C};
     const double fs = driver.fs;

@@ -12,20 +12,15 @@
 #include "core/optimiser.h"
 #include "core/port.h"
 #include "core/port_options.h"
+#include "support/example_design.h"
 
 namespace vantor::cli {
 namespace {
 
+using vantor::testing::Driver;
+
 float AsFloat(const json& value) {
     return static_cast<float>(value.get<double>());
-}
-
-core::DesignState Driver(float fs, float qts, float vas) {
-    core::DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
 }
 
 const std::vector<std::string> DriverOptions = {"--fs", "30", "--qts", "0.4", "--vas", "50"};

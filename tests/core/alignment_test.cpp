@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "case_name.h"
+#include "support/example_design.h"
 
 namespace vantor::core {
 namespace {
 
-DesignState Driver(float fs, float qts, float vas) {
-    DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
-}
+using vantor::testing::Driver;
 
 TEST(ParameterCheck, AllUsable) {
     const ParameterCheck check = CheckParameters(Driver(30.0f, 0.4f, 100.0f));
@@ -33,7 +28,7 @@ struct CheckCase {
 
 VANTOR_PRINT_CASE(CheckCase)
 
-class ParameterCheckTest : public testing::TestWithParam<CheckCase> {};
+class ParameterCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ParameterCheckTest, FailingInCheckOrder) {
     const CheckCase& c = GetParam();
@@ -43,7 +38,7 @@ TEST_P(ParameterCheckTest, FailingInCheckOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FailingParameters, ParameterCheckTest,
-                         testing::Values(CheckCase{"AllZero", 0, 0, 0, {"Vas", "Qts", "fs"}},
+                         ::testing::Values(CheckCase{"AllZero", 0, 0, 0, {"Vas", "Qts", "fs"}},
                                          CheckCase{"OnlyVasZero", 30, 0.4f, 0, {"Vas"}},
                                          CheckCase{"OnlyQtsZero", 30, 0, 100, {"Qts"}},
                                          CheckCase{"OnlyFsZero", 0, 0.4f, 100, {"fs"}},
@@ -168,14 +163,14 @@ struct VolumeTextCase {
 
 VANTOR_PRINT_CASE(VolumeTextCase)
 
-class VolumeTextTest : public testing::TestWithParam<VolumeTextCase> {};
+class VolumeTextTest : public ::testing::TestWithParam<VolumeTextCase> {};
 
 TEST_P(VolumeTextTest, Formats) {
     EXPECT_EQ(AlignmentVolumeText(GetParam().vb), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(VolumeTexts, VolumeTextTest,
-                         testing::Values(VolumeTextCase{"Small", 9.4724f, "Vb :   9.47"},
+                         ::testing::Values(VolumeTextCase{"Small", 9.4724f, "Vb :   9.47"},
                                          VolumeTextCase{"Keele", 108.144f, "Vb :   108.1"},
                                          VolumeTextCase{"Exactly999", 999.0f, "Vb :   999.0"},
                                          VolumeTextCase{"JustAbove999", 999.04f, "Vb :   999"},

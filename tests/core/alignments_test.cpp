@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "core/alignment.h"
+#include "support/example_design.h"
 
 namespace vantor::core {
 namespace {
 
-DesignState Driver(float fs, float qts, float vas) {
-    DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
-}
+using vantor::testing::Driver;
 
 constexpr double Lossless = std::numeric_limits<double>::infinity();
 

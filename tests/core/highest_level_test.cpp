@@ -8,17 +8,12 @@
 
 #include "core/alignments.h"
 #include "core/response.h"
+#include "support/example_design.h"
 
 namespace vantor::core {
 namespace {
 
-DesignState Driver(float fs, float qts, float vas) {
-    DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
-}
+using vantor::testing::Driver;
 
 // The level of the box at u = f / fs from the transfer function itself, s^4 / P(s) at
 // s = j u with P(s) = s^4 + D s^3 + C s^2 + B s + A (s^2 / (s^2 + s / Qts + 1 + alpha)

@@ -7,16 +7,12 @@
 #include <cstdlib>
 #include <random>
 
+#include "support/example_design.h"
+
 namespace vantor::core {
 namespace {
 
-DesignState Driver(float fs, float qts, float vas) {
-    DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
-}
+using vantor::testing::Driver;
 
 struct GridBest {
     float vb = 0.0f;
@@ -61,7 +57,7 @@ struct Case {
     BoxKind kind;
 };
 
-class AgainstGrid : public testing::TestWithParam<Case> {};
+class AgainstGrid : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AgainstGrid, NoGridBoxIsBetter) {
     const Case& c = GetParam();
@@ -105,14 +101,14 @@ TEST_P(AgainstGrid, NoGridBoxIsBetter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, AgainstGrid,
-    testing::Values(Case{"Qts040Vented60l1dB", 0.4f, 60.0, 1.0, BoxKind::Vented},
+    ::testing::Values(Case{"Qts040Vented60l1dB", 0.4f, 60.0, 1.0, BoxKind::Vented},
                     Case{"Qts025Vented60l1dB", 0.25f, 60.0, 1.0, BoxKind::Vented},
                     Case{"Qts055Vented60l1dB", 0.55f, 60.0, 1.0, BoxKind::Vented},
                     Case{"Qts040Vented20lHalfdB", 0.4f, 20.0, 0.5, BoxKind::Vented},
                     Case{"Qts055Vented200l3dB", 0.55f, 200.0, 3.0, BoxKind::Vented},
                     Case{"Qts040Sealed60l", 0.4f, 60.0, 1.0, BoxKind::Sealed},
                     Case{"Qts055Sealed60l", 0.55f, 60.0, 1.0, BoxKind::Sealed}),
-    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // The screen the search ranks boxes by agrees with the full sweep bit for bit, over
 // drivers, boxes and limits far apart, and at limits equal to a box's own peak.

@@ -8,10 +8,13 @@
 #include "core/graph_geometry.h"
 #include "core/response.h"
 #include "graph/response_graph.h"
+#include "support/example_design.h"
 
 using namespace vantor;
 
 namespace {
+
+using vantor::testing::Driver;
 
 // The canvas of the designer: 10980 by 3885 twips.
 constexpr int CanvasWidth = 732;
@@ -24,14 +27,6 @@ const QRgb Untouched = qRgb(255, 255, 255);
 QRgb SlotRgb(int slot) {
     const std::uint32_t c = core::SlotColour(slot);
     return qRgb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
-}
-
-core::DesignState Driver(float fs, float qts, float vas) {
-    core::DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
 }
 
 // The screen picture as the designer makes it: erase, grid, curves.

@@ -9,6 +9,15 @@
 
 namespace vantor::testing {
 
+// A driver of the given fs (Hz), Qts and Vas (litres), no boxes.
+inline core::DesignState Driver(float fs, float qts, float vas) {
+    core::DesignState state;
+    state.fs = fs;
+    state.Qts = qts;
+    state.Vas = vas;
+    return state;
+}
+
 // The worked driver alone: fs 30 Hz, Qts 0.4, Vas 50 l, no boxes.
 inline core::DesignState ExampleDriver() {
     core::DesignState state;

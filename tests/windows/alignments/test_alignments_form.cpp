@@ -7,19 +7,14 @@
 #include "core/alignments.h"
 #include "tool_test_support.h"
 #include "windows/alignments/alignments_form.h"
+#include "support/example_design.h"
 
 using namespace vantor;
 using testing::Child;
 
 namespace {
 
-core::DesignState Driver(float fs, float qts, float vas) {
-    core::DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
-}
+using vantor::testing::Driver;
 
 struct PutCall {
     int slot;

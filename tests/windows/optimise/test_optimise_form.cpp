@@ -9,6 +9,7 @@
 #include "core/optimiser.h"
 #include "tool_test_support.h"
 #include "windows/optimise/optimise_form.h"
+#include "support/example_design.h"
 
 using namespace vantor;
 using testing::Child;
@@ -17,13 +18,7 @@ Q_DECLARE_METATYPE(core::BoxKind)
 
 namespace {
 
-core::DesignState Driver(float fs, float qts, float vas) {
-    core::DesignState state;
-    state.fs = fs;
-    state.Qts = qts;
-    state.Vas = vas;
-    return state;
-}
+using vantor::testing::Driver;
 
 QString Text(const QWidget* form, const char* name) {
     const auto* label = Child<QLabel>(form, QLatin1String(name));

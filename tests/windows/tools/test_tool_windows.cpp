@@ -150,6 +150,23 @@ std::multimap<QChar, QString> AccessKeys(const QWidget* window) {
     return keys;
 }
 
+// The window behind which the tool window named `form` opens: the main window for the
+// Driver Details, the designer for the others.
+QMainWindow* WindowBehind(Program& program, const QString& form) {
+    if (form == QLatin1String("DriverDetails")) {
+        return program.window.get();
+    }
+    return &program.Designer();
+}
+
+// Opens the tool window `form` through the menu item `command` of the window behind it.
+QDialog* OpenToolWindow(Program& program, const QString& command, const QString& form) {
+    QMainWindow* behind = WindowBehind(program, form);
+    Control<QAction>(behind, command)->trigger();
+    auto* window = Control<QDialog>(behind, form);
+    return window != nullptr && window->isVisible() ? window : nullptr;
+}
+
 }  // namespace
 
 class TestToolWindows : public QObject {
@@ -380,11 +397,9 @@ void TestToolWindows::AccessKeysStayInTheirWindow() {
     QFETCH(QString, form);
     Program program;
     const bool details = form == QLatin1String("DriverDetails");
-    QMainWindow* behind = details ? static_cast<QMainWindow*>(program.window.get())
-                                  : static_cast<QMainWindow*>(&program.Designer());
-    Control<QAction>(behind, command)->trigger();
-    auto* window = Control<QDialog>(behind, form);
-    QVERIFY(window != nullptr && window->isVisible());
+    QMainWindow* behind = WindowBehind(program, form);
+    QDialog* window = OpenToolWindow(program, command, form);
+    QVERIFY(window != nullptr);
     // The designer's own activation, asked for when it opened, is over first.
     QCoreApplication::processEvents();
     window->activateWindow();
@@ -458,12 +473,8 @@ void TestToolWindows::ControlsStayClearOfEachOther() {
     QFETCH(QString, command);
     QFETCH(QString, form);
     Program program;
-    const bool details = form == QLatin1String("DriverDetails");
-    QMainWindow* behind = details ? static_cast<QMainWindow*>(program.window.get())
-                                  : static_cast<QMainWindow*>(&program.Designer());
-    Control<QAction>(behind, command)->trigger();
-    auto* window = Control<QDialog>(behind, form);
-    QVERIFY(window != nullptr && window->isVisible());
+    QDialog* window = OpenToolWindow(program, command, form);
+    QVERIFY(window != nullptr);
     QList<QWidget*> parents{window};
     for (QWidget* child : window->findChildren<QWidget*>()) {
         parents << child;
