@@ -32,6 +32,12 @@ void FocusEvents::OnGainFocus(QWidget* control, std::function<void()> handler) {
     }
 }
 
+void FocusEvents::DropHandlers(QWidget* control) {
+    if (const auto it = handlers_.find(control); it != handlers_.end()) {
+        it->second = Handlers{};
+    }
+}
+
 void FocusEvents::OnLoseFocus(QWidget* control, std::function<void()> handler) {
     auto [it, inserted] = handlers_.try_emplace(control);
     it->second.lose = std::move(handler);

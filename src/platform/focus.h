@@ -23,6 +23,8 @@ public:
 
     void OnGainFocus(QWidget* control, std::function<void()> handler);
     void OnLoseFocus(QWidget* control, std::function<void()> handler);
+    // Drops both handlers of a control, if it has any (a window about to go).
+    void DropHandlers(QWidget* control);
 
     // Focus inside this top-level window (a dialog, a message box) is no move: leaving
     // a control for it and coming back from it deliver nothing.

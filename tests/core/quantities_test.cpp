@@ -477,7 +477,8 @@ TEST(ManyFrequencies, TheExtremeIsTheFirstOfTheScannedValues) {
     EXPECT_GT(checked, 300);
     // A flat stretch: equal values keep the first frequency, here the three 800 Hz at
     // the end of a list that repeats it.
-    const auto& [state, details] = ManyBoxes().front();
+    const auto boxes = ManyBoxes();
+    const auto& [state, details] = boxes.front();
     const std::vector<double> repeated = {800.0, 800.0, 800.0};
     const std::optional<QuantityExtreme> first =
         ExtremeOf(Quantity::MaxSpl, false, state, details, 1, repeated);

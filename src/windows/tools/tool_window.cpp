@@ -115,6 +115,17 @@ ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& titl
     helpLine_->setFont(platform::ArialFont(9, false));
 }
 
+ToolWindow::~ToolWindow() {
+    // The controls outlive the window's own parts for a moment (the toolkit deletes them
+    // last); a focus move or a change while they go must reach no handler of a window
+    // that is no longer whole.
+    auto& focus = platform::FocusEvents::Instance();
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->disconnect(this);
+        focus.DropHandlers(control);
+    }
+}
+
 QLabel* ToolWindow::CreateLabel(QWidget* parent, const QString& name, const QString& caption,
                                 int left, int top, int width, int height, QWidget* buddy) {
     auto* label = new QLabel(caption, parent);

@@ -38,6 +38,9 @@ public:
     // A window of the given client size in twips, owned by (and kept above) `parent`.
     ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
                int heightTwips);
+    ~ToolWindow() override;
+    ToolWindow(const ToolWindow&) = delete;
+    ToolWindow& operator=(const ToolWindow&) = delete;
 
     // The beep and the message boxes of the window go through `services` from now on
     // (the program's current services until then). They must outlive the window.
