@@ -245,14 +245,14 @@ void DriverDetailsWindow::Refresh() {
 
 void DriverDetailsWindow::UpdateWarning() {
     // A detail that the driver's new Qts no longer admits (a Qes typed before Qts rose
-    // above it) is named as it would be when typed; then the Bl and Qes check.
+    // above it) is named as it would be when typed; that settled, the Bl and Qes check.
     QStringList lines;
     for (const std::string& refusal :
          core::DetailRefusals(details_, static_cast<double>(state_.Qts))) {
         lines << platform::FromStd(refusal);
     }
     const std::optional<core::QesCheck> check = core::CheckQes(state_, details_);
-    if (check && check->disagree) {
+    if (lines.isEmpty() && check && check->disagree) {
         lines << platform::FromStd(core::QesWarningText(*check));
     }
     if (!lines.isEmpty()) {

@@ -251,7 +251,19 @@ void Cabinet1::FillRecentFiles() {
     for (const std::string& path : list) {
         ++number;
         const QString whole = FromStd(path);
-        QString shown = metrics.elidedText(whole, Qt::ElideMiddle, widest);
+        // The folder gives way first; the file's name is cut only when it alone is
+        // too long.
+        const qsizetype slash = whole.lastIndexOf(QLatin1Char('/'));
+        const QString name = whole.mid(slash + 1);
+        const int nameWidth = metrics.horizontalAdvance(name);
+        QString shown = whole;
+        if (metrics.horizontalAdvance(whole) > widest) {
+            shown = nameWidth * 4 > widest * 3 || slash < 0
+                        ? metrics.elidedText(whole, Qt::ElideMiddle, widest)
+                        : metrics.elidedText(whole.left(slash + 1), Qt::ElideMiddle,
+                                             widest - nameWidth) +
+                              name;
+        }
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = Recent_Files->addAction(QLatin1Char('&') + QString::number(number) +
                                                  QLatin1Char(' ') + shown);

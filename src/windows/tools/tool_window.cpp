@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QShortcut>
 
 #include "core/design_state.h"
 #include "core/number_text.h"
@@ -54,19 +53,27 @@ private:
     platform::SSPanel* frame_;
 };
 
-// Swallows an Alt+letter or Alt+digit that no access key of the window took (the access
-// keys act before the key reaches a control): a list or drop-down would otherwise pick
-// its first item starting with that letter, so the key of a field that is unavailable
-// just now would change another field.
-class StrayAccessKeys : public QObject {
+// The window's own keys, seen before the control with the focus sees them:
+// - Esc closes the window from any control (the numeric fields would take it as a refused
+//   character); an open drop-down list gets it first and closes, as everywhere, since
+//   the key then goes to the list and never reaches a control;
+// - an Alt+letter or Alt+digit that no access key of the window took (the access keys
+//   act before the key reaches a control) is swallowed: a list or drop-down would
+//   otherwise pick its first item starting with that letter, so the key of a field that
+//   is unavailable just now would change another field.
+class WindowKeys : public QObject {
 public:
-    using QObject::QObject;
+    explicit WindowKeys(QWidget* window) : QObject(window), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
             const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Escape && held == Qt::NoModifier) {
+                window_->close();
+                return true;
+            }
             const bool letter = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) ||
                                 (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
             if (held == Qt::AltModifier && letter) {
@@ -75,22 +82,29 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget* window_;
 };
 
 }  // namespace
 
 void ToolWindow::showEvent(QShowEvent* event) {
-    // Every control made by now, whoever made it (lists and tables too).
+    // Every control made by now, whoever made it (lists and tables too), and the window.
+    installEventFilter(windowKeys_);
     for (QWidget* control : findChildren<QWidget*>()) {
-        control->removeEventFilter(strayAccessKeys_);
-        control->installEventFilter(strayAccessKeys_);
+        if (control->isWindow()) {
+            continue;  // a drop-down's list keeps its own keys
+        }
+        control->removeEventFilter(windowKeys_);
+        control->installEventFilter(windowKeys_);
     }
     QDialog::showEvent(event);
 }
 
 ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
                        int heightTwips)
-    : QDialog(parent), strayAccessKeys_(new StrayAccessKeys(this)) {
+    : QDialog(parent), windowKeys_(new WindowKeys(this)) {
     setObjectName(name);
     setWindowTitle(title);
     // A dialog of the designer, kept above it: a title and a close button, nothing to
@@ -104,11 +118,6 @@ ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& titl
     GreyWhenDisabled(this, false);
     setFont(platform::ArialFont(9, true));
 
-    // Esc closes the window from any control; the numeric fields would otherwise take
-    // the key as a refused character.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     helpLine_ = CreateLabel(this, QStringLiteral("Help_Line"), QString(), 120, heightTwips - 330,
                             widthTwips - 240, 225);

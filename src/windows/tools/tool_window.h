@@ -97,7 +97,7 @@ protected:
 private:
     QLabel* helpLine_ = nullptr;
     platform::Services* services_ = nullptr;
-    QObject* strayAccessKeys_ = nullptr;
+    QObject* windowKeys_ = nullptr;
 };
 
 // A value's text for a table cell or result label.

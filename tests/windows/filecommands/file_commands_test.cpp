@@ -394,14 +394,15 @@ private slots:
         const QString deep = dir_.filePath(QString(120, QLatin1Char('d')) + QStringLiteral("/") +
                                            QString(100, QLatin1Char('e')));
         QVERIFY(QDir().mkpath(deep));
-        const QString longPath = deep + QStringLiteral("/woofer & port.spk");
+        const QString longPath = deep + QStringLiteral("/worked woofer & port design.spk");
         QVERIFY(f.window->WriteSpeakerFile(longPath));
         emit file->aboutToShow();
         QAction* top = recent->actions()[0];
         QCOMPARE(top->toolTip(), longPath);
         QVERIFY2(top->text().size() < 80, qPrintable(top->text()));
         QVERIFY(top->text().contains(QChar(0x2026)));
-        QVERIFY2(top->text().endsWith(QStringLiteral("woofer && port.spk")), qPrintable(top->text()));
+        QVERIFY2(top->text().endsWith(QStringLiteral("/worked woofer && port design.spk")),
+                 qPrintable(top->text()));
         QVERIFY(top->text().startsWith(QStringLiteral("&1 ") + dir_.path().left(8)));
         top->trigger();
         QCOMPARE(QString::fromStdString(f.state.CurrentFileName), longPath);

@@ -2,6 +2,7 @@
 // for a box of the design or a typed one, round and slot ports, and the refused fields.
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
@@ -72,6 +73,7 @@ private slots:
     void AirSpeedDiameterLine();
     void KeyboardAndPicture();
     void KeyOfAnUnavailableFieldChangesNothing();
+    void EscapeInAnOpenListClosesTheListOnly();
 };
 
 void TestPortOptionsForm::BoxOfTheDesign() {
@@ -120,6 +122,24 @@ void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
     // The plain letter still picks, as in any drop-down.
     QTest::keyClick(box, Qt::Key_T);
     QCOMPARE(box->currentIndex(), 4);
+}
+
+void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
+    core::DesignState state = Design();
+    windows::PortOptionsForm form(nullptr, state);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* box = Child<QComboBox>(&form, "Box_choice");
+    box->setFocus();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(form.isVisible());
+    // Esc again, with the list closed, closes the window.
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
 }
 
 void TestPortOptionsForm::SlotPortsWithFreeEnds() {
