@@ -110,7 +110,11 @@ double HighestLevelDb(const DesignState& driver, float vb, float fb) {
     if (!(driver.fs > 0.0f) || !(qts > 0.0) || !(driver.Vas > 0.0f) || !(vb > 0.0f)) {
         return 0.0;
     }
-    const auto [A, B, C, D] = VentedResponseCoefficients(driver, vb, fb);
+    const VentedCoefficients coefficients = VentedResponseCoefficients(driver, vb, fb);
+    const double A = coefficients.A;
+    const double B = coefficients.B;
+    const double C = coefficients.C;
+    const double D = coefficients.D;
     const double p0 = A * A;
     const double p1 = B * B - 2.0 * A * C;
     const double p2 = C * C + 2.0 * A - 2.0 * B * D;

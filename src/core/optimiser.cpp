@@ -262,7 +262,11 @@ BoxScreen ScreenBox(const DesignState& driver, float vb, float fb, double maxPea
     };
 
     // The response's coefficients, formed as ResponseLevel forms them.
-    const auto [A, B, C, D] = VentedResponseCoefficients(driver, vb, fb);
+    const VentedCoefficients coefficients = VentedResponseCoefficients(driver, vb, fb);
+    const double A = coefficients.A;
+    const double B = coefficients.B;
+    const double C = coefficients.C;
+    const double D = coefficients.D;
     const PowerBound bound{A * A, B * B - 2.0 * A * C, C * C + 2.0 * A - 2.0 * B * D,
                            D * D - 2.0 * C};
     const double fs = driver.fs;
