@@ -387,15 +387,24 @@ void Freq_Graph::DriverChanged() {
         return;
     }
     if (CanvasRefusal() == shownRefusal_) {
-        // The curves on view are another driver's: Redraw All charts the new one.
-        if (drawnDriver_ != std::array<float, 3>{state_.fs, state_.Qts, state_.Vas}) {
+        // The curves on view are another driver's: Redraw All charts the new one. Back
+        // to the driver drawn, it is not needed for that any more.
+        const bool drawn = drawnDriver_ == std::array<float, 3>{state_.fs, state_.Qts, state_.Vas};
+        if (!drawn && !Redraw->isEnabled()) {
             Redraw->setEnabled(true);
+            redrawForDriverOnly_ = true;
+        } else if (drawn && redrawForDriverOnly_) {
+            if (Redraw->hasFocus()) {
+                Graph->setFocus(Qt::OtherFocusReason);
+            }
+            Redraw->setEnabled(false);
+            redrawForDriverOnly_ = false;
         }
         return;
     }
     // The boxes' values stay as out of date as they were: Redraw remains available,
     // and keeps the focus if it had it.
-    const bool outOfDate = Redraw->isEnabled();
+    const bool outOfDate = Redraw->isEnabled() && !redrawForDriverOnly_;
     const bool redrawFocused = Redraw->hasFocus();
     RedrawAll();
     if (outOfDate) {
@@ -648,6 +657,7 @@ void Freq_Graph::ConnectHandlers() {
             // An edit only marks the graph out of date; nothing is recalculated.
             connect(field, &QLineEdit::textChanged, this, [this] {
                 Redraw->setEnabled(true);
+                redrawForDriverOnly_ = false;
                 state_.DataChanged = true;
             });
             field->installEventFilter(this);
@@ -996,7 +1006,7 @@ void Freq_Graph::Rescaled(bool factorChanged) {
     }
     // The picture is drawn again at the new size. An out-of-date graph stays out of date:
     // Redraw remains available, and keeps the focus if it had it.
-    const bool outOfDate = Redraw->isEnabled();
+    const bool outOfDate = Redraw->isEnabled() && !redrawForDriverOnly_;
     const bool redrawFocused = Redraw->hasFocus();
     RedrawAll();
     if (outOfDate) {
@@ -1090,6 +1100,7 @@ void Freq_Graph::ShowDesign(const QString& graphTitle, platform::BusyPointer& bu
     busy.Restore();
     platform::SetPointer(this, platform::Pointer::Default);
     Redraw->setEnabled(true);
+    redrawForDriverOnly_ = false;
 
     QLineEdit* volume = Vb_text(1);
     volume->setCursorPosition(static_cast<int>(volume->text().size()));
@@ -1219,6 +1230,7 @@ void Freq_Graph::RedrawAll() {
         Graph->setFocus(Qt::OtherFocusReason);
     }
     Redraw->setEnabled(false);
+    redrawForDriverOnly_ = false;
     drawnDriver_ = {state_.fs, state_.Qts, state_.Vas};
 }
 

@@ -198,6 +198,8 @@ private:
     QString shownRefusal_;
     // The driver's fs, Qts and Vas that the curves on view were drawn with.
     std::array<float, 3> drawnDriver_{};
+    // Redraw All is available only because the driver differs from the one drawn.
+    bool redrawForDriverOnly_ = false;
     // The negative port length whose reason the help line last gave.
     QString notedPortResult_;
     QString helpBeforePortNote_;

@@ -2246,6 +2246,26 @@ void TestFreqGraph::ReferenceBoxesFollowTheDriver() {
     designer->DriverChanged();
     QVERIFY(!Redraw(*designer)->isEnabled());
 
+    // A change undone before any redraw leaves nothing to redraw.
+    state.Qts = 0.45f;
+    designer->DriverChanged();
+    QVERIFY(Redraw(*designer)->isEnabled());
+    state.Qts = 0.4f;
+    designer->DriverChanged();
+    QVERIFY(!Redraw(*designer)->isEnabled());
+    // ... unless a box was edited meanwhile.
+    state.Qts = 0.45f;
+    designer->DriverChanged();
+    Vb_text(*designer, 4)->setText("21");
+    state.Qts = 0.4f;
+    designer->DriverChanged();
+    QVERIFY(Redraw(*designer)->isEnabled());
+    Vb_text(*designer, 4)->setText("20");
+    QTest::mouseClick(Redraw(*designer), Qt::LeftButton);
+    QVERIFY(!Redraw(*designer)->isEnabled());
+    QCOMPARE(Graph(*designer)->Image(), before);
+    state.DataChanged = false;
+
     state.Qts = 0.45f;
     designer->DriverChanged();
     core::DesignState expected = state;
