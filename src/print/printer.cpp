@@ -238,9 +238,10 @@ void SetSpeakerFileHook(std::function<std::string()> hook) {
 
 ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
                            const core::DesignState& state, const graph::ChartFlags& charted,
-                           core::Quantity quantity, const core::DriverDetails& details) {
+                           core::Quantity quantity, const core::DriverDetails& details,
+                           const graph::MeasurementLayer& measurement) {
     ReportOutcome outcome;
-    ReportInput input{fields, state, charted, ReportNow(), quantity, details};
+    ReportInput input{fields, state, charted, ReportNow(), quantity, details, measurement};
     bool drawn = false;
     PrintJob job;
     job.what = QStringLiteral("the report");

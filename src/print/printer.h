@@ -34,11 +34,12 @@ struct ReportOutcome {
 // Prints the one-page report. `parent` owns the messages and shows the busy pointer.
 // `quantity` is the view shown (its labels, grid, limit line and curves are printed;
 // the f3 captions come back from the Response view only), `details` the driver details
-// it needs.
+// it needs, `measurement` the measurement laid over the graph as the screen shows it.
 ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
                            const core::DesignState& state, const graph::ChartFlags& charted,
                            core::Quantity quantity = core::Quantity::Level,
-                           const core::DriverDetails& details = core::DriverDetails{});
+                           const core::DriverDetails& details = core::DriverDetails{},
+                           const graph::MeasurementLayer& measurement = {});
 
 // Prints a picture of `clientArea` (the window's client area, every control as shown)
 // at its on-screen size from the top-left corner of the printable area; a picture

@@ -1,6 +1,7 @@
 // The designer's Print menu: Report prints the main window's fields and the current
 // design and rewrites the f3 labels, leaving the screen graph alone; Form prints the
 // window as shown. No printer is installed, so both go to the PDF fallback.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "support/designer_controls.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/designer/print_wiring.h"
+#include "windows/export/text_file_choice.h"
 
 using namespace vantor;
 using namespace vantor::testing::designer;
@@ -25,6 +27,7 @@ private slots:
     void cleanup();
     void ReportPrintsCurrentDataAndRewritesTheLabels();
     void ReportPrintsTheViewShown();
+    void ReportPrintsTheMeasurementShown();
     void FormPrintsTheWindow();
     void FormOfASmallWindowShowsOnlyWhatTheWindowShows();
 
@@ -117,6 +120,40 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     QVERIFY2(classic.ok, qPrintable(classic.error));
     QCOMPARE(classic.IndexOf(QStringLiteral("Xmax")), -1);
     QCOMPARE(f3_text(designer, 2)->text(), QStringLiteral("f3 :    42.5 Hz"));
+}
+
+void TestPrintWiring::ReportPrintsTheMeasurementShown() {
+    // A measurement laid over the Response view is on the page too, with its legend, as
+    // the screen shows it; cleared, it is gone from both.
+    const QString measured = dir_.filePath(QStringLiteral("woofer.frd"));
+    {
+        QFile file(measured);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
+    }
+    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
+    windows::ConnectPrintCommands(designer, [] { return files::FieldTexts{}; });
+    Draw_it(designer, 2)->setChecked(true);
+    windows::SetTextFileChoiceHook(
+        [&measured](const windows::TextFileRequest&) { return measured; });
+    Control<QAction>(&designer, QStringLiteral("View_Load_Measurement"))->trigger();
+    windows::SetTextFileChoiceHook({});
+    QVERIFY(designer.Measurement().Loaded());
+
+    chosen_ = dir_.filePath(QStringLiteral("measured report.pdf"));
+    Print_Report(designer)->trigger();
+    const testing::PdfText text = testing::ReadPdfText(chosen_);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    const int at = text.IndexOf(QStringLiteral("Measured:"));
+    QVERIFY(at >= 0);
+    QCOMPARE(text.words.at(at + 1).text, QStringLiteral("woofer.frd,"));
+
+    Control<QAction>(&designer, QStringLiteral("View_Clear_Measurement"))->trigger();
+    chosen_ = dir_.filePath(QStringLiteral("cleared report.pdf"));
+    Print_Report(designer)->trigger();
+    const testing::PdfText cleared = testing::ReadPdfText(chosen_);
+    QVERIFY2(cleared.ok, qPrintable(cleared.error));
+    QCOMPARE(cleared.IndexOf(QStringLiteral("Measured:")), -1);
 }
 
 void TestPrintWiring::FormPrintsTheWindow() {

@@ -26,10 +26,12 @@ void ConnectPrintCommands(Freq_Graph& designer, std::function<files::FieldTexts(
                      [window, fieldTexts = std::move(fieldTexts)] {
                          const print::ReportFields fields =
                              ReportFieldsOf(fieldTexts ? fieldTexts() : files::FieldTexts{});
-                         // The report prints the view the graph shows.
+                         // The report prints the view the graph shows, with the
+                         // measurement laid over it as on the screen.
                          const print::ReportOutcome outcome = print::Print_Report(
                              window, fields, window->State(), window->ChartedBoxes(),
-                             window->CurrentView(), window->Details());
+                             window->CurrentView(), window->Details(),
+                             window->Measurement().Layer(window->State()));
                          // The printed curve pass rewrites the f3 labels, as a redraw
                          // does; the screen graph stays as it is.
                          window->ApplyF3Captions(outcome.captions);
