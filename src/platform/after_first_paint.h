@@ -11,6 +11,8 @@
 namespace vantor::platform {
 
 class AfterFirstPaint : public QObject {
+    Q_OBJECT
+
 public:
     // Watches `window` (a top-level window) from now on; `work` runs once.
     AfterFirstPaint(QWidget* window, std::function<void()> work);

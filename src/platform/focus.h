@@ -17,6 +17,8 @@
 namespace vantor::platform {
 
 class FocusEvents : public QObject {
+    Q_OBJECT
+
 public:
     // The one instance, listening to the application's focus changes.
     static FocusEvents& Instance();

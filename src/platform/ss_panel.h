@@ -11,6 +11,8 @@
 namespace vantor::platform {
 
 class SSPanel : public QFrame {
+    Q_OBJECT
+
 public:
     enum class Bevel { Raised, Inset };
 

@@ -14,6 +14,8 @@
 namespace vantor::windows {
 
 class AboutBox : public QDialog {
+    Q_OBJECT
+
 public:
     // Builds the window and runs its load sequence (centred, icon, information read).
     // The system information comes from `services`.

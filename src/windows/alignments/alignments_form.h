@@ -15,6 +15,8 @@
 namespace vantor::windows {
 
 class AlignmentsForm : public ToolWindow {
+    Q_OBJECT
+
 public:
     AlignmentsForm(QWidget* parent, const core::DesignState& state, PutInBoxHook putInBox);
 

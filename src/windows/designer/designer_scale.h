@@ -16,6 +16,8 @@
 namespace vantor::windows {
 
 class DesignerScaler : public QObject {
+    Q_OBJECT
+
 public:
     // The room the layout needs, in twips: 11895 x 8265 (793 x 551 pixels at 96 dpi).
     static constexpr int LayoutWidth = 11895;
@@ -73,6 +75,8 @@ private:
 // the font it inherits; one that does not gets narrower blanks first, and a smaller
 // font only when that is not enough.
 class CaptionFitter : public QObject {
+    Q_OBJECT
+
 public:
     explicit CaptionFitter(QObject* parent);
 

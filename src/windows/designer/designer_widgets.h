@@ -17,6 +17,8 @@
 namespace vantor::windows {
 
 class GraphCanvas : public QWidget {
+    Q_OBJECT
+
 public:
     explicit GraphCanvas(QWidget* parent);
 
@@ -53,6 +55,8 @@ private:
 // number is drawn on its own, centred where the line puts it at the layout's own size,
 // times the factor; the first starts at the left edge, and none runs past the label.
 class FrequencyScaleLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit FrequencyScaleLabel(QWidget* parent);
 
@@ -72,6 +76,8 @@ protected:
 // the item last picked; when the text is no item, no item is highlighted. Its arrow
 // button and arrow grow and shrink with the layout, as the box does.
 class DiameterBox : public QComboBox {
+    Q_OBJECT
+
 public:
     explicit DiameterBox(QWidget* parent);
 
@@ -82,6 +88,8 @@ protected:
 };
 
 class BoxPanel : public QFrame {
+    Q_OBJECT
+
 public:
     BoxPanel(QWidget* parent, int slot);
 

@@ -64,6 +64,8 @@ inline constexpr const char* BoxPanelMimeType = "application/x-vantor-box-panel"
 QPixmap PanelDragPixmap(QWidget& panel);
 
 class Freq_Graph : public QMainWindow {
+    Q_OBJECT
+
 public:
     // The designer edits the program's design state; the driver details travel beside it.
     // Its beeps and message boxes, and those of the windows it opens, go through

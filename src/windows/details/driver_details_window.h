@@ -18,6 +18,8 @@
 namespace vantor::windows {
 
 class DriverDetailsWindow : public QDialog {
+    Q_OBJECT
+
 public:
     // Shows the stored details at once. The window edits `details` in place and marks
     // `state` changed; both outlive it.

@@ -17,6 +17,8 @@
 namespace vantor::windows {
 
 class EnclosureForm : public ToolWindow {
+    Q_OBJECT
+
 public:
     explicit EnclosureForm(QWidget* parent);
 

@@ -16,6 +16,8 @@
 namespace vantor::windows {
 
 class ExportForm : public ToolWindow {
+    Q_OBJECT
+
 public:
     ExportForm(core::DesignState& state, const core::DriverDetails& details, QWidget* parent);
 

@@ -62,6 +62,8 @@ struct FileKind {
 };
 
 class FileForm : public QDialog {
+    Q_OBJECT
+
 public:
     // The two modes; the caption of the window is the mode.
     static constexpr const char* OpenMode = "File Open";

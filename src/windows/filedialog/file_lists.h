@@ -16,6 +16,8 @@ namespace vantor::windows {
 // A list that reports the user's choice of an entry once, whether it was made with the
 // mouse or the keyboard, and never while code refills it.
 class ChoiceList : public QListWidget {
+    Q_OBJECT
+
 public:
     explicit ChoiceList(QWidget* parent);
 
@@ -34,6 +36,8 @@ private:
 };
 
 class DriveList : public QComboBox {
+    Q_OBJECT
+
 public:
     // Starts on `root` without reporting a change. `volumes` lists the mounted volumes
     // (in the order ListedVolumes gives them) whenever the list is read.
@@ -59,6 +63,8 @@ private:
 };
 
 class DirectoryList : public ChoiceList {
+    Q_OBJECT
+
 public:
     // Starts on `path` (an enterable absolute directory) without reporting a change.
     DirectoryList(QWidget* parent, QString path);
@@ -90,6 +96,8 @@ private:
 };
 
 class FileList : public ChoiceList {
+    Q_OBJECT
+
 public:
     // Starts on `path` and `pattern` without reporting a change.
     FileList(QWidget* parent, QString path, QString pattern);

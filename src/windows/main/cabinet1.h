@@ -32,6 +32,8 @@ class DriverDetailsWindow;
 // for them shows the start and the end of the file's path around an ellipsis, so that
 // the file's own name stays in view; text() is always the whole caption.
 class SubtitleLabel : public QLabel {
+    Q_OBJECT
+
 public:
     using QLabel::QLabel;
 
@@ -52,6 +54,8 @@ private:
 };
 
 class Cabinet1 : public QMainWindow {
+    Q_OBJECT
+
 public:
     // Builds the window and runs its start-up: file name "Untitled", nothing changed,
     // the caption, the file named by a non-empty command line read in, the file caption.

@@ -17,6 +17,8 @@
 namespace vantor::windows {
 
 class MeasurementForm : public ToolWindow {
+    Q_OBJECT
+
 public:
     MeasurementForm(MeasurementOverlay& overlay, const core::DesignState& state, QWidget* parent);
 

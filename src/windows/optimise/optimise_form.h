@@ -17,6 +17,8 @@
 namespace vantor::windows {
 
 class OptimiseForm : public ToolWindow {
+    Q_OBJECT
+
 public:
     OptimiseForm(QWidget* parent, const core::DesignState& state, PutInBoxHook putInBox);
 

@@ -19,6 +19,8 @@
 namespace vantor::windows {
 
 class PortOptionsForm : public ToolWindow {
+    Q_OBJECT
+
 public:
     // `details`, when given, are the design's driver details, read on every refresh;
     // without them the 17 m/s line names the details it needs.

@@ -42,6 +42,8 @@ struct StartupLinks {
 };
 
 class CPRT : public QDialog {
+    Q_OBJECT
+
 public:
     // Builds the window and runs its load sequence. A non-empty command line gives the
     // compact form. Its owner destroys it when it leads on to the main window (the

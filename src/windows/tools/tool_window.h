@@ -34,6 +34,8 @@ struct PutInBoxRow {
 };
 
 class ToolWindow : public QDialog {
+    Q_OBJECT
+
 public:
     // A window of the given client size in twips, owned by (and kept above) `parent`.
     ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
