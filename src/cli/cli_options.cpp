@@ -336,12 +336,12 @@ namespace {
 // The reasons both directions share, by the loader's error number and its text.
 std::optional<std::string> CommonReason(const std::string& path, const files::FileError& error) {
     switch (error.number) {
-        case 53:  // no such file
-        case 76:  // no such folder
+        case files::FileNotFound:
+        case files::PathNotFound:
             return "No such file or directory";
-        case 70:
+        case files::PermissionDenied:
             return "Permission denied";
-        case 75: {
+        case files::PathFileAccessError: {
             std::error_code ec;
             if (std::filesystem::is_directory(path, ec)) {
                 return "Is a directory";
@@ -352,9 +352,9 @@ std::optional<std::string> CommonReason(const std::string& path, const files::Fi
             }
             return "Not a regular file";
         }
-        case 57:
+        case files::DeviceIoError:
             return "Input/output error";
-        case 61:
+        case files::DiskFull:
             return "No space left on device";
         default:
             return std::nullopt;
@@ -371,10 +371,10 @@ std::string ReadFailureReason(const std::string& path, const files::FileError& e
     if (auto reason = CommonReason(path, error)) {
         return *reason;
     }
-    if (error.number == 62) {
+    if (error.number == files::InputPastEndOfFile) {
         return std::string(NotASpeakerFile) + " (it ends too early)";
     }
-    if (error.number == 7) {
+    if (error.number == files::OutOfMemory) {
         return std::string(NotASpeakerFile) + " (it is far too large)";
     }
     return error.message;
