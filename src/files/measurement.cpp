@@ -13,6 +13,7 @@
 
 #include "files/export_formats.h"
 #include "files/file_io.h"
+#include "files/windows_1252.h"
 
 namespace vantor::files {
 
@@ -279,22 +280,9 @@ struct DecodedText {
     std::string problem;  // why the text cannot be read; empty when it can
 };
 
+// One character appended in UTF-8, as the speaker file's text is converted.
 void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    out += Utf8Text(c);
 }
 
 // UTF-16 code units (after the byte order mark) to UTF-8; a surrogate without its

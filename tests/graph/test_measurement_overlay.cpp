@@ -12,6 +12,7 @@
 #include "graph/measurement_curve.h"
 #include "graph/measurement_overlay.h"
 #include "graph/response_graph.h"
+#include "support/example_design.h"
 
 using namespace vantor;
 
@@ -22,30 +23,14 @@ namespace {
 
 // The example driver with every detail, box 1 vented and box 2 sealed, both charted.
 core::DesignState Design() {
-    core::DesignState state;
-    state.fs = 30;
-    state.Qts = 0.4f;
-    state.Vas = 50;
-    state.Vb(1) = 54.2f;
-    state.fb(1) = 29.2f;
-    state.BoxShown(1) = 1;
-    state.Vb(2) = 50;
-    state.fb(2) = 0;
-    state.BoxShown(2) = 1;
+    core::DesignState state = testing::ExampleDesign();
     state.PortDiameterText = "50 mm";
     return state;
 }
 
+// Driver details that every view can draw with: the worked driver's.
 core::DriverDetails Details() {
-    core::DriverDetails details;
-    details.Re = 6.2;
-    details.Le = 0.5;
-    details.Bl = 9.5;
-    details.Sd = 214;
-    details.Xmax = 6;
-    details.Pe = 100;
-    details.Qes = 0.45;
-    return details;
+    return testing::ExampleDetails();
 }
 
 // A measured response around 85 dB and a measured impedance that peaks at 40 Hz (to

@@ -32,6 +32,17 @@ constexpr double FrameLeft = Margin + print::GraphOffsetX * (PageWidth - 2 * Mar
 // The rows of the printed level labels, logical page units (the unit, rows 1 to 7).
 constexpr std::array<double, 8> LabelRows{2410, 2950, 3500, 4055, 4605, 5155, 5705, 6255};
 
+// The report of the worked design and details in the given view, at a fixed moment.
+print::ReportInput ExampleInput(core::Quantity quantity) {
+    const core::DesignState state = testing::ExampleDesign();
+    return print::ReportInput{print::ReportFields{},
+                              state,
+                              graph::ChartFlags::FromState(state),
+                              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+                              quantity,
+                              testing::ExampleDetails()};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(core::Quantity)
@@ -78,12 +89,7 @@ void TestReportViews::PrintsTheViewsLabels() {
     QFETCH(QStringList, labels);
     QFETCH(QString, limitCaption);
     const core::DesignState state = testing::ExampleDesign();
-    print::ReportInput input{print::ReportFields{},
-                             state,
-                             graph::ChartFlags::FromState(state),
-                             QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
-                             quantity,
-                             testing::ExampleDetails()};
+    const print::ReportInput input = ExampleInput(quantity);
     const QString path = dir_.filePath(QStringLiteral("view%1.pdf").arg(int(quantity)));
     const print::PdfResult result = print::WriteReportPdf(path, input);
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -152,13 +158,7 @@ void TestReportViews::StatesTheTitleTheDetailsAndTheDrive() {
     QFETCH(QString, title);
     QFETCH(QString, details);
     QFETCH(QString, drive);
-    const core::DesignState state = testing::ExampleDesign();
-    print::ReportInput input{print::ReportFields{},
-                             state,
-                             graph::ChartFlags::FromState(state),
-                             QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
-                             quantity,
-                             testing::ExampleDetails()};
+    const print::ReportInput input = ExampleInput(quantity);
     const QString path = dir_.filePath(QStringLiteral("stated%1.pdf").arg(int(quantity)));
     const print::PdfResult result = print::WriteReportPdf(path, input);
     QVERIFY2(result.ok, qPrintable(result.error));

@@ -402,17 +402,7 @@ void Freq_Graph::DriverChanged() {
         }
         return;
     }
-    // The boxes' values stay as out of date as they were: Redraw remains available,
-    // and keeps the focus if it had it.
-    const bool outOfDate = Redraw->isEnabled() && !redrawForDriverOnly_;
-    const bool redrawFocused = Redraw->hasFocus();
-    RedrawAll();
-    if (outOfDate) {
-        Redraw->setEnabled(true);
-        if (redrawFocused) {
-            Redraw->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    RedrawKeepingOutOfDate();
 }
 
 QString Freq_Graph::CanvasRefusal() const {
@@ -1004,8 +994,13 @@ void Freq_Graph::Rescaled(bool factorChanged) {
     if (state_.VbFocusCount == 0) {
         return;
     }
-    // The picture is drawn again at the new size. An out-of-date graph stays out of date:
-    // Redraw remains available, and keeps the focus if it had it.
+    // The picture is drawn again at the new size.
+    RedrawKeepingOutOfDate();
+}
+
+void Freq_Graph::RedrawKeepingOutOfDate() {
+    // The boxes' values stay as out of date as they were: Redraw remains available, and
+    // keeps the focus if it had it.
     const bool outOfDate = Redraw->isEnabled() && !redrawForDriverOnly_;
     const bool redrawFocused = Redraw->hasFocus();
     RedrawAll();

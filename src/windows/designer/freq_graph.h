@@ -162,6 +162,8 @@ protected:
 private:
     // Computes Keele's and Dovan's boxes (slots 5 and 6) and writes their panels.
     void ShowAlignments();
+    // RedrawAll for a reason other than the boxes' values (the size, the driver).
+    void RedrawKeepingOutOfDate();
     friend void ConnectPrintCommands(Freq_Graph& designer,
                                      std::function<files::FieldTexts()> fieldTexts);
 

@@ -35,6 +35,7 @@
 #include "windows/designer/designer_scale.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/export/text_file_choice.h"
+#include "support/example_design.h"
 
 using namespace vantor;
 using windows::DropKind;
@@ -123,17 +124,9 @@ QImage ExpectedViewCanvas(const QImage& like, const graph::QuantityView& view) {
     return image;
 }
 
-// Driver details that every view can draw with.
+// Driver details that every view can draw with: the worked driver's.
 core::DriverDetails FullDetails() {
-    core::DriverDetails details;
-    details.Re = 6.2;
-    details.Le = 0.5;
-    details.Bl = 9.5;
-    details.Sd = 214;
-    details.Xmax = 6;
-    details.Pe = 100;
-    details.Qes = 0.45;
-    return details;
+    return testing::ExampleDetails();
 }
 
 QStringList LevelLabels(QObject& designer) {
