@@ -14,6 +14,7 @@
 
 #include "core/driver_details.h"
 #include "platform/geometry.h"
+#include "platform/design_events.h"
 #include "platform/services.h"
 #include "six_boxes.h"
 #include "windows/designer/designer_widgets.h"
@@ -47,7 +48,8 @@ void BM_RedrawAllSixBoxes(benchmark::State& bench) {
 
     vantor::core::DriverDetails details;
     vantor::platform::Services services = vantor::platform::Services::System();
-    vantor::windows::Freq_Graph designer(state, details, services);
+    vantor::platform::DesignEvents events;
+    vantor::windows::Freq_Graph designer(state, details, services, events);
     const auto control = [&designer](const QString& name) {
         return designer.findChild<QWidget*>(name);
     };

@@ -10,6 +10,7 @@
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
+#include "platform/design_events.h"
 #include "platform/program_icons.h"
 #include "platform/services.h"
 #include "print/printer.h"
@@ -109,9 +110,11 @@ int main(int argc, char* argv[]) {
     vantor::platform::Services services = vantor::platform::Services::System();
     vantor::platform::Services::SetCurrent(&services);
     vantor::print::SetReportClockHook([&services] { return services.clock(); });
-    // The design and its driver details, edited by every window.
+    // The design and its driver details, edited by every window, and the signals that
+    // tell the open windows of their changes.
     vantor::core::DesignState state;
     vantor::core::DriverDetails details;
+    vantor::platform::DesignEvents designEvents;
 
     // With no printer installed the page is saved as a PDF file, named in the program's
     // own file dialog like every other file it writes, beside the speaker file.
@@ -123,10 +126,10 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
 
     vantor::windows::StartupLinks links;
-    links.CreateMainWindow = [&state, &details, &services, &mainWindow,
+    links.CreateMainWindow = [&state, &details, &services, &designEvents, &mainWindow,
                               &commandLine]() -> QWidget* {
-        mainWindow =
-            std::make_unique<vantor::windows::Cabinet1>(state, details, services, commandLine.path);
+        mainWindow = std::make_unique<vantor::windows::Cabinet1>(state, details, services,
+                                                                 designEvents, commandLine.path);
         return mainWindow.get();
     };
     links.CreateDesigner = [&mainWindow](QWidget*) { mainWindow->EnsureDesigner(); };

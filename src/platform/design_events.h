@@ -1,6 +1,8 @@
 // Tells the open windows that the design changed under them: a window that shows
 // something of the driver or the boxes (the design aids, the Driver Details window's
 // warning) listens and shows it again, so that what it shows is the design as it is now.
+// The program owns one, beside its one design, and hands it to every window that changes
+// or shows the design.
 #pragma once
 
 #include <QObject>
@@ -11,8 +13,7 @@ class DesignEvents : public QObject {
     Q_OBJECT
 
 public:
-    // The one instance: the program has one design and one set of driver details.
-    static DesignEvents& Instance();
+    explicit DesignEvents(QObject* parent = nullptr) : QObject(parent) {}
 
 signals:
     // The driver (fs, Qts, Vas) or a box of the design changed, or a file or a new
@@ -20,9 +21,6 @@ signals:
     void DesignChanged();
     // A driver detail (Re, Le, Bl, Sd, Xmax, Pe, Qes, the drive level) changed.
     void DetailsChanged();
-
-private:
-    DesignEvents() = default;
 };
 
 }  // namespace vantor::platform

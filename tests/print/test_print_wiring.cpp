@@ -19,6 +19,18 @@ using namespace vantor;
 using namespace vantor::testing::designer;
 using vantor::testing::Control;
 
+namespace {
+
+// Prints what the designer's Print menu asks for, with empty driver texts.
+void PrintWithoutFields(windows::Freq_Graph& designer) {
+    QObject::connect(&designer, &windows::Freq_Graph::printRequested, &designer,
+                     [&designer](windows::Freq_Graph::PrintKind kind) {
+                         windows::PrintFromDesigner(designer, kind, files::FieldTexts{});
+                     });
+}
+
+}  // namespace
+
 class TestPrintWiring : public QObject {
     Q_OBJECT
 
@@ -34,6 +46,7 @@ private slots:
 private:
     core::DesignState state_;
     core::DriverDetails details_;
+    platform::DesignEvents events_;
     QTemporaryDir dir_;
     QString chosen_;
 };
@@ -52,15 +65,16 @@ void TestPrintWiring::initTestCase() {
 void TestPrintWiring::cleanup() {}
 
 void TestPrintWiring::ReportPrintsCurrentDataAndRewritesTheLabels() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
+    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
     int asked = 0;
-    windows::ConnectPrintCommands(designer, [&asked] {
-        ++asked;
-        files::FieldTexts fields;
-        fields.Model = "W200";
-        fields.fs_text = "abc";
-        return fields;
-    });
+    QObject::connect(&designer, &windows::Freq_Graph::printRequested, &designer,
+                     [&asked, &designer](windows::Freq_Graph::PrintKind kind) {
+                         ++asked;
+                         files::FieldTexts fields;
+                         fields.Model = "W200";
+                         fields.fs_text = "abc";
+                         windows::PrintFromDesigner(designer, kind, fields);
+                     });
     Draw_it(designer, 2)->setChecked(true);
     f3_text(designer, 1)->setText(QStringLiteral("f3 :"));
     f3_text(designer, 2)->setText(QStringLiteral("f3 :"));
@@ -94,8 +108,8 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     details.Bl = 9.5;
     details.Sd = 214;
     details.Xmax = 6;
-    windows::Freq_Graph designer(state_, details, platform::Services::Current());
-    windows::ConnectPrintCommands(designer, [] { return files::FieldTexts{}; });
+    windows::Freq_Graph designer(state_, details, platform::Services::Current(), events_);
+    PrintWithoutFields(designer);
     Draw_it(designer, 2)->setChecked(true);
     Control<QAction>(&designer, QStringLiteral("View_Excursion"))->trigger();
     QCOMPARE(designer.CurrentView(), core::Quantity::Excursion);
@@ -131,8 +145,8 @@ void TestPrintWiring::ReportPrintsTheMeasurementShown() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
     }
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
-    windows::ConnectPrintCommands(designer, [] { return files::FieldTexts{}; });
+    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    PrintWithoutFields(designer);
     Draw_it(designer, 2)->setChecked(true);
     windows::SetTextFileChoiceHook(
         [&measured](const windows::TextFileRequest&) { return measured; });
@@ -157,8 +171,8 @@ void TestPrintWiring::ReportPrintsTheMeasurementShown() {
 }
 
 void TestPrintWiring::FormPrintsTheWindow() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
-    windows::ConnectPrintCommands(designer, {});
+    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    PrintWithoutFields(designer);
     designer.resize(900, 700);
     designer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&designer));
@@ -176,8 +190,8 @@ void TestPrintWiring::FormPrintsTheWindow() {
 // its controls off at its edges; the picture on paper ends there too, with the window's
 // background up to its edges.
 void TestPrintWiring::FormOfASmallWindowShowsOnlyWhatTheWindowShows() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
-    windows::ConnectPrintCommands(designer, {});
+    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    PrintWithoutFields(designer);
     designer.setWindowState(Qt::WindowNoState);
     designer.resize(380, 250);
     designer.show();

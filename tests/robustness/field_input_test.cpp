@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/design_events.h"
 #include "core/design_state.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
@@ -161,7 +162,7 @@ private slots:
     void initTestCase() {
         services_.answer = Answer::Ok;
         state_.LineBreak = "\r\n";
-        window_ = std::make_unique<Cabinet1>(state_, details_, services_, QString());
+        window_ = std::make_unique<Cabinet1>(state_, details_, services_, events_, QString());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         // A driver that the designer accepts, then the designer itself.
@@ -376,6 +377,7 @@ private:
     DesignState state_;
     vantor::core::DriverDetails details_;
     vantor::testing::FakeServices services_;
+    vantor::platform::DesignEvents events_;
     std::unique_ptr<Cabinet1> window_;
     Freq_Graph* designer_ = nullptr;
     int& beeps_ = services_.beeps;

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/design_events.h"
 #include "platform/messages.h"
 #include "support/lock_holder.h"
 #include "support/main_window_fixture.h"
@@ -539,7 +540,8 @@ private slots:
         vantor::core::DriverDetails details;
         vantor::testing::FakeServices services;
         services.answer = Answer::Ok;
-        Cabinet1 window(state, details, services, path);
+        vantor::platform::DesignEvents events;
+        Cabinet1 window(state, details, services, events, path);
         QCOMPARE(Control<QLineEdit>(window, "Model")->text(), QStringLiteral("New model"));
         QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle")->text(),
                  QStringLiteral("File '") + path + "'");

@@ -22,6 +22,7 @@ struct MainWindowFixture {
     core::DesignState state;
     core::DriverDetails details;
     FakeServices services;
+    platform::DesignEvents events;
     std::unique_ptr<windows::Cabinet1> window;
     QList<platform::MessageRequest>& boxes = services.boxes;
     platform::Answer& answer = services.answer;  // to questions; one-button boxes get OK
@@ -30,7 +31,8 @@ struct MainWindowFixture {
 
     explicit MainWindowFixture(const QString& commandLine = QString()) {
         state.LineBreak = "\r\n";
-        window = std::make_unique<windows::Cabinet1>(state, details, services, commandLine);
+        window = std::make_unique<windows::Cabinet1>(state, details, services, events,
+                                                      commandLine);
     }
     ~MainWindowFixture() { window.reset(); }
     MainWindowFixture(const MainWindowFixture&) = delete;

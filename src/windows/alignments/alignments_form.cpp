@@ -49,11 +49,10 @@ std::array<QString, Columns> RowCells(const core::AlignmentRow& row) {
 }  // namespace
 
 AlignmentsForm::AlignmentsForm(QWidget* parent, const core::DesignState& state,
-                               PutInBoxHook putInBox)
-    : ToolWindow(parent, QStringLiteral("AlignmentsForm"),
+                               platform::Services& services, const platform::DesignEvents& events)
+    : ToolWindow(parent, services, QStringLiteral("AlignmentsForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Alignments"), 12240, 6000),
-      state_(state),
-      putInBox_(std::move(putInBox)) {
+      state_(state) {
     table_ = CreateTable(
         this, QStringLiteral("Alignments_table"),
         {QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Vb (l)"),
@@ -73,10 +72,10 @@ AlignmentsForm::AlignmentsForm(QWidget* parent, const core::DesignState& state,
                                      QStringLiteral("Copy the chosen alignment into the user box"));
     setTabOrder(table_, putInBoxRow_.boxNumber);
 
-    connect(table_, &QTableWidget::currentCellChanged, this, [this] { CurrentRowChanged(); });
-    connect(putInBoxRow_.putInBox, &QPushButton::clicked, this, [this] { PutInBox(); });
+    connect(table_, &QTableWidget::currentCellChanged, this, &AlignmentsForm::CurrentRowChanged);
+    connect(putInBoxRow_.putInBox, &QPushButton::clicked, this, &AlignmentsForm::PutInBox);
     // The table is always the driver's as it is now, and so is the box Put in Box takes.
-    FollowDesign([this] { Refresh(); });
+    FollowDesign(events, [this] { Refresh(); });
     Refresh();
 }
 
@@ -141,9 +140,7 @@ void AlignmentsForm::PutInBox() {
     // fields then hold what the table says.
     const float vb = ShownNumber(table_->item(row, 2)->text());
     const float fb = ShownNumber(table_->item(row, 3)->text());
-    if (putInBox_) {
-        putInBox_(putInBoxRow_.boxNumber->value(), vb, fb);
-    }
+    emit boxPutIn(putInBoxRow_.boxNumber->value(), vb, fb);
 }
 
 }  // namespace vantor::windows

@@ -18,20 +18,27 @@ class AlignmentsForm : public ToolWindow {
     Q_OBJECT
 
 public:
-    AlignmentsForm(QWidget* parent, const core::DesignState& state, PutInBoxHook putInBox);
+    // The table follows the design while shown, as `events` tell of its changes.
+    AlignmentsForm(QWidget* parent, const core::DesignState& state, platform::Services& services,
+                   const platform::DesignEvents& events);
 
     // Recomputes the table from the driver in the design state (also done on showing).
     void Refresh();
 
+signals:
+    // The user put the chosen box into user box `slot` (1 to 4): the volume in litres
+    // and the tuning in Hz as the window shows them (0 Hz: closed).
+    void boxPutIn(int slot, float vb, float fb);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+private slots:
     void CurrentRowChanged();
     void PutInBox();
 
+private:
     const core::DesignState& state_;
-    PutInBoxHook putInBox_;
     std::vector<core::AlignmentRow> rows_;
 
     QLabel* tableLabel_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -33,7 +34,7 @@
 #include "platform/ss_panel.h"
 #include "windows/export/export_form.h"
 #include "windows/measurement/measurement_form.h"
-#include "windows/tools/tools_menu.h"
+#include "windows/designer/tools_menu.h"
 
 namespace vantor::windows {
 
@@ -149,11 +150,13 @@ QPixmap PanelDragPixmap(QWidget& panel) {
 }
 
 Freq_Graph::Freq_Graph(core::DesignState& state, core::DriverDetails& details,
-                       platform::Services& services, QWidget* parent)
+                       platform::Services& services, platform::DesignEvents& events,
+                       QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       details_(details),
       services_(services),
+      events_(events),
       client_(new QWidget(this)),
       indicatorStyle_(new CompactIndicatorStyle) {
     setObjectName(QStringLiteral("Freq_Graph"));
@@ -209,17 +212,18 @@ void Freq_Graph::CreateMenu() {
     Print_Cmd->setObjectName(QStringLiteral("Print_Cmd"));
     Print_Report = Print_Cmd->addAction(QStringLiteral("Report"));
     Print_Report->setObjectName(QStringLiteral("Print_Report"));
+    connect(Print_Report, &QAction::triggered, this,
+            [this] { emit printRequested(PrintKind::Report); });
     Print_Form = Print_Cmd->addAction(QStringLiteral("Form"));
     Print_Form->setObjectName(QStringLiteral("Print_Form"));
+    connect(Print_Form, &QAction::triggered, this, [this] { emit printRequested(PrintKind::Form); });
 
     CreateViewMenu();
 
     // The design aids; a box they hand back goes into a user box as if typed there.
-    ToolsHooks hooks;
-    hooks.putInBox = [this](int slot, float vb, float fb) { PutInBox(slot, vb, fb); };
-    hooks.details = &details_;
-    hooks.services = &services_;
-    InstallToolsMenu(menuBar(), this, state_, std::move(hooks));
+    auto* tools = new ToolsMenu(this, state_, &details_, services_, events_);
+    menuBar()->addMenu(tools);
+    connect(tools, &ToolsMenu::boxPutIn, this, &Freq_Graph::PutInBox);
 }
 
 void Freq_Graph::CreateViewMenu() {
@@ -272,22 +276,32 @@ void Freq_Graph::CreateMeasurementItems() {
     View_Driver_Details = View_Cmd->addAction(QStringLiteral("Driver &Details…"));
     View_Driver_Details->setObjectName(QStringLiteral("View_Driver_Details"));
     View_Driver_Details->setEnabled(false);
-    connect(View_Driver_Details, &QAction::triggered, this, [this] {
-        if (driverDetailsHook_) {
-            driverDetailsHook_();
-        }
-    });
+    connect(View_Driver_Details, &QAction::triggered, this, &Freq_Graph::driverDetailsRequested);
 }
 
-void Freq_Graph::SetDriverDetailsHook(std::function<void()> hook) {
-    driverDetailsHook_ = std::move(hook);
-    View_Driver_Details->setEnabled(static_cast<bool>(driverDetailsHook_));
+void Freq_Graph::connectNotify(const QMetaMethod& signal) {
+    QMainWindow::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&Freq_Graph::driverDetailsRequested)) {
+        View_Driver_Details->setEnabled(true);
+    }
+}
+
+bool Freq_Graph::TakesSpeakerFiles() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&Freq_Graph::speakerFileDropped));
+}
+
+void Freq_Graph::disconnectNotify(const QMetaMethod& signal) {
+    QMainWindow::disconnectNotify(signal);
+    // Also told with an invalid method for a disconnect of everything.
+    if (View_Driver_Details != nullptr && !isSignalConnected(QMetaMethod::fromSignal(
+                                              &Freq_Graph::driverDetailsRequested))) {
+        View_Driver_Details->setEnabled(false);
+    }
 }
 
 void Freq_Graph::ShowExportForm() {
     if (exportForm_.isNull()) {
-        exportForm_ = new ExportForm(state_, details_, this);
-        exportForm_->UseServices(services_);
+        exportForm_ = new ExportForm(state_, details_, services_, events_, this);
     }
     // Showing it refreshes it; one already open is refreshed here.
     if (exportForm_->isVisible()) {
@@ -300,9 +314,9 @@ void Freq_Graph::ShowExportForm() {
 
 MeasurementForm& Freq_Graph::EnsureMeasurementForm() {
     if (measurementForm_.isNull()) {
-        measurementForm_ = new MeasurementForm(measurement_, state_, this);
-        measurementForm_->UseServices(services_);
-        measurementForm_->onChanged = [this] { MeasurementChanged(); };
+        measurementForm_ = new MeasurementForm(measurement_, state_, services_, events_, this);
+        connect(measurementForm_, &MeasurementForm::measurementChanged, this,
+                &Freq_Graph::MeasurementChanged);
     }
     return *measurementForm_;
 }
@@ -830,7 +844,7 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
         case QEvent::DragMove: {
             auto* move = static_cast<QDragMoveEvent*>(event);
             const int source = SourceSlotOf(move->mimeData());
-            if (source == 0 && onSpeakerFileDropped &&
+            if (source == 0 && TakesSpeakerFiles() &&
                 !platform::DroppedSpeakerFile(move->mimeData()).empty()) {
                 // A speaker file from a file manager: taken anywhere in the window.
                 move->setDropAction(Qt::CopyAction);
@@ -856,11 +870,13 @@ bool Freq_Graph::HandleDragEvent(QWidget* widget, QEvent* event) {
             const int source = SourceSlotOf(drop->mimeData());
             const std::string speakerFile =
                 source == 0 ? platform::DroppedSpeakerFile(drop->mimeData()) : std::string();
-            if (!speakerFile.empty() && onSpeakerFileDropped) {
+            if (!speakerFile.empty() && TakesSpeakerFiles()) {
                 drop->setDropAction(Qt::CopyAction);
                 drop->accept();
                 // The file manager waits until the drop has ended: the file opens after.
-                platform::OpenAfterTheDrop(this, speakerFile, onSpeakerFileDropped);
+                platform::OpenAfterTheDrop(this, speakerFile, [this](const std::string& path) {
+                    emit speakerFileDropped(path);
+                });
                 return true;
             }
             if (source == 0) {
@@ -959,8 +975,8 @@ void Freq_Graph::SwapSlots(int source, int target) {
 }
 
 void Freq_Graph::StartPanelDrag(int slot, QPoint hotSpot) {
-    if (dragStartHook_) {
-        dragStartHook_(slot);
+    if (isSignalConnected(QMetaMethod::fromSignal(&Freq_Graph::dragStarted))) {
+        emit dragStarted(slot);
         return;
     }
     BoxPanel* panel = Cabinet(slot);
@@ -1044,7 +1060,7 @@ void Freq_Graph::StoreBoxValue(float& stored, double committed) {
     if (value != stored) {
         stored = value;
         // The tool windows that show a box follow it.
-        emit platform::DesignEvents::Instance().DesignChanged();
+        emit events_.DesignChanged();
     }
 }
 
@@ -1106,7 +1122,7 @@ void Freq_Graph::ShowDesign(const QString& graphTitle, platform::BusyPointer& bu
 
     state_.DataChanged = changed;
     // The alignment boxes are the driver's now.
-    emit platform::DesignEvents::Instance().DesignChanged();
+    emit events_.DesignChanged();
 }
 
 void Freq_Graph::ShowLoadedBoxes(const files::SpeakerFile& file) {

@@ -29,6 +29,7 @@
 #include "files/design_file.h"
 #include "files/speaker_file.h"
 #include "graph/response_graph.h"
+#include "platform/design_events.h"
 #include "platform/pointer.h"
 #include "platform/services.h"
 #include "windows/designer/designer_scale.h"
@@ -67,11 +68,16 @@ class Freq_Graph : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The two commands of the "&Print" menu.
+    enum class PrintKind { Report, Form };
+    Q_ENUM(PrintKind)
+
     // The designer edits the program's design state; the driver details travel beside it.
     // Its beeps and message boxes, and those of the windows it opens, go through
-    // `services`.
+    // `services`. It announces the changes of the boxes it makes through `events`, and
+    // hands them to the windows it opens, which follow the design through them.
     Freq_Graph(core::DesignState& state, core::DriverDetails& details, platform::Services& services,
-               QWidget* parent = nullptr);
+               platform::DesignEvents& events, QWidget* parent = nullptr);
     ~Freq_Graph() override;
     Freq_Graph(const Freq_Graph&) = delete;
     Freq_Graph& operator=(const Freq_Graph&) = delete;
@@ -124,9 +130,6 @@ public:
     // that the canvas and a printed page agree. Keele's and Dovan's boxes are computed
     // again for a usable driver, their panels at once.
     void DriverChanged();
-    // What "Driver &Details…" of the View menu runs: the main window's Driver Details
-    // window. Without it the item is unavailable.
-    void SetDriverDetailsHook(std::function<void()> hook);
 
     // The six chart check boxes as the drawers take them.
     graph::ChartFlags ChartedBoxes() const;
@@ -144,8 +147,6 @@ public:
 
     // Drag and drop of the user box panels. The drop target of a control under the
     // pointer, the pointer feedback while a panel is dragged over it, and the drop rules.
-    // A speaker file dropped from a file manager, handed on once the drop has ended.
-    std::function<void(const std::string& path)> onSpeakerFileDropped;
     DropTarget DropTargetOf(const QWidget* widget) const;
     void DragOverPanel(int sourceSlot, const DropTarget& target);
     void DropPanel(int sourceSlot, const DropTarget& target);
@@ -153,19 +154,36 @@ public:
     // The measured response laid over the Response view (not stored in the design).
     const MeasurementOverlay& Measurement() const { return measurement_; }
 
-    // Replaces the real drag that a press on a user panel starts (tests).
-    void SetDragStartHook(std::function<void(int slot)> hook) { dragStartHook_ = std::move(hook); }
+signals:
+    // A command of the "&Print" menu was chosen. Whoever prints knows the driver's texts
+    // (the main window); the designer gives the design, the view and the measurement.
+    void printRequested(vantor::windows::Freq_Graph::PrintKind kind);
+    // "Driver &Details…" of the View menu was chosen. The item is available only while
+    // something listens (the main window, which shows its Driver Details window).
+    void driverDetailsRequested();
+    // A speaker file was dropped from a file manager, told once the drop has ended. The
+    // designer takes such a drop only while something listens.
+    void speakerFileDropped(const std::string& path);
+    // A press on user panel `slot` started a drag of it. While something listens, the
+    // listener carries the drag (the tests, which cannot run the toolkit's drag loop);
+    // otherwise the designer runs the drag itself.
+    void dragStarted(int slot);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The View menu's "Driver &Details…" is available while driverDetailsRequested has a
+    // listener.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
     // Computes Keele's and Dovan's boxes (slots 5 and 6) and writes their panels.
     void ShowAlignments();
     // RedrawAll for a reason other than the boxes' values (the size, the driver).
     void RedrawKeepingOutOfDate();
-    friend void ConnectPrintCommands(Freq_Graph& designer,
-                                     std::function<files::FieldTexts()> fieldTexts);
+    // A speaker file dropped from a file manager is taken while speakerFileDropped has a
+    // listener.
+    bool TakesSpeakerFiles() const;
 
     // Controls, by the names of the layout; arrays are 1-based (Y_Axis from 0).
     QLabel* Graph_Title = nullptr;
@@ -183,7 +201,7 @@ private:
     QComboBox* Port_Dia_text = nullptr;
     QLabel* Port_length_text = nullptr;
     QLabel* Help_Line_Freq = nullptr;
-    // The "&Print" menu; ConnectPrintCommands connects its two commands.
+    // The "&Print" menu; its two commands are told by printRequested.
     QMenu* Print_Cmd = nullptr;
     QAction* Print_Report = nullptr;
     QAction* Print_Form = nullptr;
@@ -196,7 +214,6 @@ private:
     QAction* View_Clear_Measurement = nullptr;
     // Last: the driver's details, which the views other than the Response need.
     QAction* View_Driver_Details = nullptr;
-    std::function<void()> driverDetailsHook_;
     // What the canvas says instead of curves (a refusal, a missing detail), as the last
     // RedrawAll wrote it; empty when it drew curves.
     QString shownRefusal_;
@@ -260,7 +277,7 @@ private:
     void CommitVolume(int k);
     void CommitTuning(int k);
     // Stores a committed box volume or tuning; a new value is told to the tool windows.
-    static void StoreBoxValue(float& stored, double committed);
+    void StoreBoxValue(float& stored, double committed);
     void SwapSlots(int source, int target);
     void StartPanelDrag(int slot, QPoint hotSpot);
     // The three jobs of the event filter, each on its own: drag and drop over every
@@ -276,6 +293,7 @@ private:
     core::DesignState& state_;
     core::DriverDetails& details_;
     platform::Services& services_;
+    platform::DesignEvents& events_;
 
     std::array<QLabel*, 8> yAxis_{};
     std::array<BoxPanel*, 6> cabinet_{};
@@ -299,7 +317,6 @@ private:
     QPointer<ExportForm> exportForm_;
 
     std::unordered_map<const QWidget*, DropTarget> dropTargets_;
-    std::function<void(int)> dragStartHook_;
     // While a swap or a drop on the graph runs, the check boxes it sets leave the redraw
     // to its own RedrawAll.
     bool redrawDeferred_ = false;

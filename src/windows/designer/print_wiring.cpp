@@ -1,10 +1,7 @@
 #include "windows/designer/print_wiring.h"
 
-#include <QAction>
-
 #include "platform/geometry.h"
 #include "print/printer.h"
-#include "windows/designer/freq_graph.h"
 
 namespace vantor::windows {
 
@@ -20,26 +17,22 @@ print::ReportFields ReportFieldsOf(const files::FieldTexts& texts) {
 
 }  // namespace
 
-void ConnectPrintCommands(Freq_Graph& designer, std::function<files::FieldTexts()> fieldTexts) {
-    Freq_Graph* window = &designer;
-    QObject::connect(designer.Print_Report, &QAction::triggered, window,
-                     [window, fieldTexts = std::move(fieldTexts)] {
-                         const print::ReportFields fields =
-                             ReportFieldsOf(fieldTexts ? fieldTexts() : files::FieldTexts{});
-                         // The report prints the view the graph shows, with the
-                         // measurement laid over it as on the screen.
-                         const print::ReportOutcome outcome = print::Print_Report(
-                             window, fields, window->State(), window->ChartedBoxes(),
-                             window->CurrentView(), window->Details(),
-                             window->Measurement().Layer(window->State()));
-                         // The printed curve pass rewrites the f3 labels, as a redraw
-                         // does; the screen graph stays as it is.
-                         window->ApplyF3Captions(outcome.captions);
-                     });
-    QObject::connect(designer.Print_Form, &QAction::triggered, window, [window] {
-        QWidget* client = window->centralWidget() != nullptr ? window->centralWidget() : window;
+void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
+                       const files::FieldTexts& fieldTexts) {
+    if (kind == Freq_Graph::PrintKind::Form) {
+        QWidget* client =
+            designer.centralWidget() != nullptr ? designer.centralWidget() : &designer;
         print::Print_Form(client);
-    });
+        return;
+    }
+    // The report prints the view the graph shows, with the measurement laid over it as on
+    // the screen.
+    const print::ReportOutcome outcome = print::Print_Report(
+        &designer, ReportFieldsOf(fieldTexts), designer.State(), designer.ChartedBoxes(),
+        designer.CurrentView(), designer.Details(), designer.Measurement().Layer(designer.State()));
+    // The printed curve pass rewrites the f3 labels, as a redraw does; the screen graph
+    // stays as it is.
+    designer.ApplyF3Captions(outcome.captions);
 }
 
 }  // namespace vantor::windows

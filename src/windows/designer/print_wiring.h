@@ -1,17 +1,16 @@
-// The designer's "&Print" menu: "Report" prints the one-page report with the main
-// window's field texts and shows the f3 captions of its curve pass in the designer's
+// What the designer's "&Print" menu prints: "Report" prints the one-page report with the
+// main window's field texts and shows the f3 captions of its curve pass in the designer's
 // labels; "Form" prints a picture of the designer's client area.
 #pragma once
 
-#include <functional>
-
 #include "files/design_file.h"
+#include "windows/designer/freq_graph.h"
 
 namespace vantor::windows {
 
-class Freq_Graph;
-
-// `fieldTexts` reads the main window's seven fields at the moment the report prints.
-void ConnectPrintCommands(Freq_Graph& designer, std::function<files::FieldTexts()> fieldTexts);
+// Prints what `kind` names for `designer`; `fieldTexts` are the main window's seven
+// fields as they stand when the command is chosen (the Form does not use them).
+void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
+                       const files::FieldTexts& fieldTexts);
 
 }  // namespace vantor::windows

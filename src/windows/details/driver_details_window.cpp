@@ -84,8 +84,8 @@ bool IsBlank(const QString& text) {
 }  // namespace
 
 DriverDetailsWindow::DriverDetailsWindow(core::DesignState& state, core::DriverDetails& details,
-                                         QWidget* parent)
-    : QDialog(parent), state_(state), details_(details) {
+                                         platform::DesignEvents& events, QWidget* parent)
+    : QDialog(parent), state_(state), details_(details), events_(events) {
     setObjectName(QStringLiteral("DriverDetails"));
     // A title bar with a close button: no window menu, no minimise or maximise button.
     platform::MakeFixedDialog(this);
@@ -97,8 +97,8 @@ DriverDetailsWindow::DriverDetailsWindow(core::DesignState& state, core::DriverD
     Refresh();
     rows_.front().text->setFocus(Qt::OtherFocusReason);
     // The warning compares Qes with what fs, Qts and Vas give: it follows them too.
-    connect(&platform::DesignEvents::Instance(), &platform::DesignEvents::DesignChanged, this,
-            [this] { UpdateWarning(); });
+    connect(&events_, &platform::DesignEvents::DesignChanged, this,
+            &DriverDetailsWindow::UpdateWarning);
 }
 
 DriverDetailsWindow::~DriverDetailsWindow() {
@@ -215,10 +215,8 @@ bool DriverDetailsWindow::CommitField(Row& row, bool keepFocusInWindow) {
         stored = value;
         state_.DataChanged = true;
         UpdateWarning();
-        if (onChanged_) {
-            onChanged_();
-        }
-        emit platform::DesignEvents::Instance().DetailsChanged();
+        emit detailsChanged();
+        emit events_.DetailsChanged();
     }
     return true;
 }

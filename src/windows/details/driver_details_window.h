@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QString>
 #include <array>
-#include <functional>
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
+#include "platform/design_events.h"
 #include "platform/ss_panel.h"
 
 namespace vantor::windows {
@@ -22,9 +22,10 @@ class DriverDetailsWindow : public QDialog {
 
 public:
     // Shows the stored details at once. The window edits `details` in place and marks
-    // `state` changed; both outlive it.
+    // `state` changed; it announces a changed detail through `events`, and its Qes
+    // warning follows the driver through them. All three outlive it.
     DriverDetailsWindow(core::DesignState& state, core::DriverDetails& details,
-                        QWidget* parent = nullptr);
+                        platform::DesignEvents& events, QWidget* parent = nullptr);
     ~DriverDetailsWindow() override;
     DriverDetailsWindow(const DriverDetailsWindow&) = delete;
     DriverDetailsWindow& operator=(const DriverDetailsWindow&) = delete;
@@ -33,8 +34,9 @@ public:
     // the Qes warning for them. Leaves DataChanged as it was.
     void Refresh();
 
-    // Runs after a detail's stored value has changed (the designer redraws).
-    void SetChangedHandler(std::function<void()> handler) { onChanged_ = std::move(handler); }
+signals:
+    // A detail's stored value changed (the designer redraws).
+    void detailsChanged();
 
 protected:
     // Esc and the close control: a value still being typed is committed first; a refused
@@ -57,13 +59,17 @@ private:
     // Commits a field's text into the details; false when the value was refused.
     bool CommitField(Row& row, bool keepFocusInWindow);
     QString StoredText(core::DetailField field) const;
-    void UpdateWarning();
     void ShowHelp(const QString& text);
     Row* FocusedRow();
 
+private slots:
+    void UpdateWarning();
+
+private:
+
     core::DesignState& state_;
     core::DriverDetails& details_;
-    std::function<void()> onChanged_;
+    platform::DesignEvents& events_;
 
     platform::SSPanel* panel_ = nullptr;
     std::array<Row, core::DetailFieldCount> rows_{};

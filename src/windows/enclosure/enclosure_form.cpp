@@ -14,8 +14,8 @@ enum RatioChoice { Standard = 0, Golden = 1, UserGiven = 2 };
 
 }  // namespace
 
-EnclosureForm::EnclosureForm(QWidget* parent)
-    : ToolWindow(parent, QStringLiteral("EnclosureForm"),
+EnclosureForm::EnclosureForm(QWidget* parent, platform::Services& services)
+    : ToolWindow(parent, services, QStringLiteral("EnclosureForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Enclosure"), 7440, 5880) {
     net_ = CreateField(this, QStringLiteral("Net_Volume_text"), 3000, 240, 975, 255,
                        QStringLiteral("Enter the net Box Volume in Litres"));

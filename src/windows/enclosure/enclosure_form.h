@@ -20,7 +20,9 @@ class EnclosureForm : public ToolWindow {
     Q_OBJECT
 
 public:
-    explicit EnclosureForm(QWidget* parent);
+    // The window reads nothing of the design; its beep and message boxes go through
+    // `services`.
+    EnclosureForm(QWidget* parent, platform::Services& services);
 
     // Commits the fields and shows the enclosure, or names the refused field. Returns
     // the page that Print prints, or nothing when a field was refused.

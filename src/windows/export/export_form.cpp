@@ -28,8 +28,9 @@ const char* Extension(ExportKind kind) {
 }  // namespace
 
 ExportForm::ExportForm(core::DesignState& state, const core::DriverDetails& details,
+                       platform::Services& services, const platform::DesignEvents& events,
                        QWidget* parent)
-    : ToolWindow(parent, QStringLiteral("ExportForm"),
+    : ToolWindow(parent, services, QStringLiteral("ExportForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Export"), 6240, 4260),
       state_(state),
       details_(details) {
@@ -99,7 +100,7 @@ ExportForm::ExportForm(core::DesignState& state, const core::DriverDetails& deta
     connect(exportButton_, &QPushButton::clicked, this, [this] { Export(); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     // The boxes that have a response, and the level note, follow the design.
-    FollowDesign([this] { Refresh(); });
+    FollowDesign(events, [this] { Refresh(); });
     Refresh();
 }
 

@@ -118,8 +118,13 @@ void SubtitleLabel::paintEvent(QPaintEvent* event) {
 }
 
 Cabinet1::Cabinet1(core::DesignState& state, core::DriverDetails& details,
-                   platform::Services& services, const QString& commandLine, QWidget* parent)
-    : QMainWindow(parent), state_(state), details_(details), services_(services) {
+                   platform::Services& services, platform::DesignEvents& events,
+                   const QString& commandLine, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      details_(details),
+      services_(services),
+      events_(events) {
     setObjectName(QStringLiteral("Cabinet1"));
     // Fixed double border: a title and a close control; no window menu, no minimise or
     // maximise button, no resizing. Set as they are: setWindowFlags would add the
@@ -295,9 +300,9 @@ void Cabinet1::CreateMenus() {
 
 void Cabinet1::ShowDriverDetails() {
     if (detailsWindow_ == nullptr) {
-        detailsWindow_ = new DriverDetailsWindow(state_, details_, this);
+        detailsWindow_ = new DriverDetailsWindow(state_, details_, events_, this);
         // The designer's views that use the details draw them as they change.
-        detailsWindow_->SetChangedHandler([this] {
+        connect(detailsWindow_, &DriverDetailsWindow::detailsChanged, this, [this] {
             if (designer_ != nullptr && designer_->isVisible()) {
                 designer_->RedrawAll();
             }
@@ -358,30 +363,30 @@ void Cabinet1::BindParameterField(QLineEdit* field, void (Cabinet1::*lostFocus)(
 namespace {
 
 // Stores a committed driver parameter; the open windows that show the driver hear of a
-// new value.
-void StoreParameter(float& parameter, double committed) {
+// new value through `events`.
+void StoreParameter(float& parameter, double committed, platform::DesignEvents& events) {
     const auto value = static_cast<float>(committed);
     if (value == parameter) {
         return;
     }
     parameter = value;
-    emit platform::DesignEvents::Instance().DesignChanged();
+    emit events.DesignChanged();
 }
 
 }  // namespace
 
 void Cabinet1::fs_text_LostFocus() {
-    StoreParameter(state_.fs, platform::CommitNumericField(fs_text));
+    StoreParameter(state_.fs, platform::CommitNumericField(fs_text), events_);
     DriverCommitted();
 }
 
 void Cabinet1::Qts_text_LostFocus() {
-    StoreParameter(state_.Qts, platform::CommitNumericField(Qts_text));
+    StoreParameter(state_.Qts, platform::CommitNumericField(Qts_text), events_);
     DriverCommitted();
 }
 
 void Cabinet1::Vas_text_LostFocus() {
-    StoreParameter(state_.Vas, platform::CommitNumericField(Vas_text));
+    StoreParameter(state_.Vas, platform::CommitNumericField(Vas_text), events_);
     DriverCommitted();
 }
 
@@ -438,14 +443,18 @@ void Cabinet1::OpenDesigner() {
 
 Freq_Graph* Cabinet1::EnsureDesigner() {
     if (!designer_) {
-        designer_ = std::make_unique<Freq_Graph>(state_, details_, services_);
-        designer_->onSpeakerFileDropped = [this](const std::string& path) {
-            OpenDroppedFile(path);
-        };
+        designer_ = std::make_unique<Freq_Graph>(state_, details_, services_, events_);
+        connect(designer_.get(), &Freq_Graph::speakerFileDropped, this,
+                [this](const std::string& path) { OpenDroppedFile(path); });
         // The report prints the fields as they stand when Print > Report is chosen.
-        ConnectPrintCommands(*designer_, [this] { return DriverTexts(); });
+        Freq_Graph* designer = designer_.get();
+        connect(designer, &Freq_Graph::printRequested, this,
+                [this, designer](Freq_Graph::PrintKind kind) {
+                    PrintFromDesigner(*designer, kind, DriverTexts());
+                });
         // The designer's View menu opens the same Driver Details window as Driver > Details.
-        designer_->SetDriverDetailsHook([this] { ShowDriverDetails(); });
+        connect(designer, &Freq_Graph::driverDetailsRequested, this,
+                &Cabinet1::ShowDriverDetails);
     }
     return designer_.get();
 }

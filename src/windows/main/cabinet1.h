@@ -15,6 +15,7 @@
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
+#include "platform/design_events.h"
 #include "files/design_file.h"
 #include "platform/services.h"
 #include "platform/ss_panel.h"
@@ -61,9 +62,12 @@ public:
     // the caption, the file named by a non-empty command line read in, the file caption.
     // The design state and the driver details belong to the program; the window and its
     // designer edit them. The window's message boxes and beeps, and those of its file
-    // dialog and About window, go through `services`.
+    // dialog and About window, go through `services`. The window announces new values of
+    // the driver, and a new or loaded design, through `events`, and hands them to its
+    // designer and Driver Details window.
     Cabinet1(core::DesignState& state, core::DriverDetails& details, platform::Services& services,
-             const QString& commandLine, QWidget* parent = nullptr);
+             platform::DesignEvents& events, const QString& commandLine,
+             QWidget* parent = nullptr);
     ~Cabinet1() override;
     Cabinet1(const Cabinet1&) = delete;
     Cabinet1& operator=(const Cabinet1&) = delete;
@@ -174,6 +178,7 @@ private:
     core::DesignState& state_;
     core::DriverDetails& details_;
     platform::Services& services_;
+    platform::DesignEvents& events_;
     // A window of its own, not a child: it can be raised above and below the main window.
     std::unique_ptr<Freq_Graph> designer_;
     bool ending_ = false;

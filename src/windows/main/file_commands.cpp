@@ -44,9 +44,9 @@ QString TrimmedRight(const QString& text) {
 
 // A loaded file or a new speaker replaced the driver, the boxes and the details: the open
 // windows that show them follow.
-void NotifyNewDesign() {
-    emit platform::DesignEvents::Instance().DesignChanged();
-    emit platform::DesignEvents::Instance().DetailsChanged();
+void NotifyNewDesign(platform::DesignEvents& events) {
+    emit events.DesignChanged();
+    emit events.DetailsChanged();
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void Cabinet1::New() {
     if (detailsWindow_ != nullptr) {
         detailsWindow_->Refresh();
     }
-    NotifyNewDesign();
+    NotifyNewDesign(events_);
 
     if (designer_ != nullptr) {
         designer_->hide();
@@ -192,7 +192,7 @@ bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
     designer->ShowLoadedBoxes(file);
     QCoreApplication::processEvents();
     state_.DataChanged = false;
-    NotifyNewDesign();
+    NotifyNewDesign(events_);
 
     if (designer->isVisible()) {
         OpenDesigner();

@@ -22,8 +22,9 @@ bool IsEnter(const QKeyEvent& key) {
 }  // namespace
 
 MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::DesignState& state,
-                                 QWidget* parent)
-    : ToolWindow(parent, QStringLiteral("MeasurementForm"),
+                                 platform::Services& services,
+                                 const platform::DesignEvents& events, QWidget* parent)
+    : ToolWindow(parent, services, QStringLiteral("MeasurementForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Measurement"), 6240, 3420),
       overlay_(overlay),
       state_(state) {
@@ -80,7 +81,7 @@ MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::Design
     connect(clearButton_, &QPushButton::clicked, this, [this] { ClearMeasurement(); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     // The offset is the one to the matched box as it is now.
-    FollowDesign([this] { Refresh(); });
+    FollowDesign(events, [this] { Refresh(); });
     Refresh();
 }
 
@@ -194,9 +195,7 @@ void MeasurementForm::ClearMeasurement() {
 
 void MeasurementForm::Changed() {
     Refresh();
-    if (onChanged) {
-        onChanged();
-    }
+    emit measurementChanged();
 }
 
 }  // namespace vantor::windows

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 
 #include "core/design_state.h"
 #include "windows/measurement/measurement_overlay.h"
@@ -20,10 +19,10 @@ class MeasurementForm : public ToolWindow {
     Q_OBJECT
 
 public:
-    MeasurementForm(MeasurementOverlay& overlay, const core::DesignState& state, QWidget* parent);
-
-    // Called after every change of the overlay (load, clear, match frequency or box).
-    std::function<void()> onChanged;
+    // The window follows the design while shown, as `events` tell of its changes.
+    MeasurementForm(MeasurementOverlay& overlay, const core::DesignState& state,
+                    platform::Services& services, const platform::DesignEvents& events,
+                    QWidget* parent);
 
     // Shows the overlay's file, match frequency, box and offset; done on every showing.
     void Refresh();
@@ -35,6 +34,10 @@ public:
     void Load();
     // Forgets the measurement.
     void ClearMeasurement();
+
+signals:
+    // The overlay changed: a measurement loaded or cleared, a new match frequency or box.
+    void measurementChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

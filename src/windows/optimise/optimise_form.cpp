@@ -27,11 +27,11 @@ QString F3Text(const core::BoxMeasures& measures) {
 
 }  // namespace
 
-OptimiseForm::OptimiseForm(QWidget* parent, const core::DesignState& state, PutInBoxHook putInBox)
-    : ToolWindow(parent, QStringLiteral("OptimiseForm"),
+OptimiseForm::OptimiseForm(QWidget* parent, const core::DesignState& state,
+                           platform::Services& services, const platform::DesignEvents& events)
+    : ToolWindow(parent, services, QStringLiteral("OptimiseForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Optimise"), 5760, 5400),
-      state_(state),
-      putInBox_(std::move(putInBox)) {
+      state_(state) {
     driverText_ = CreateLabel(this, QStringLiteral("Driver_text"), QString(), 120, 180, 5520, 255);
 
     maxVolume_ =
@@ -89,7 +89,7 @@ OptimiseForm::OptimiseForm(QWidget* parent, const core::DesignState& state, PutI
     connect(putInBoxRow_.putInBox, &QPushButton::clicked, this, [this] { PutInBox(); });
     ShowAnswer(core::OptimiserResult{});
     // A driver changed while the window is open is optimised again at once.
-    FollowDesign([this] { Refresh(); });
+    FollowDesign(events, [this] { Refresh(); });
     Refresh();
 }
 
@@ -167,9 +167,7 @@ void OptimiseForm::PutInBox() {
     // hold what the window says.
     const float vb = ShownNumber(Pattern(answer_.vb, "#0.0"));
     const float fb = answer_.fb == 0.0f ? 0.0f : ShownNumber(Pattern(answer_.fb, "#0.0"));
-    if (putInBox_) {
-        putInBox_(putInBoxRow_.boxNumber->value(), vb, fb);
-    }
+    emit boxPutIn(putInBoxRow_.boxNumber->value(), vb, fb);
 }
 
 }  // namespace vantor::windows

@@ -20,7 +20,9 @@ class OptimiseForm : public ToolWindow {
     Q_OBJECT
 
 public:
-    OptimiseForm(QWidget* parent, const core::DesignState& state, PutInBoxHook putInBox);
+    // The window follows the design while shown, as `events` tell of its changes.
+    OptimiseForm(QWidget* parent, const core::DesignState& state, platform::Services& services,
+                 const platform::DesignEvents& events);
 
     // Shows the driver of the design state (also done on showing, and on every change of
     // the design while shown); an answer found for another driver is searched again with
@@ -29,6 +31,11 @@ public:
     // Commits the fields, runs the optimiser and shows its answer or why there is none.
     void Optimise();
 
+signals:
+    // The user put the chosen box into user box `slot` (1 to 4): the volume in litres
+    // and the tuning in Hz as the window shows them (0 Hz: closed).
+    void boxPutIn(int slot, float vb, float fb);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -36,10 +43,12 @@ private:
     // Runs the optimiser for the driver of the design state and shows its answer.
     core::OptimiserResult Search(const core::OptimiserRequest& request);
     void ShowAnswer(const core::OptimiserResult& result);
+
+private slots:
     void PutInBox();
 
+private:
     const core::DesignState& state_;
-    PutInBoxHook putInBox_;
     core::OptimiserResult answer_;
     // The limits of the last search, for searching again when the driver changes.
     std::optional<core::OptimiserRequest> lastRequest_;

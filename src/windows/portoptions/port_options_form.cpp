@@ -18,8 +18,10 @@ QString Pattern(double value, const char* pattern) {
 }  // namespace
 
 PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state,
+                                 platform::Services& services,
+                                 const platform::DesignEvents& events,
                                  const core::DriverDetails* details)
-    : ToolWindow(parent, QStringLiteral("PortOptionsForm"),
+    : ToolWindow(parent, services, QStringLiteral("PortOptionsForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Port Options"), 6720, 8040),
       state_(state),
       details_(details) {
@@ -114,7 +116,7 @@ PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state
     ShapeChosen();
     BoxChosen();
     // The chosen box and the 17 m/s diameter follow the design and its details.
-    FollowDesign([this] { Refresh(); });
+    FollowDesign(events, [this] { Refresh(); });
 }
 
 void PortOptionsForm::showEvent(QShowEvent* event) {

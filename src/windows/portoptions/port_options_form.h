@@ -23,8 +23,10 @@ class PortOptionsForm : public ToolWindow {
 
 public:
     // `details`, when given, are the design's driver details, read on every refresh;
-    // without them the 17 m/s line names the details it needs.
-    PortOptionsForm(QWidget* parent, const core::DesignState& state,
+    // without them the 17 m/s line names the details it needs. The window follows the
+    // design while shown, as `events` tell of its changes.
+    PortOptionsForm(QWidget* parent, const core::DesignState& state, platform::Services& services,
+                    const platform::DesignEvents& events,
                     const core::DriverDetails* details = nullptr);
 
     // Fills the volume and tuning from the chosen user box of the design state (also

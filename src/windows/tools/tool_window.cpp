@@ -102,9 +102,9 @@ void ToolWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
-                       int heightTwips)
-    : QDialog(parent), windowKeys_(new WindowKeys(this)) {
+ToolWindow::ToolWindow(QWidget* parent, platform::Services& services, const QString& name,
+                       const QString& title, int widthTwips, int heightTwips)
+    : QDialog(parent), services_(services), windowKeys_(new WindowKeys(this)) {
     setObjectName(name);
     setWindowTitle(title);
     // A dialog of the designer, kept above it: a title and a close button, nothing to
@@ -266,13 +266,13 @@ platform::SSPanel* ToolWindow::CreatePanel(const QString& name, int left, int to
     return panel;
 }
 
-void ToolWindow::FollowDesign(std::function<void()> refresh) {
+void ToolWindow::FollowDesign(const platform::DesignEvents& events,
+                              std::function<void()> refresh) {
     auto follow = [this, refresh = std::move(refresh)] {
         if (isVisible()) {
             refresh();
         }
     };
-    auto& events = platform::DesignEvents::Instance();
     connect(&events, &platform::DesignEvents::DesignChanged, this, follow);
     connect(&events, &platform::DesignEvents::DetailsChanged, this, follow);
 }
@@ -283,10 +283,6 @@ void ToolWindow::SetHelp(QWidget* control, const QString& help) {
     }
     platform::FocusEvents::Instance().OnGainFocus(control,
                                                   [this, help] { helpLine_->setText(help); });
-}
-
-platform::Services& ToolWindow::Services() const {
-    return services_ != nullptr ? *services_ : platform::Services::Current();
 }
 
 void ToolWindow::RefuseField(QWidget* field, const QString& text) {

@@ -16,14 +16,11 @@
 #include <vector>
 
 #include "core/design_state.h"
+#include "platform/design_events.h"
 #include "platform/services.h"
 #include "platform/ss_panel.h"
 
 namespace vantor::windows {
-
-// Puts a box (litres, Hz; 0 Hz = closed) into user slot 1 to 4 of the designer, which
-// shows and charts it and marks the design changed.
-using PutInBoxHook = std::function<void(int slot, float vb, float fb)>;
 
 // The row at the foot of a design aid that fills a user box.
 struct PutInBoxRow {
@@ -37,16 +34,13 @@ class ToolWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // A window of the given client size in twips, owned by (and kept above) `parent`.
-    ToolWindow(QWidget* parent, const QString& name, const QString& title, int widthTwips,
-               int heightTwips);
+    // A window of the given client size in twips, owned by (and kept above) `parent`. Its
+    // beep and message boxes go through `services`, which must outlive the window.
+    ToolWindow(QWidget* parent, platform::Services& services, const QString& name,
+               const QString& title, int widthTwips, int heightTwips);
     ~ToolWindow() override;
     ToolWindow(const ToolWindow&) = delete;
     ToolWindow& operator=(const ToolWindow&) = delete;
-
-    // The beep and the message boxes of the window go through `services` from now on
-    // (the program's current services until then). They must outlive the window.
-    void UseServices(platform::Services& services) { services_ = &services; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,9 +71,10 @@ protected:
     // A raised light grey panel for results.
     platform::SSPanel* CreatePanel(const QString& name, int left, int top, int width, int height);
 
-    // While the window is shown, `refresh` runs whenever the driver, a box or a driver
-    // detail of the design changes (a hidden window is refreshed when shown again).
-    void FollowDesign(std::function<void()> refresh);
+    // While the window is shown, `refresh` runs whenever `events` tell that the driver, a
+    // box or a driver detail of the design changed (a hidden window is refreshed when
+    // shown again).
+    void FollowDesign(const platform::DesignEvents& events, std::function<void()> refresh);
 
     // Shows `help` in the help line whenever the control gains the focus.
     void SetHelp(QWidget* control, const QString& help);
@@ -93,12 +88,12 @@ protected:
 
     QLabel* HelpLine() const { return helpLine_; }
 
-    // The services the window was handed, else the current ones.
-    platform::Services& Services() const;
+    // The services the window was handed.
+    platform::Services& Services() const { return services_; }
 
 private:
     QLabel* helpLine_ = nullptr;
-    platform::Services* services_ = nullptr;
+    platform::Services& services_;
     QObject* windowKeys_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // row into a user box, the missing driver and the keyboard.
 #include <QApplication>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/alignments.h"
@@ -15,12 +16,6 @@ using testing::Child;
 namespace {
 
 using vantor::testing::Driver;
-
-struct PutCall {
-    int slot;
-    float vb;
-    float fb;
-};
 
 int RowNamed(const QTableWidget* table, const QString& name) {
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -36,6 +31,9 @@ int RowNamed(const QTableWidget* table, const QString& name) {
 class TestAlignmentsForm : public QObject {
     Q_OBJECT
 
+    // The design's change signals, which the windows follow.
+    vantor::platform::DesignEvents events_;
+
 private slots:
     void TableMatchesTheCore();
     void PutInBoxCallsTheHookWithTheRow();
@@ -46,7 +44,7 @@ private slots:
 
 void TestAlignmentsForm::TableMatchesTheCore() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::AlignmentsForm form(nullptr, state, {});
+    windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     auto* table = Child<QTableWidget>(&form, "Alignments_table");
     QVERIFY(table);
     QCOMPARE(table->columnCount(), 8);
@@ -97,10 +95,8 @@ void TestAlignmentsForm::TableMatchesTheCore() {
 
 void TestAlignmentsForm::PutInBoxCallsTheHookWithTheRow() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    QList<PutCall> calls;
-    windows::AlignmentsForm form(nullptr, state, [&](int slot, float vb, float fb) {
-        calls.append({slot, vb, fb});
-    });
+    windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    QSignalSpy calls(&form, &windows::AlignmentsForm::boxPutIn);
     auto* table = Child<QTableWidget>(&form, "Alignments_table");
     auto* box = Child<QSpinBox>(&form, "Box_number");
     auto* put = Child<QPushButton>(&form, "Put_In_Box");
@@ -123,12 +119,14 @@ void TestAlignmentsForm::PutInBoxCallsTheHookWithTheRow() {
         calls.clear();
         put->click();
         QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].slot, pick.slot);
+        QCOMPARE(calls[0][0].toInt(), pick.slot);
         // The row as the table shows it, within the shown decimal of the row's floats.
-        QCOMPARE(calls[0].vb, table->item(r, 2)->text().toFloat());
-        QCOMPARE(calls[0].fb, table->item(r, 3)->text().toFloat());
-        QVERIFY(std::abs(calls[0].vb - rows[static_cast<std::size_t>(r)].vb) <= 0.05f + 1e-5f);
-        QVERIFY(std::abs(calls[0].fb - rows[static_cast<std::size_t>(r)].fb) <= 0.05f + 1e-5f);
+        const float vb = calls[0][1].toFloat();
+        const float fb = calls[0][2].toFloat();
+        QCOMPARE(vb, table->item(r, 2)->text().toFloat());
+        QCOMPARE(fb, table->item(r, 3)->text().toFloat());
+        QVERIFY(std::abs(vb - rows[static_cast<std::size_t>(r)].vb) <= 0.05f + 1e-5f);
+        QVERIFY(std::abs(fb - rows[static_cast<std::size_t>(r)].fb) <= 0.05f + 1e-5f);
     }
     // A row without a box cannot be put anywhere.
     table->setCurrentCell(RowNamed(table, "SQB3"), 0);
@@ -140,7 +138,7 @@ void TestAlignmentsForm::PutInBoxCallsTheHookWithTheRow() {
 
 void TestAlignmentsForm::MissingDriverSaysSoInsteadOfATable() {
     for (const core::DesignState& state : {Driver(0.0f, 0.4f, 50.0f), Driver(30.0f, 0.0f, 50.0f)}) {
-        windows::AlignmentsForm form(nullptr, state, {});
+        windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
         form.show();
         auto* table = Child<QTableWidget>(&form, "Alignments_table");
         auto* missing = Child<QLabel>(&form, "Missing_text");
@@ -154,7 +152,7 @@ void TestAlignmentsForm::MissingDriverSaysSoInsteadOfATable() {
 
 void TestAlignmentsForm::RefreshesWhenShown() {
     core::DesignState state = Driver(0.0f, 0.4f, 50.0f);
-    windows::AlignmentsForm form(nullptr, state, {});
+    windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     QVERIFY(!Child<QTableWidget>(&form, "Alignments_table")->isVisible());
     form.hide();
@@ -172,7 +170,7 @@ void TestAlignmentsForm::KeyboardAndWindow() {
     QWidget designer;
     designer.resize(400, 300);
     designer.show();
-    auto* form = new windows::AlignmentsForm(&designer, state, {});
+    auto* form = new windows::AlignmentsForm(&designer, state, vantor::platform::Services::Current(), events_);
     // A dialog of the designer: its access keys are its own.
     QCOMPARE(form->windowType(), Qt::Dialog);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
 
     core::DriverDetails details;
     platform::Services services = platform::Services::System();
-    windows::Freq_Graph designer(state, details, services);
+    platform::DesignEvents events;
+    windows::Freq_Graph designer(state, details, services, events);
     platform::BusyPointer busy({&main});
     designer.ShowDesign(model->text() + "  " + manuf->text() + "  " + desc->text(), busy);
 

@@ -79,6 +79,7 @@ private:
     core::DesignState state;
     core::DriverDetails details;
     std::unique_ptr<testing::FakeServices> services;
+    platform::DesignEvents events;
     std::unique_ptr<QWidget> opener;
     std::unique_ptr<windows::Freq_Graph> designer;
 
@@ -135,7 +136,7 @@ void TestDesignerScale::init() {
     services = std::make_unique<testing::FakeServices>();
     opener = std::make_unique<QWidget>();
     opener->resize(200, 100);
-    designer = std::make_unique<windows::Freq_Graph>(state, details, *services);
+    designer = std::make_unique<windows::Freq_Graph>(state, details, *services, events);
 }
 
 void TestDesignerScale::cleanup() {

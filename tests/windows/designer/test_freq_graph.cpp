@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -200,6 +201,7 @@ private:
     core::DriverDetails details;
     // The designer's beeps and message boxes; made before it and gone after it.
     std::unique_ptr<testing::FakeServices> services;
+    platform::DesignEvents events;
     std::unique_ptr<MainWindowStandIn> main;
     std::unique_ptr<Freq_Graph> designer;
 
@@ -332,7 +334,7 @@ private slots:
     void SwitchingViewsRedrawsWithTheViewsAxis_data();
     void SwitchingViewsRedrawsWithTheViewsAxis();
     void ViewWithoutDetailsSaysWhatIsMissing();
-    void DriverDetailsItemRunsItsHook();
+    void DriverDetailsItemAsksForTheWindow();
     void F3LabelsFollowTheBoxesInEveryView_data();
     void F3LabelsFollowTheBoxesInEveryView();
     void CanvasRefusalFollowsTheDriver_data();
@@ -347,7 +349,7 @@ void TestFreqGraph::init() {
     details = core::DriverDetails{};
     main = std::make_unique<MainWindowStandIn>();
     services = std::make_unique<testing::FakeServices>();
-    designer = std::make_unique<Freq_Graph>(state, details, *services);
+    designer = std::make_unique<Freq_Graph>(state, details, *services, events);
 }
 
 void TestFreqGraph::cleanup() {
@@ -1390,8 +1392,8 @@ void TestFreqGraph::PressOnAUserPanelStartsADrag() {
     QFETCH(QString, pressed);
     QFETCH(QPoint, at);
     QFETCH(int, dragged);
-    int started = 0;
-    designer->SetDragStartHook([&](int slot) { started = slot; });
+    // The test carries the drag: the toolkit's drag loop would wait for the pointer.
+    QSignalSpy started(designer.get(), &Freq_Graph::dragStarted);
     designer->show();
     QVERIFY(QTest::qWaitForWindowExposed(designer.get()));
     QWidget* control = Control(pressed);
@@ -1402,7 +1404,10 @@ void TestFreqGraph::PressOnAUserPanelStartsADrag() {
     }
     QTest::mousePress(control, Qt::LeftButton, {}, pixel);
     QTest::mouseRelease(control, Qt::LeftButton, {}, pixel);
-    QCOMPARE(started, dragged);
+    QCOMPARE(started.count(), dragged != 0 ? 1 : 0);
+    if (dragged != 0) {
+        QCOMPARE(started.front().front().toInt(), dragged);
+    }
 }
 
 void TestFreqGraph::DraggedPanelShowsItsPictureHalfTransparent() {
@@ -2133,15 +2138,14 @@ void TestFreqGraph::ViewWithoutDetailsSaysWhatIsMissing() {
     QCOMPARE(Graph(*designer)->Image(), ExpectedViewCanvas(Graph(*designer)->Image(), view));
 }
 
-void TestFreqGraph::DriverDetailsItemRunsItsHook() {
+void TestFreqGraph::DriverDetailsItemAsksForTheWindow() {
     auto* item = testing::Control<QAction>(designer.get(), "View_Driver_Details");
     // Without the main window's Driver Details window there is nothing to open.
     QVERIFY(!item->isEnabled());
-    int opened = 0;
-    designer->SetDriverDetailsHook([&opened] { ++opened; });
+    QSignalSpy asked(designer.get(), &Freq_Graph::driverDetailsRequested);
     QVERIFY(item->isEnabled());
     item->trigger();
-    QCOMPARE(opened, 1);
+    QCOMPARE(asked.count(), 1);
 }
 
 void TestFreqGraph::F3LabelsFollowTheBoxesInEveryView_data() {

@@ -1,5 +1,6 @@
 // The Driver Details window offscreen: its look, the commit of each field, refusals, the
 // Qes warning, Refresh and closing.
+#include <QSignalSpy>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/design_events.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "platform/messages.h"
@@ -68,10 +70,12 @@ const QList<QPair<QString, DetailField>> AllFields{
 struct Fixture {
     DesignState state;
     DriverDetails details;
+    vantor::platform::DesignEvents events;
     std::unique_ptr<DriverDetailsWindow> window;
     QList<MessageRequest> boxes;
     int beeps = 0;
-    int changes = 0;
+    // What the window tells of changed details.
+    std::unique_ptr<QSignalSpy> changes;
 
     explicit Fixture(float qts = 0.4f) {
         state.Qts = qts;
@@ -80,10 +84,12 @@ struct Fixture {
             boxes << request;
             return Answer::Ok;
         });
-        window = std::make_unique<DriverDetailsWindow>(state, details, nullptr);
-        window->SetChangedHandler([this] { ++changes; });
+        window = std::make_unique<DriverDetailsWindow>(state, details, events, nullptr);
+        changes =
+            std::make_unique<QSignalSpy>(window.get(), &DriverDetailsWindow::detailsChanged);
     }
     ~Fixture() {
+        changes.reset();
         window.reset();
         vantor::platform::SetBeepHook({});
         vantor::platform::SetMessageHook({});
@@ -276,7 +282,7 @@ private slots:
         QCOMPARE(f.Field(field)->text(), shown);
         QCOMPARE(f.details.Field(detail), Optional(stored));
         QVERIFY(f.state.DataChanged);
-        QCOMPARE(f.changes, Optional(prior) == Optional(stored) ? 0 : 1);
+        QCOMPARE(f.changes->count(), Optional(prior) == Optional(stored) ? 0 : 1);
         QCOMPARE(f.beeps, 0);
         QVERIFY(f.boxes.isEmpty());
         // Only this detail changed.
@@ -329,7 +335,7 @@ private slots:
         QCOMPARE(f.details.Field(detail), std::optional<double>(0.75));
         QCOMPARE(f.Field(field)->text(), QStringLiteral("0.75"));
         QCOMPARE(QApplication::focusWidget(), f.Field(field));
-        QCOMPARE(f.changes, 0);
+        QCOMPARE(f.changes->count(), 0);
     }
 
     // Without a Qts Qes is only checked against 0.
@@ -394,7 +400,7 @@ private slots:
         QCOMPARE(texts, QStringList({"6.4", "0", "30", "500", "", "", "0.6", ""}));
         QCOMPARE(f.Field(QStringLiteral("Volts_text"))->placeholderText(), QStringLiteral("2.83"));
         QVERIFY(!f.state.DataChanged);
-        QCOMPARE(f.changes, 0);
+        QCOMPARE(f.changes->count(), 0);
         QVERIFY(!f.Warning()->isHidden());
         f.details.Bl = 20.0;
         f.window->Refresh();
@@ -449,7 +455,7 @@ private slots:
         // A button pressed by its access key clicks a moment later.
         QTRY_VERIFY(!f.window->isVisible());
         QCOMPARE(f.details.Re, std::optional<double>(6.4));
-        QCOMPARE(f.changes, 1);
+        QCOMPARE(f.changes->count(), 1);
     }
 
     // A value refused as the window closes keeps it open, the focus in the field.

@@ -77,8 +77,7 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     designer.resize(900, 700);
     designer.show();
     QVERIFY(QTest::qWaitForWindowActive(&designer));
-    auto* form = new windows::EnclosureForm(&designer);
-    form->UseServices(services);
+    auto* form = new windows::EnclosureForm(&designer, services);
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
@@ -136,7 +135,7 @@ void EnclosureX11Test::PictureWithAccessKeys() {
     QMainWindow designer;
     designer.resize(900, 700);
     designer.show();
-    auto* form = new windows::EnclosureForm(&designer);
+    auto* form = new windows::EnclosureForm(&designer, services);
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));

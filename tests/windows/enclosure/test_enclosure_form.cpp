@@ -60,7 +60,7 @@ private slots:
 };
 
 void TestEnclosureForm::ShowsDimensionsAndCutList() {
-    windows::EnclosureForm form(nullptr);
+    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
     auto* ratio = Child<QComboBox>(&form, "Ratio_choice");
     QCOMPARE(ratio->count(), 3);
     QCOMPARE(ratio->itemText(0), QStringLiteral("1 : 1.26 : 1.59"));
@@ -88,7 +88,7 @@ void TestEnclosureForm::ShowsDimensionsAndCutList() {
 }
 
 void TestEnclosureForm::UserRatio() {
-    windows::EnclosureForm form(nullptr);
+    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
     Fill(form, QStringLiteral("1"), QStringLiteral("10"), 2, QStringLiteral("0"));
     for (const char* name : {"Ratio_Depth_text", "Ratio_Width_text", "Ratio_Height_text"}) {
         QVERIFY(Child<QLineEdit>(&form, name)->isEnabled());
@@ -134,7 +134,7 @@ void TestEnclosureForm::RefusedFieldsAreNamed() {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     testing::MessageRecorder recorder;
-    windows::EnclosureForm form(nullptr);
+    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -226,7 +226,7 @@ void TestEnclosureForm::PrintWithoutPrinterOffersPdf() {
         recorder.messages.append(request);
         return platform::Answer::No;
     });
-    windows::EnclosureForm form(nullptr);
+    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 0, QStringLiteral("5"));
     QCOMPARE(print::Print_Enclosure(&form, ExamplePage()), print::PrintStatus::NotPrinted);
     QCOMPARE(recorder.messages.size(), 1);
@@ -245,7 +245,7 @@ void TestEnclosureForm::PrintWithoutPrinterOffersPdf() {
 
 void TestEnclosureForm::KeyboardAndPicture() {
     testing::MessageRecorder recorder;
-    windows::EnclosureForm form(nullptr);
+    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));

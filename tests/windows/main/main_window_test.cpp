@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/design_events.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/ss_panel.h"
@@ -51,6 +52,7 @@ struct Fixture {
     DesignState state;
     vantor::core::DriverDetails details;
     vantor::testing::FakeServices services;
+    vantor::platform::DesignEvents events;
     std::unique_ptr<Cabinet1> window;
     QList<MessageRequest>& boxes = services.boxes;
     Answer& answer = services.answer;
@@ -59,7 +61,7 @@ struct Fixture {
     explicit Fixture(const QString& commandLine = QString()) {
         state.LineBreak = "\r\n";
         answer = Answer::Ok;
-        window = std::make_unique<Cabinet1>(state, details, services, commandLine);
+        window = std::make_unique<Cabinet1>(state, details, services, events, commandLine);
     }
     ~Fixture() { window.reset(); }
 
@@ -639,7 +641,8 @@ private slots:
         state.DataChanged = true;
         state.CurrentFileName = "/tmp/old.spk";
         vantor::testing::FakeServices services;
-        Cabinet1 window(state, details, services, QString());
+        vantor::platform::DesignEvents events;
+        Cabinet1 window(state, details, services, events, QString());
         QCOMPARE(state.CurrentFileName, std::string("Untitled"));
         QVERIFY(!state.DataChanged);
         QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle")->text(),

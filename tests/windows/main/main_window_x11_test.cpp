@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/design_events.h"
 #include "platform/messages.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
@@ -32,6 +33,7 @@ struct Fixture {
     DesignState state;
     vantor::core::DriverDetails details;
     vantor::testing::FakeServices services;
+    vantor::platform::DesignEvents events;
     std::unique_ptr<Cabinet1> window;
     QList<MessageRequest>& boxes = services.boxes;
     int& beeps = services.beeps;
@@ -47,7 +49,7 @@ struct Fixture {
         } else {
             services.ShowRealBoxes();
         }
-        window = std::make_unique<Cabinet1>(state, details, services, QString());
+        window = std::make_unique<Cabinet1>(state, details, services, events, QString());
     }
     ~Fixture() { window.reset(); }
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -70,6 +71,9 @@ const QByteArray Flat85 = "* measured\n20 85 0\n200 85 -10\n2000 85 -20\n20000 8
 
 class TestMeasurementForm : public QObject {
     Q_OBJECT
+
+    // The design's change signals, which the windows follow.
+    vantor::platform::DesignEvents events_;
 
 private slots:
     void OffsetAt200HzAgainstHandValue();
@@ -180,9 +184,8 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     testing::MessageRecorder recorder;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, nullptr);
-    int changes = 0;
-    form.onChanged = [&] { ++changes; };
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
+    QSignalSpy changes(&form, &windows::MeasurementForm::measurementChanged);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* fileText = Child<QLabel>(&form, "File_text");
@@ -196,7 +199,7 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     testing::SaveScreenshot(&form, QStringLiteral("measurement_form_empty"));
 
     Child<QPushButton>(&form, "Load_button")->click();
-    QCOMPARE(changes, 1);
+    QCOMPARE(changes.count(), 1);
     QVERIFY(overlay.Loaded());
     QCOMPARE(fileText->text(), QStringLiteral("File: ") + good);
     QCOMPARE(frequency->text(), QStringLiteral("200"));
@@ -209,7 +212,7 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     // A refused file: the message names the line, the loaded one stays.
     answer = bad;
     form.Load();
-    QCOMPARE(changes, 1);
+    QCOMPARE(changes.count(), 1);
     QCOMPARE(recorder.messages.size(), 1);
     QVERIFY2(recorder.messages[0].text.contains(QStringLiteral("line 2")),
              qPrintable(recorder.messages[0].text));
@@ -219,16 +222,16 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     // A cancelled choice changes nothing.
     answer.clear();
     form.Load();
-    QCOMPARE(changes, 1);
+    QCOMPARE(changes.count(), 1);
 
     // The match frequency and box.
     frequency->setText(QStringLiteral("100"));
     emit frequency->editingFinished();
     QCOMPARE(overlay.matchHz, 100.0);
-    QCOMPARE(changes, 2);
+    QCOMPARE(changes.count(), 2);
     box->setCurrentIndex(3);
     QCOMPARE(overlay.matchSlot, 3);
-    QCOMPARE(changes, 3);
+    QCOMPARE(changes.count(), 3);
     QVERIFY2(offsetText->text().contains(QStringLiteral("meets Box 3 at 100 Hz")),
              qPrintable(offsetText->text()));
     // Outside the measurement: said so, drawn as measured.
@@ -238,7 +241,7 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
              qPrintable(offsetText->text()));
 
     clear->click();
-    QCOMPARE(changes, 5);
+    QCOMPARE(changes.count(), 5);
     QVERIFY(!overlay.Loaded());
     QCOMPARE(fileText->text(), QStringLiteral("No measurement loaded"));
     QCOMPARE(overlay.matchSlot, 3);
@@ -258,7 +261,7 @@ void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
     testing::MessageRecorder recorder;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
     form.show();
     QVERIFY(QDir::setCurrent(dir.path()));
     QTimer::singleShot(0, [&] {
@@ -303,7 +306,7 @@ void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog() {
     });
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Tab from the first control to the one asked for, as a user gets there.
@@ -327,7 +330,7 @@ void TestMeasurementForm::WindowShowsTheNoteAndTheImpedance() {
     testing::MessageRecorder recorder;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* offsetText = Child<QLabel>(&form, "Offset_text");

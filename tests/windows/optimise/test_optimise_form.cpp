@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/number_text.h"
@@ -38,6 +39,9 @@ void Fill(windows::OptimiseForm& form, const QString& maxVolume, const QString& 
 class TestOptimiseForm : public QObject {
     Q_OBJECT
 
+    // The design's change signals, which the windows follow.
+    vantor::platform::DesignEvents events_;
+
 private slots:
     void ShowsTheCoresAnswer_data();
     void ShowsTheCoresAnswer();
@@ -58,10 +62,8 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     QFETCH(core::BoxKind, kind);
     QFETCH(double, maxVolume);
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    QList<std::tuple<int, float, float>> calls;
-    windows::OptimiseForm form(nullptr, state, [&](int slot, float vb, float fb) {
-        calls.append({slot, vb, fb});
-    });
+    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    QSignalSpy calls(&form, &windows::OptimiseForm::boxPutIn);
     QCOMPARE(Child<QLineEdit>(&form, "Max_Bump_text")->text(), QStringLiteral("1"));
     auto* put = Child<QPushButton>(&form, "Put_In_Box");
     QVERIFY(!put->isEnabled());  // nothing to put yet
@@ -97,11 +99,11 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     Child<QSpinBox>(&form, "Box_number")->setValue(2);
     put->click();
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(std::get<0>(calls[0]), 2);
+    QCOMPARE(calls[0][0].toInt(), 2);
     // The box as the window shows it: «Vb :  23.4 Ltrs» puts 23.4 in.
-    QCOMPARE(std::get<1>(calls[0]),
+    QCOMPARE(calls[0][1].toFloat(),
              QString::fromStdString(core::PatternSingle(expected.vb, "#0.0")).toFloat());
-    QCOMPARE(std::get<2>(calls[0]),
+    QCOMPARE(calls[0][2].toFloat(),
              kind == core::BoxKind::Sealed
                  ? 0.0f
                  : QString::fromStdString(core::PatternSingle(expected.fb, "#0.0")).toFloat());
@@ -141,7 +143,7 @@ void TestOptimiseForm::NothingFitsGivesThePlainReason() {
     QFETCH(QString, reason);
     testing::MessageRecorder recorder;
     const core::DesignState state = Driver(fs, qts, vas);
-    windows::OptimiseForm form(nullptr, state, {});
+    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     Fill(form, maxVolume, maxBump, kind);
     Child<QPushButton>(&form, "Optimise_button")->click();
     QCOMPARE(Text(&form, "Reason_text"), reason);
@@ -155,7 +157,7 @@ void TestOptimiseForm::NothingFitsGivesThePlainReason() {
 void TestOptimiseForm::RefusedLargestVolumeNamesTheField() {
     testing::MessageRecorder recorder;
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::OptimiseForm form(nullptr, state, {});
+    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -174,7 +176,7 @@ void TestOptimiseForm::RefusedLargestVolumeNamesTheField() {
 void TestOptimiseForm::KeyboardAndPicture() {
     testing::MessageRecorder recorder;
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::OptimiseForm form(nullptr, state, {});
+    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));

@@ -65,6 +65,9 @@ void ExpectShown(const QWidget* form, const core::PortDesign& port) {
 class TestPortOptionsForm : public QObject {
     Q_OBJECT
 
+    // The design's change signals, which the windows follow.
+    vantor::platform::DesignEvents events_;
+
 private slots:
     void BoxOfTheDesign();
     void SlotPortsWithFreeEnds();
@@ -78,7 +81,7 @@ private slots:
 
 void TestPortOptionsForm::BoxOfTheDesign() {
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     // The designer's port box and diameter are the starting point.
     QCOMPARE(Child<QComboBox>(&form, "Box_choice")->currentIndex(), 1);
@@ -110,7 +113,7 @@ void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
     // their keys (Alt+V, Alt+T) have nowhere to go; the drop-down with the focus must not
     // take the letter as a pick ("Typed volume and tuning" starts with T).
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     auto* box = Child<QComboBox>(&form, "Box_choice");
     QVERIFY(!Child<QLineEdit>(&form, "Tuning_text")->isEnabled());
@@ -126,7 +129,7 @@ void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
 
 void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = Child<QComboBox>(&form, "Box_choice");
@@ -144,7 +147,7 @@ void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
 
 void TestPortOptionsForm::SlotPortsWithFreeEnds() {
     const core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(4);  // typed
     QVERIFY(Child<QLineEdit>(&form, "Box_Volume_text")->isEnabled());
     Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("120"));
@@ -171,7 +174,7 @@ void TestPortOptionsForm::SlotPortsWithFreeEnds() {
 
 void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
     const core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     // Box 3: 2 l at 60 Hz with a 100 mm port needs 3.3 m of pipe, which resonates at
     // 52 Hz: below 4 x fb and within the plotted range.
     Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(2);
@@ -208,7 +211,7 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
 void TestPortOptionsForm::RefusedFieldsAreNamed() {
     testing::MessageRecorder recorder;
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -259,7 +262,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
     state.fb(3) = 0.0f;  // sealed
     core::DriverDetails details;
     details.Re = 6.2;
-    windows::PortOptionsForm form(nullptr, state, &details);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_, &details);
     auto* box = Child<QComboBox>(&form, "Box_choice");
     box->setCurrentIndex(0);
     QCOMPARE(Text(&form, "Air_Speed_text"), QStringLiteral("Diameter for 17 m/s: needs Bl and Sd"));
@@ -331,7 +334,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
         box->setCurrentIndex(sealedOrEmpty);
         QCOMPARE(Text(&form, "Air_Speed_text"), QString());
     }
-    windows::PortOptionsForm without(nullptr, state);
+    windows::PortOptionsForm without(nullptr, state, vantor::platform::Services::Current(), events_);
     QCOMPARE(Text(&without, "Air_Speed_text"),
              QStringLiteral("Diameter for 17 m/s: needs Re, Bl and Sd"));
 }
@@ -339,7 +342,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
 void TestPortOptionsForm::KeyboardAndPicture() {
     testing::MessageRecorder recorder;
     const core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <fstream>
 
+#include "platform/design_events.h"
 #include "platform/messages.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
@@ -82,7 +83,8 @@ void StartupMainTest::commandLineFile() {
         vantor::core::DesignState written;
         vantor::core::DriverDetails writtenDetails;
         vantor::testing::FakeServices writerServices;
-        Cabinet1 writer(written, writtenDetails, writerServices, QString());
+        vantor::platform::DesignEvents writerEvents;
+        Cabinet1 writer(written, writtenDetails, writerServices, writerEvents, QString());
         Control<QLineEdit>(writer, "Model")->setText(QStringLiteral("Woofer 12"));
         Control<QLineEdit>(writer, "fs_text")->setText(QStringLiteral("27"));
         writer.fs_text_LostFocus();
@@ -101,6 +103,7 @@ void StartupMainTest::commandLineFile() {
     int shownMessages = 0;
     bool messageWhileMainHidden = true;
     vantor::testing::FakeServices services;
+    vantor::platform::DesignEvents events;
     services.messageBox = [&](QWidget*, const vantor::platform::MessageRequest&) {
         ++shownMessages;
         messageWhileMainHidden = messageWhileMainHidden && !cprt.isNull() &&
@@ -111,7 +114,7 @@ void StartupMainTest::commandLineFile() {
     StartupLinks links;
     links.EndProgram = [&ends] { ++ends; };
     links.CreateMainWindow = [&]() -> QWidget* {
-        mainWindow = std::make_unique<Cabinet1>(state, details, services, path);
+        mainWindow = std::make_unique<Cabinet1>(state, details, services, events, path);
         order << QStringLiteral("main window");
         watcher = std::make_unique<ShowWatcher>(mainWindow.get(), cprt);
         return mainWindow.get();

@@ -221,12 +221,15 @@ void TestToolWindows::OpenWindowsFollowTheDriver() {
     const auto fresh = [&]() -> std::unique_ptr<QDialog> {
         std::unique_ptr<QDialog> made;
         if (form == QLatin1String("AlignmentsForm")) {
-            made = std::make_unique<windows::AlignmentsForm>(nullptr, program.state, nullptr);
+            made = std::make_unique<windows::AlignmentsForm>(nullptr, program.state,
+                                                             program.services, program.events);
         } else if (form == QLatin1String("PortOptionsForm")) {
-            made = std::make_unique<windows::PortOptionsForm>(nullptr, program.state,
-                                                              &program.details);
+            made = std::make_unique<windows::PortOptionsForm>(
+                nullptr, program.state, program.services, program.events, &program.details);
         } else {
-            made = std::make_unique<windows::ExportForm>(program.state, program.details, nullptr);
+            made = std::make_unique<windows::ExportForm>(program.state, program.details,
+                                                         program.services, program.events,
+                                                         nullptr);
         }
         made->show();
         return made;

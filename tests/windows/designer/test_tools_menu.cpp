@@ -1,16 +1,19 @@
 // The Tools menu on a stand-in designer: its commands and access keys, the windows they
-// open over the designer, and the put-in-box hook reaching the designer.
+// open over the designer, and a box put in by a tool window told by the menu.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 
 #include "tool_test_support.h"
-#include "windows/tools/tools_menu.h"
+#include "platform/services.h"
+#include "windows/designer/tools_menu.h"
 
 using namespace vantor;
 using testing::Child;
@@ -22,6 +25,15 @@ QChar AccessKey(const QString& text) {
     return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
 }
 
+// The Tools menu added to the menu bar of `designer`.
+windows::ToolsMenu* AddToolsMenu(QMainWindow& designer, const core::DesignState& state,
+                                 platform::Services& services,
+                                 const platform::DesignEvents& events) {
+    auto* tools = new windows::ToolsMenu(&designer, state, nullptr, services, events);
+    designer.menuBar()->addMenu(tools);
+    return tools;
+}
+
 }  // namespace
 
 class TestToolsMenu : public QObject {
@@ -31,13 +43,17 @@ private slots:
     void CommandsAndAccessKeys();
     void EachCommandOpensItsWindowOverTheDesigner();
     void PutInBoxReachesTheDesigner();
+
+private:
+    platform::Services services_ = platform::Services::System();
+    platform::DesignEvents events_;
 };
 
 void TestToolsMenu::CommandsAndAccessKeys() {
     core::DesignState state;
     QMainWindow designer;
     designer.menuBar()->addMenu(QStringLiteral("&Print"));
-    QMenu* tools = windows::InstallToolsMenu(designer.menuBar(), &designer, state, {});
+    QMenu* tools = AddToolsMenu(designer, state, services_, events_);
     QCOMPARE(tools->objectName(), QStringLiteral("Tools_Cmd"));
     QCOMPARE(tools->title(), QStringLiteral("&Tools"));
     // The menu bar's access keys stay distinct, and so do the commands'.
@@ -62,7 +78,7 @@ void TestToolsMenu::EachCommandOpensItsWindowOverTheDesigner() {
     state.Vas = 50.0f;
     QMainWindow designer;
     designer.resize(600, 400);
-    QMenu* tools = windows::InstallToolsMenu(designer.menuBar(), &designer, state, {});
+    QMenu* tools = AddToolsMenu(designer, state, services_, events_);
     designer.show();
     const char* names[] = {"AlignmentsForm", "OptimiseForm", "EnclosureForm", "PortOptionsForm"};
     for (int i = 0; i < 4; ++i) {
@@ -92,10 +108,8 @@ void TestToolsMenu::PutInBoxReachesTheDesigner() {
     state.Qts = 0.4f;
     state.Vas = 50.0f;
     QMainWindow designer;
-    QList<std::tuple<int, float, float>> calls;
-    windows::ToolsHooks hooks;
-    hooks.putInBox = [&](int slot, float vb, float fb) { calls.append({slot, vb, fb}); };
-    QMenu* tools = windows::InstallToolsMenu(designer.menuBar(), &designer, state, hooks);
+    windows::ToolsMenu* tools = AddToolsMenu(designer, state, services_, events_);
+    QSignalSpy calls(tools, &windows::ToolsMenu::boxPutIn);
     tools->actions()[0]->trigger();
     auto* form = designer.findChild<QDialog*>(QStringLiteral("AlignmentsForm"));
     QVERIFY(form);
@@ -103,9 +117,9 @@ void TestToolsMenu::PutInBoxReachesTheDesigner() {
     Child<QSpinBox>(form, "Box_number")->setValue(4);
     Child<QPushButton>(form, "Put_In_Box")->click();
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(std::get<0>(calls[0]), 4);
-    QVERIFY(std::get<1>(calls[0]) > 0.0f);
-    QVERIFY(std::get<2>(calls[0]) > 0.0f);
+    QCOMPARE(calls[0][0].toInt(), 4);
+    QVERIFY(calls[0][1].toFloat() > 0.0f);
+    QVERIFY(calls[0][2].toFloat() > 0.0f);
 }
 
 QTEST_MAIN(TestToolsMenu)

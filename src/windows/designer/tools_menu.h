@@ -1,0 +1,56 @@
+// The designer's "&Tools" menu: the alignments table, the optimiser, the enclosure and
+// the port options, each a modeless tool window over the designer.
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/design_state.h"
+#include "core/driver_details.h"
+#include "platform/design_events.h"
+#include "platform/services.h"
+
+namespace vantor::windows {
+
+class AlignmentsForm;
+class EnclosureForm;
+class OptimiseForm;
+class PortOptionsForm;
+
+// The menu "&Tools" (object name "Tools_Cmd") with "&Alignments…", "&Optimise…",
+// "&Enclosure…" and "&Port Options…". Each command creates its window on first use
+// (owned by `window`, kept when closed), refreshes it from `state` and shows it; the
+// windows are handed `services` and `events`, and the port options `details`, when
+// given (the design's driver details, for its 17 m/s diameter). The owner adds the menu
+// to its menu bar.
+class ToolsMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    ToolsMenu(QWidget* window, const core::DesignState& state, const core::DriverDetails* details,
+              platform::Services& services, const platform::DesignEvents& events);
+
+signals:
+    // A tool window put a box into user box `slot` (1 to 4): litres and Hz, 0 Hz closed.
+    void boxPutIn(int slot, float vb, float fb);
+
+private slots:
+    void OpenAlignments();
+    void OpenOptimise();
+    void OpenEnclosure();
+    void OpenPortOptions();
+
+private:
+    QWidget* window_;
+    const core::DesignState& state_;
+    const core::DriverDetails* details_;
+    platform::Services& services_;
+    const platform::DesignEvents& events_;
+    QPointer<AlignmentsForm> alignments_;
+    QPointer<OptimiseForm> optimise_;
+    QPointer<EnclosureForm> enclosure_;
+    QPointer<PortOptionsForm> portOptions_;
+};
+
+}  // namespace vantor::windows
