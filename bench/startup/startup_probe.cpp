@@ -1,7 +1,6 @@
 // The program's start-up as the program runs it, up to the first paint of the startup
 // window.
 #include <QApplication>
-#include <utility>
 
 #include "core/design_state.h"
 #include "first_paint.h"
@@ -18,9 +17,9 @@ int main(int argc, char* argv[]) {
     vantor::core::DesignState state;
     vantor::platform::Services services = vantor::platform::Services::System();
     vantor::platform::Services::SetCurrent(&services);
-    vantor::windows::StartupLinks links;
-    links.AfterFirstPaint = [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); };
-    vantor::windows::CPRT startup(state, services, QString(), std::move(links));
+    vantor::windows::CPRT startup(state, services, QString());
+    QObject::connect(&startup, &vantor::windows::CPRT::firstPainted, &startup,
+                     [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); });
     FirstPaint probe(&startup);
     startup.show();
     return QApplication::exec();

@@ -11,10 +11,12 @@
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "platform/design_events.h"
+#include "platform/pointer.h"
 #include "platform/program_icons.h"
 #include "platform/services.h"
 #include "print/printer.h"
 #include "print/report.h"
+#include "windows/about/about_box.h"
 #include "windows/export/text_file_choice.h"
 #include "windows/main/cabinet1.h"
 #include "windows/startup/cprt.h"
@@ -123,27 +125,38 @@ int main(int argc, char* argv[]) {
             parent, {vantor::windows::FileKind::Pdf(), suggestedPath, true});
     });
     vantor::print::SetSpeakerFileHook([&state] { return state.CurrentFileName; });
+    // The program owns every top-level window: the startup window is let go when it
+    // leads on to the main window, which lives until the event loop has ended.
     std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
-
-    vantor::windows::StartupLinks links;
-    links.CreateMainWindow = [&state, &details, &services, &designEvents, &mainWindow,
-                              &commandLine]() -> QWidget* {
-        mainWindow = std::make_unique<vantor::windows::Cabinet1>(state, details, services,
-                                                                 designEvents, commandLine.path);
-        return mainWindow.get();
-    };
-    links.CreateDesigner = [&mainWindow](QWidget*) { mainWindow->EnsureDesigner(); };
+    auto startup =
+        std::make_unique<vantor::windows::CPRT>(state, services, commandLine.path);
+    vantor::windows::CPRT* const startupWindow = startup.get();
+    using vantor::windows::CPRT;
     // Every window carries the program icon unless it has its own (the box designer). The
     // title screen shows its first picture without it; it is set right after, before any
     // other window is made.
-    links.AfterFirstPaint = [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); };
-
-    // The program owns every top-level window: the startup window is let go when it
-    // leads on to the main window, which lives until the event loop has ended.
-    std::unique_ptr<vantor::windows::CPRT> startup;
-    links.Dismiss = [&startup] { startup.reset(); };
-    startup = std::make_unique<vantor::windows::CPRT>(state, services, commandLine.path,
-                                                      std::move(links));
+    QObject::connect(startupWindow, &CPRT::firstPainted, startupWindow,
+                     [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); });
+    QObject::connect(startupWindow, &CPRT::aboutRequested, startupWindow,
+                     [&state, &services, startupWindow] {
+                         vantor::windows::ShowAboutBox(state, services, startupWindow);
+                     });
+    // The main window runs its start-up (a command-line file read) as it is made, under
+    // the busy pointer, and is shown once the startup window is gone.
+    QObject::connect(startupWindow, &CPRT::mainWindowRequested, startupWindow, [&] {
+        mainWindow = std::make_unique<vantor::windows::Cabinet1>(state, details, services,
+                                                                 designEvents, commandLine.path);
+        vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Busy);
+    });
+    QObject::connect(startupWindow, &CPRT::designerRequested, startupWindow,
+                     [&mainWindow] { mainWindow->EnsureDesigner(); });
+    QObject::connect(startupWindow, &CPRT::finished, startupWindow, [&startup, &mainWindow] {
+        startup.reset();
+        mainWindow->show();
+        vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Default);
+    });
+    QObject::connect(startupWindow, &CPRT::endRequested, startupWindow,
+                     [] { QCoreApplication::exit(0); });
     startup->show();
     return QApplication::exec();
 }

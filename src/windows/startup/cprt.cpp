@@ -15,7 +15,6 @@
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/program_icons.h"
-#include "windows/about/about_box.h"
 
 namespace vantor::windows {
 
@@ -63,11 +62,11 @@ void PlaceOnScreen(QWidget* window, int left, int top, int width, int height) {
 }  // namespace
 
 CPRT::CPRT(core::DesignState& state, platform::Services& services, const QString& commandLine,
-           StartupLinks links)
+           StartupIntervals intervals)
     : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint),
       state_(state),
       services_(services),
-      links_(std::move(links)) {
+      intervals_(intervals) {
     setObjectName(QStringLiteral("CPRT"));
     CreateControls();
     ConnectEvents();
@@ -76,9 +75,7 @@ CPRT::CPRT(core::DesignState& state, platform::Services& services, const QString
     // part of the window's picture: it waits until the window has been painted once.
     afterFirstPaint_ = new platform::AfterFirstPaint(this, [this] {
         setWindowIcon(ProgramIcon());
-        if (links_.AfterFirstPaint) {
-            links_.AfterFirstPaint();
-        }
+        emit firstPainted();
     });
     // The auto-exit timer runs from the creation of the window.
     Timer1->start();
@@ -152,11 +149,11 @@ void CPRT::CreateControls() {
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(links_.AutoExitInterval);
+    Timer1->setInterval(intervals_.AutoExitInterval);
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(links_.AutoProceedInterval);
+    Timer2->setInterval(intervals_.AutoProceedInterval);
     Timer2->setTimerType(Qt::PreciseTimer);
 }
 
@@ -228,30 +225,17 @@ void CPRT::RunOpenDesigner() {
     Timer2->stop();
     // What waited for the first paint is done before another window exists.
     afterFirstPaint_->RunNow();
-    // 2. Busy pointer here and on the main window, which is created (and runs its
-    //    start-up, including a command-line file) by asking for it.
+    // 2. Busy pointer here; the owner makes the main window (which runs its start-up,
+    //    including a command-line file) with the busy pointer too.
     platform::SetPointer(this, platform::Pointer::Busy);
-    QWidget* mainWindow = links_.CreateMainWindow ? links_.CreateMainWindow() : nullptr;
-    if (mainWindow == nullptr) {
-        EndProgram();
-        return;
-    }
-    platform::SetPointer(mainWindow, platform::Pointer::Busy);
+    emit mainWindowRequested();
     // 3. The designer, hidden.
-    if (links_.CreateDesigner) {
-        links_.CreateDesigner(mainWindow);
-    }
-    // 4. Disabled and destroyed.
+    emit designerRequested();
+    // 4. Disabled and let go; the owner shows the main window with its normal pointer.
+    //    The owner may destroy this window here: nothing of it is used after.
     setEnabled(false);
     hide();
-    // Copied first: letting the window go destroys the links with it.
-    const std::function<void()> dismiss = links_.Dismiss;
-    if (dismiss) {
-        dismiss();
-    }
-    // 5. The main window, modeless; 6. with its normal pointer.
-    mainWindow->show();
-    platform::SetPointer(mainWindow, platform::Pointer::Default);
+    emit finished();
 }
 
 void CPRT::CrossoverDesignClick() {
@@ -269,11 +253,7 @@ void CPRT::Picture1Click() {
     Timer1->stop();
     afterFirstPaint_->RunNow();
     aboutOpen_ = true;
-    if (links_.ShowAbout) {
-        links_.ShowAbout(this);
-    } else {
-        ShowAboutBox(state_, services_, this);
-    }
+    emit aboutRequested();
     aboutOpen_ = false;
     if (openPending_) {
         openPending_ = false;
@@ -299,11 +279,7 @@ void CPRT::EndProgram() {
     leaving_ = true;
     Timer1->stop();
     Timer2->stop();
-    if (links_.EndProgram) {
-        links_.EndProgram();
-    } else {
-        QCoreApplication::exit(0);
-    }
+    emit endRequested();
 }
 
 bool CPRT::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 // The startup window: a borderless title screen that leads on to the main window, or
 // ends the program after 15 seconds without a choice. Started with a command line, it
 // shows a compact form with the busy pointer and goes on by itself after 1.5 seconds.
+// The program owns the windows it leads to: the window asks for them by its signals.
 #pragma once
 
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
-#include <functional>
 
 #include "core/design_state.h"
 #include "platform/after_first_paint.h"
@@ -17,26 +17,8 @@
 
 namespace vantor::windows {
 
-// What the startup window leads to, given by the program (and by tests).
-struct StartupLinks {
-    // Creates the main window, whose start-up runs at once (including the opening of a
-    // command-line file), and returns it without showing it.
-    std::function<QWidget*()> CreateMainWindow;
-    // Creates the box designer hidden; called after the main window exists.
-    std::function<void(QWidget* mainWindow)> CreateDesigner;
-    // Lets the startup window go once it has led on to the main window: its owner
-    // destroys it here, before the main window is shown. Called with the window hidden
-    // and disabled; nothing of the window is used after it. Empty: it stays hidden.
-    std::function<void()> Dismiss;
-    // Ends the program at once. Empty: leave the event loop.
-    std::function<void()> EndProgram;
-    // Shows the About window modally. Empty: the AboutBox.
-    std::function<void(QWidget* parent)> ShowAbout;
-    // Work that can wait until the window has been painted once (the program's window
-    // icon): runs right after the first paint, and at the latest before the window leads
-    // on to the main window or opens the About window. Empty: nothing.
-    std::function<void()> AfterFirstPaint;
-    // Timer intervals in milliseconds.
+// The startup window's timers, in milliseconds (tests shorten them).
+struct StartupIntervals {
     int AutoExitInterval = 15000;
     int AutoProceedInterval = 1500;
 };
@@ -46,14 +28,34 @@ class CPRT : public QDialog {
 
 public:
     // Builds the window and runs its load sequence. A non-empty command line gives the
-    // compact form. Its owner destroys it when it leads on to the main window (the
-    // Dismiss link). The beep and the About window's system information come from `services`.
+    // compact form. Its owner may destroy it when it has finished. The beep comes from
+    // `services`.
     CPRT(core::DesignState& state, platform::Services& services, const QString& commandLine,
-         StartupLinks links);
+         StartupIntervals intervals = {});
 
     // True in the compact form (started with a command line).
     bool Compact() const { return compact_; }
 
+signals:
+    // The window has been painted once, or is about to lead on to another window before
+    // any paint: work that could wait for the first picture (the program's window icon)
+    // is due. Told once.
+    void firstPainted();
+    // The open-designer sequence asks its owner, in this order, for the main window
+    // (made, its start-up run with a command-line file read, not shown), then for the
+    // box designer (made hidden); the startup window is still up, busy, and no longer
+    // counting down.
+    void mainWindowRequested();
+    void designerRequested();
+    // The sequence has ended: the window is hidden and disabled, and nothing of it is
+    // used after this. Its owner lets it go here and shows the main window.
+    void finished();
+    // The icon was chosen: the About window is to be shown modally over this one.
+    void aboutRequested();
+    // The program is to end at once (Exit, the auto-exit, the window closed).
+    void endRequested();
+
+public slots:
     // Event handlers.
     // CabinetDesign clicked, or Timer2: the open-designer sequence runs as soon as the
     // event loop is reached again.
@@ -83,7 +85,7 @@ private:
 
     core::DesignState& state_;
     platform::Services& services_;
-    StartupLinks links_;
+    StartupIntervals intervals_;
     platform::AfterFirstPaint* afterFirstPaint_ = nullptr;
     bool compact_ = false;
     bool leaving_ = false;

@@ -13,6 +13,7 @@
 #include "platform/program_icons.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
+#include "windows/about/about_box.h"
 #include "windows/startup/cprt.h"
 
 using vantor::platform::GetPointer;
@@ -20,7 +21,7 @@ using vantor::platform::Pointer;
 using vantor::platform::TwipsRect;
 using vantor::testing::Control;
 using vantor::windows::CPRT;
-using vantor::windows::StartupLinks;
+using vantor::windows::StartupIntervals;
 
 namespace {
 
@@ -32,24 +33,35 @@ struct Record {
     QPointer<QWidget> mainWindow;
 };
 
-// Links that record instead of creating the real windows. The main window is a plain
-// widget owned by the test.
-StartupLinks RecordingLinks(Record& record, std::unique_ptr<QWidget>& mainWindow) {
-    StartupLinks links;
-    links.EndProgram = [&record] { ++record.ends; };
-    links.ShowAbout = [&record](QWidget*) { ++record.abouts; };
-    links.CreateMainWindow = [&record, &mainWindow]() -> QWidget* {
+// Stands in for the program around the startup window: records what the window asks
+// for instead of making the real windows. The main window is a plain widget owned by the
+// test, made busy and shown as the program does; with `dismiss` the startup window is
+// destroyed when it has finished, as the program lets it go. With `recordAbout` false the
+// test answers the About request itself.
+void ConnectRecording(CPRT* cprt, Record& record, std::unique_ptr<QWidget>& mainWindow,
+                      bool dismiss = false, bool recordAbout = true) {
+    QObject::connect(cprt, &CPRT::endRequested, cprt, [&record] { ++record.ends; });
+    if (recordAbout) {
+        QObject::connect(cprt, &CPRT::aboutRequested, cprt, [&record] { ++record.abouts; });
+    }
+    QObject::connect(cprt, &CPRT::mainWindowRequested, cprt, [&record, &mainWindow] {
         record.steps << QStringLiteral("main window");
         mainWindow = std::make_unique<QWidget>();
         record.mainWindow = mainWindow.get();
-        return mainWindow.get();
-    };
-    links.CreateDesigner = [&record](QWidget* main) {
-        record.steps << (main == record.mainWindow.data() && main != nullptr
+        vantor::platform::SetPointer(mainWindow.get(), Pointer::Busy);
+    });
+    QObject::connect(cprt, &CPRT::designerRequested, cprt, [&record] {
+        record.steps << (record.mainWindow != nullptr
                              ? QStringLiteral("designer after main window")
                              : QStringLiteral("designer without main window"));
-    };
-    return links;
+    });
+    QObject::connect(cprt, &CPRT::finished, cprt, [cprt, dismiss, &mainWindow] {
+        if (dismiss) {
+            delete cprt;
+        }
+        mainWindow->show();
+        vantor::platform::SetPointer(mainWindow.get(), Pointer::Default);
+    });
 }
 
 // Records, at the moment the main window is shown, whether the startup window is gone.
@@ -130,8 +142,9 @@ void CprtTest::layout() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    auto* cprt = new CPRT(state, services_, QString(), RecordingLinks(record, mainWindow));
+    auto* cprt = new CPRT(state, services_, QString());
     std::unique_ptr<CPRT> owner(cprt);
+    ConnectRecording(cprt, record, mainWindow);
 
     QVERIFY(cprt->windowFlags().testFlag(Qt::FramelessWindowHint));
     const struct {
@@ -216,8 +229,8 @@ void CprtTest::loadSequence() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, commandLine, RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, commandLine));
+    ConnectRecording(cprt.get(), record, mainWindow);
 
     QCOMPARE(QString::fromStdString(state.LineBreak), QString("\r\n"));
     QCOMPARE(cprt->windowTitle(), QString("Vantor"));
@@ -250,8 +263,8 @@ void CprtTest::focusOrder() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, QString(), RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
     QCOMPARE(QApplication::focusWidget(), Control<QLabel>(*cprt, "Picture1"));
@@ -269,8 +282,8 @@ void CprtTest::iconShowsTheFocusMark() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, QString(), RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
     QCOMPARE(QApplication::focusWidget(), Control<QLabel>(*cprt, "Picture1"));
@@ -302,8 +315,8 @@ void CprtTest::exitEndsTheProgram() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, QString(), RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
     if (how == "click") {
@@ -322,8 +335,8 @@ void CprtTest::escapeDoesNothing() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, QString(), RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
     QTest::keyClick(cprt.get(), Qt::Key_Escape);
@@ -336,8 +349,8 @@ void CprtTest::crossoverOnlyBeeps() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, QString(), RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow);
     // Some of the period passes first, so that a restarted timer would show.
     QTRY_VERIFY(Control<QTimer>(*cprt, "Timer1")->remainingTime() <= 14800);
     for (int i = 1; i <= 3; ++i) {
@@ -356,9 +369,10 @@ void CprtTest::autoExitAfterItsPeriod() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
-    links.AutoExitInterval = 20;
-    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
+    StartupIntervals intervals;
+    intervals.AutoExitInterval = 20;
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), intervals));
+    ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QTRY_COMPARE(record.ends, 1);
     QVERIFY(!Control<QTimer>(*cprt, "Timer1")->isActive());
@@ -378,15 +392,14 @@ void CprtTest::aboutStopsTheAutoExit() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
     bool timerRanDuringAbout = true;
-    QTimer* timer1 = nullptr;
-    links.ShowAbout = [&](QWidget*) {
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow, false, false);
+    QTimer* timer1 = Control<QTimer>(*cprt, "Timer1");
+    QObject::connect(cprt.get(), &CPRT::aboutRequested, [&] {
         ++record.abouts;
         timerRanDuringAbout = timer1->isActive();
-    };
-    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
-    timer1 = Control<QTimer>(*cprt, "Timer1");
+    });
 
     auto* picture = Control<QLabel>(*cprt, "Picture1");
     if (how == "double-click") {
@@ -413,14 +426,15 @@ void CprtTest::aboutLongerThanThePeriod() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
-    links.AutoExitInterval = 30;
+    StartupIntervals intervals;
+    intervals.AutoExitInterval = 30;
     int endsDuringAbout = -1;
-    links.ShowAbout = [&](QWidget*) {
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), intervals));
+    ConnectRecording(cprt.get(), record, mainWindow, false, false);
+    QObject::connect(cprt.get(), &CPRT::aboutRequested, [&] {
         QVERIFY(RunPeriods(30, 4));  // four periods with the About window open
         endsDuringAbout = record.ends;
-    };
-    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
+    });
     cprt->Picture1Click();
     QCOMPARE(endsDuringAbout, 0);
     QCOMPARE(record.ends, 0);  // not at once on closing
@@ -431,9 +445,13 @@ void CprtTest::realAboutBoxFromTheIcon() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
-    links.ShowAbout = nullptr;  // the real About window
-    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    ConnectRecording(cprt.get(), record, mainWindow, false, false);
+    // The real About window, as the program shows it.
+    CPRT* startup = cprt.get();
+    QObject::connect(startup, &CPRT::aboutRequested, startup, [&state, this, startup] {
+        vantor::windows::ShowAboutBox(state, services_, startup);
+    });
     cprt->show();
     QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
 
@@ -464,26 +482,24 @@ void CprtTest::openDesignerOrder() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
     QPointer<CPRT> cprt;
     std::unique_ptr<ShowWatcher> watcher;
     Pointer startupPointer = Pointer::Default;
     bool startupStillUp = false;
     bool autoExitStopped = false;
-    auto createMain = links.CreateMainWindow;
-    links.CreateMainWindow = [&]() -> QWidget* {
+    const QString commandLine = how == "timer" ? QStringLiteral("box.spk") : QString();
+    cprt = new CPRT(state, services_, commandLine);
+    QObject::connect(cprt.data(), &CPRT::mainWindowRequested, [&] {
         // The startup window is still there, busy, and no longer counting down.
         startupStillUp = !cprt.isNull() && cprt->isVisible();
         startupPointer = GetPointer(cprt.data());
         autoExitStopped = !Control<QTimer>(*cprt, "Timer1")->isActive() &&
                           !Control<QTimer>(*cprt, "Timer2")->isActive();
-        QWidget* created = createMain();
-        watcher = std::make_unique<ShowWatcher>(created, cprt, record.steps);
-        return created;
-    };
-    const QString commandLine = how == "timer" ? QStringLiteral("box.spk") : QString();
-    links.Dismiss = [&cprt] { delete cprt.data(); };
-    cprt = new CPRT(state, services_, commandLine, std::move(links));
+    });
+    ConnectRecording(cprt.data(), record, mainWindow, true);
+    QObject::connect(cprt.data(), &CPRT::mainWindowRequested, [&] {
+        watcher = std::make_unique<ShowWatcher>(mainWindow.get(), cprt, record.steps);
+    });
     cprt->show();
     QVERIFY(QTest::qWaitForWindowActive(cprt.data()));
 
@@ -509,11 +525,10 @@ void CprtTest::compactFormProceedsByItself() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
-    links.AutoProceedInterval = 20;
-    QPointer<CPRT> cprt;
-    links.Dismiss = [&cprt] { delete cprt.data(); };
-    cprt = new CPRT(state, services_, QStringLiteral("box.spk"), std::move(links));
+    StartupIntervals intervals;
+    intervals.AutoProceedInterval = 20;
+    QPointer<CPRT> cprt = new CPRT(state, services_, QStringLiteral("box.spk"), intervals);
+    ConnectRecording(cprt.data(), record, mainWindow, true);
     cprt->show();
     QTRY_VERIFY(cprt.isNull());
     QVERIFY(mainWindow != nullptr && mainWindow->isVisible());
@@ -525,8 +540,8 @@ void CprtTest::compactFormIgnoresTheHiddenButtons() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    std::unique_ptr<CPRT> cprt(
-        new CPRT(state, services_, QStringLiteral("box.spk"), RecordingLinks(record, mainWindow)));
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QStringLiteral("box.spk")));
+    ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
     QTest::keyClick(cprt.get(), Qt::Key_Return);
@@ -546,19 +561,18 @@ void CprtTest::compactFormWaitsForTheAboutWindow() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
-    links.AutoProceedInterval = 20;
-    QPointer<CPRT> cprt;
+    StartupIntervals intervals;
+    intervals.AutoProceedInterval = 20;
     bool startupKeptDuringAbout = false;
     QStringList stepsDuringAbout{"not asked"};
-    links.ShowAbout = [&](QWidget*) {
+    QPointer<CPRT> cprt = new CPRT(state, services_, QStringLiteral("box.spk"), intervals);
+    ConnectRecording(cprt.data(), record, mainWindow, true, false);
+    QObject::connect(cprt.data(), &CPRT::aboutRequested, [&] {
         // The 1.5-second timer's time comes with the About window open.
         QVERIFY(RunPeriods(20, 6));
         startupKeptDuringAbout = !cprt.isNull();
         stepsDuringAbout = record.steps;
-    };
-    links.Dismiss = [&cprt] { delete cprt.data(); };
-    cprt = new CPRT(state, services_, QStringLiteral("box.spk"), std::move(links));
+    });
     cprt->show();
     QVERIFY(QTest::qWaitForWindowExposed(cprt.data()));
     cprt->Picture1Click();
@@ -613,18 +627,18 @@ void CprtTest::iconsAfterTheFirstPaint() {
     vantor::core::DesignState state;
     Record record;
     std::unique_ptr<QWidget> mainWindow;
-    StartupLinks links = RecordingLinks(record, mainWindow);
     std::unique_ptr<PaintCounter> counter;
     QIcon iconWhenAsked;
-    CPRT* window = nullptr;
-    links.AfterFirstPaint = [&] {
+    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
+    CPRT* window = cprt.get();
+    ConnectRecording(window, record, mainWindow, false, false);
+    QObject::connect(window, &CPRT::firstPainted, [&] {
         record.steps << (counter->paints > 0 ? QStringLiteral("icons after a paint")
                                              : QStringLiteral("icons before any paint"));
         iconWhenAsked = window->windowIcon();
-    };
-    links.ShowAbout = [&record](QWidget*) { record.steps << QStringLiteral("about"); };
-    std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString(), std::move(links)));
-    window = cprt.get();
+    });
+    QObject::connect(window, &CPRT::aboutRequested,
+                     [&record] { record.steps << QStringLiteral("about"); });
     counter = std::make_unique<PaintCounter>(window);
     // The auto-exit timer runs from the creation of the window, icons or not.
     QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());

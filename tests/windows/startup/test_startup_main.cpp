@@ -8,6 +8,7 @@
 
 #include "platform/design_events.h"
 #include "platform/messages.h"
+#include "platform/pointer.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
 #include "windows/main/cabinet1.h"
@@ -16,7 +17,6 @@
 using vantor::testing::Control;
 using vantor::windows::Cabinet1;
 using vantor::windows::CPRT;
-using vantor::windows::StartupLinks;
 
 namespace {
 
@@ -111,21 +111,25 @@ void StartupMainTest::commandLineFile() {
         return vantor::platform::Answer::Ok;
     };
 
-    StartupLinks links;
-    links.EndProgram = [&ends] { ++ends; };
-    links.CreateMainWindow = [&]() -> QWidget* {
+    // The startup window's requests answered as the program answers them.
+    cprt = new CPRT(state, services, path);
+    QObject::connect(cprt.data(), &CPRT::endRequested, [&ends] { ++ends; });
+    QObject::connect(cprt.data(), &CPRT::mainWindowRequested, [&] {
         mainWindow = std::make_unique<Cabinet1>(state, details, services, events, path);
+        vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Busy);
         order << QStringLiteral("main window");
         watcher = std::make_unique<ShowWatcher>(mainWindow.get(), cprt);
-        return mainWindow.get();
-    };
-    links.CreateDesigner = [&](QWidget* main) {
-        QCOMPARE(main, mainWindow.get());
-        static_cast<Cabinet1*>(main)->EnsureDesigner();
+    });
+    QObject::connect(cprt.data(), &CPRT::designerRequested, [&] {
+        QVERIFY(mainWindow != nullptr);
+        mainWindow->EnsureDesigner();
         order << QStringLiteral("designer");
-    };
-    links.Dismiss = [&cprt] { delete cprt.data(); };
-    cprt = new CPRT(state, services, path, std::move(links));
+    });
+    QObject::connect(cprt.data(), &CPRT::finished, [&] {
+        delete cprt.data();
+        mainWindow->show();
+        vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Default);
+    });
     cprt->show();
     cprt->Timer2Tick();
     QCoreApplication::processEvents();
