@@ -172,14 +172,14 @@ void FileForm::CreateControls(const QString& start) {
     connect(TXT_TextBox, &QLineEdit::textChanged, this, [this] { TXT_TextBox_Change(); });
     // What the user types is a typed text, even where it spells a listed name.
     connect(TXT_TextBox, &QLineEdit::textEdited, this, [this] { listedInField_ = false; });
-    DIR_Dirs->onClick = [this](const QString&) { DIR_Dirs_Click(); };
-    DIR_Dirs->onDoubleClick = [this](const QString& entry) { DIR_Dirs_DblClick(entry); };
-    DIR_Dirs->onChange = [this] { DIR_Dirs_Change(); };
-    FIL_Files->onClick = [this](const QString& name) { FIL_Files_Click(name); };
-    FIL_Files->onDoubleClick = [this](const QString& name) { FIL_Files_DblClick(name); };
-    FIL_Files->onPathChange = [this] { FIL_Files_PathChange(); };
-    FIL_Files->onPatternChange = [this] { FIL_Files_PatternChange(); };
-    DRV_Drives->onChange = [this] { DRV_Drives_Change(); };
+    connect(DIR_Dirs, &DirectoryList::entryClicked, this, [this] { DIR_Dirs_Click(); });
+    connect(DIR_Dirs, &DirectoryList::entryDoubleClicked, this, &FileForm::DIR_Dirs_DblClick);
+    connect(DIR_Dirs, &DirectoryList::pathChanged, this, &FileForm::DIR_Dirs_Change);
+    connect(FIL_Files, &FileList::entryClicked, this, &FileForm::FIL_Files_Click);
+    connect(FIL_Files, &FileList::entryDoubleClicked, this, &FileForm::FIL_Files_DblClick);
+    connect(FIL_Files, &FileList::pathChanged, this, &FileForm::FIL_Files_PathChange);
+    connect(FIL_Files, &FileList::patternChanged, this, &FileForm::FIL_Files_PatternChange);
+    connect(DRV_Drives, &DriveList::driveChanged, this, &FileForm::DRV_Drives_Change);
     connect(BTN_Ok, &QPushButton::clicked, this, [this] { BTN_Ok_Click(); });
     connect(BTN_Cancel, &QPushButton::clicked, this, [this] { BTN_Cancel_Click(); });
 }

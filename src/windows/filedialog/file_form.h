@@ -109,6 +109,7 @@ private:
     platform::SSPanel* CreateInsetPanel(const char* name, int left, int top, int width, int height,
                                         const QColor& fill);
 
+private slots:
     // Handlers.
     void TXT_TextBox_Change();
     void DIR_Dirs_Click();
@@ -121,6 +122,8 @@ private:
     void DRV_Drives_Change();
     void BTN_Ok_Click();
     void BTN_Cancel_Click();
+
+private:
 
     // The rest of ValidateFileName once the name is settled: `existing` is the name of
     // the file it names in the current directory, empty when there is none.

@@ -56,21 +56,19 @@ ChoiceList::ChoiceList(QWidget* parent) : QListWidget(parent) {
             return;
         }
         pressMovedCurrent_ = true;
-        if (onClick) {
-            onClick(chosen.first()->text());
-        }
+        emit entryClicked(chosen.first()->text());
     });
     // A click on the entry that was already current is a choice too.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const bool reported = pressMovedCurrent_;
         pressMovedCurrent_ = false;
-        if (!reported && item != nullptr && onClick) {
-            onClick(item->text());
+        if (!reported && item != nullptr) {
+            emit entryClicked(item->text());
         }
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item != nullptr && onDoubleClick) {
-            onDoubleClick(item->text());
+        if (item != nullptr) {
+            emit entryDoubleClicked(item->text());
         }
     });
 }
@@ -146,9 +144,7 @@ void DriveList::Choose(int index) {
         return;
     }
     drive_ = root;
-    if (onChange) {
-        onChange();
-    }
+    emit driveChanged();
 }
 
 // ---- directory list
@@ -172,8 +168,8 @@ int DirectoryList::SetPath(const QString& path) {
     const bool changed = resolved != path_;
     path_ = resolved;
     Refresh();
-    if (changed && onChange) {
-        onChange();
+    if (changed) {
+        emit pathChanged();
     }
     return 0;
 }
@@ -231,17 +227,13 @@ FileList::FileList(QWidget* parent, QString path, QString pattern)
 void FileList::SetPath(const QString& path) {
     path_ = path;
     Refresh();
-    if (onPathChange) {
-        onPathChange();
-    }
+    emit pathChanged();
 }
 
 void FileList::SetPattern(const QString& pattern) {
     pattern_ = pattern;
     Refresh();
-    if (onPatternChange) {
-        onPatternChange();
-    }
+    emit patternChanged();
 }
 
 void FileList::Refresh() {

@@ -2,7 +2,7 @@
 // list (the path from the root down to its directory, then the subdirectories) and the
 // file list (the files of a directory that match a pattern). Like the lists the dialog
 // was designed for, each reports its changes both when the user acts and when code
-// sets its drive, path or pattern; the owner's handlers are plain functions.
+// sets its drive, path or pattern; the owner listens to their signals.
 #pragma once
 
 #include <QComboBox>
@@ -21,9 +21,11 @@ class ChoiceList : public QListWidget {
 public:
     explicit ChoiceList(QWidget* parent);
 
-    // The entry's text when the user chooses it; the list may be refilled inside.
-    std::function<void(const QString& text)> onClick;
-    std::function<void(const QString& text)> onDoubleClick;
+signals:
+    // The user chose the entry with this text (a listener may refill the list), or
+    // double-clicked it.
+    void entryClicked(const QString& text);
+    void entryDoubleClicked(const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,7 +54,9 @@ public:
     void Refresh();
     QStringList Drives() const;
 
-    std::function<void()> onChange;
+signals:
+    // Another volume was chosen, by the user or by SetDrive.
+    void driveChanged();
 
 private:
     void Choose(int index);
@@ -85,8 +89,11 @@ public:
     // Row of the entry for a directory, or -1.
     int RowOf(const QString& directory) const;
 
-    std::function<void()> onChange;
+signals:
+    // Another directory is shown, chosen by the user or set by SetPath.
+    void pathChanged();
 
+public:
     // Item data: the entry's full path, and its indent level.
     static constexpr int PathRole = Qt::UserRole;
     static constexpr int LevelRole = Qt::UserRole + 1;
@@ -120,8 +127,10 @@ public:
     // Item data: the bytes of the file's name.
     static constexpr int BytesRole = Qt::UserRole;
 
-    std::function<void()> onPathChange;
-    std::function<void()> onPatternChange;
+signals:
+    // SetPath or SetPattern changed what the list shows.
+    void pathChanged();
+    void patternChanged();
 
 private:
     QString path_;
