@@ -55,8 +55,7 @@ DesignerScaler::Placement DesignerScaler::PlacementFor(QSize client) {
     return placement;
 }
 
-DesignerScaler::DesignerScaler(QWidget* container, std::function<void(bool)> rescaled)
-    : QObject(container), container_(container), rescaled_(std::move(rescaled)) {
+DesignerScaler::DesignerScaler(QWidget* container) : QObject(container), container_(container) {
     std::vector<QWidget*> widgets{container};
     for (QWidget* child : container->findChildren<QWidget*>()) {
         widgets.push_back(child);
@@ -66,7 +65,7 @@ DesignerScaler::DesignerScaler(QWidget* container, std::function<void(bool)> res
         if (widget->testAttribute(Qt::WA_SetFont)) {
             fonts_.push_back({widget, widget->font()});
         }
-        if (auto* panel = dynamic_cast<platform::SSPanel*>(widget)) {
+        if (auto* panel = qobject_cast<platform::SSPanel*>(widget)) {
             lines_.push_back({widget, panel->BevelWidth()});
         } else if (auto* frame = qobject_cast<QFrame*>(widget);
                    frame != nullptr && frame->frameShape() != QFrame::NoFrame &&
@@ -89,7 +88,7 @@ void DesignerScaler::Apply() {
             }
         }
         for (const LineBase& base : lines_) {
-            if (auto* panel = dynamic_cast<platform::SSPanel*>(base.widget.data())) {
+            if (auto* panel = qobject_cast<platform::SSPanel*>(base.widget.data())) {
                 panel->SetBevelWidth(ScaledLine(base.width, placement_.factor));
             } else if (auto* frame = qobject_cast<QFrame*>(base.widget.data())) {
                 frame->setLineWidth(ScaledLine(base.width, placement_.factor));
@@ -103,9 +102,7 @@ void DesignerScaler::Apply() {
             widget->setGeometry(platform::ScaledTwipsRect(*twipsRect, placement_.factor, origin));
         }
     }
-    if (rescaled_) {
-        rescaled_(factorChanged);
-    }
+    emit rescaled(factorChanged);
 }
 
 bool DesignerScaler::eventFilter(QObject* watched, QEvent* event) {

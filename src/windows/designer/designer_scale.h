@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 namespace vantor::windows {
@@ -37,15 +36,18 @@ public:
 
     // Records the fonts and frame line widths of `container` and its controls as they
     // are now (the layout's own size), and places the layout again whenever the
-    // container is resized; `rescaled` runs after each placement, told whether the factor
-    // changed.
-    DesignerScaler(QWidget* container, std::function<void(bool factorChanged)> rescaled);
+    // container is resized, telling rescaled after each placement.
+    explicit DesignerScaler(QWidget* container);
 
     double Factor() const { return placement_.factor; }
     QPoint Origin() const { return placement_.origin; }
 
     // Places the layout for the container's present size.
     void Apply();
+
+signals:
+    // The layout was placed again; `factorChanged` tells whether its factor changed.
+    void rescaled(bool factorChanged);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +63,6 @@ private:
     };
 
     QWidget* container_;
-    std::function<void(bool)> rescaled_;
     Placement placement_;
     std::vector<FontBase> fonts_;
     std::vector<LineBase> lines_;

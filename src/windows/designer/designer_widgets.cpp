@@ -3,6 +3,7 @@
 #include <qdrawutil.h>
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -285,9 +286,10 @@ BoxPanel::BoxPanel(QWidget* parent, int slot) : QFrame(parent), slot_(slot) {
 void BoxPanel::mousePressEvent(QMouseEvent* event) {
     // A press on a label or field of the panel is theirs, even when they ignore it.
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && childAt(at) == nullptr && pressHandler_) {
+    if (event->button() == Qt::LeftButton && childAt(at) == nullptr &&
+        isSignalConnected(QMetaMethod::fromSignal(&BoxPanel::pressed))) {
         event->accept();
-        pressHandler_(at);
+        emit pressed(at);
         return;
     }
     QFrame::mousePressEvent(event);

@@ -11,7 +11,6 @@
 #include <QPoint>
 #include <QTransform>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 namespace vantor::windows {
@@ -94,11 +93,10 @@ public:
     BoxPanel(QWidget* parent, int slot);
 
     int SlotNumber() const { return slot_; }
-    // Called with the position when the left button is pressed on the panel itself
-    // (not on a child).
-    void SetPressHandler(std::function<void(QPoint)> handler) {
-        pressHandler_ = std::move(handler);
-    }
+signals:
+    // The left button was pressed on the panel itself (not on a child), at `at`. The
+    // press is the panel's only while something listens.
+    void pressed(QPoint at);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -106,7 +104,6 @@ protected:
 
 private:
     int slot_;
-    std::function<void(QPoint)> pressHandler_;
 };
 
 }  // namespace vantor::windows

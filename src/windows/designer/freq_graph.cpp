@@ -192,7 +192,8 @@ Freq_Graph::Freq_Graph(core::DesignState& state, core::DriverDetails& details,
     SetTabOrder();
     ConnectHandlers();
     RegisterDropTargets();
-    scaler_ = new DesignerScaler(client_, [this](bool factorChanged) { Rescaled(factorChanged); });
+    scaler_ = new DesignerScaler(client_);
+    connect(scaler_, &DesignerScaler::rescaled, this, &Freq_Graph::Rescaled);
     // The captions of the box panels stay inside their boxes at any factor.
     auto* fitter = new CaptionFitter(this);
     for (BoxPanel* panel : cabinet_) {
@@ -511,7 +512,7 @@ void Freq_Graph::CreateUserPanel(QWidget* client, int k) {
     panel->setObjectName(Indexed("Cabinet", k));
     PlaceTwips(panel, lefts[s], 5520, 1815, 1455);
     platform::SetColours(panel, platform::SkyBlue(), colour);
-    panel->SetPressHandler([this, k](QPoint at) { StartPanelDrag(k, at); });
+    connect(panel, &BoxPanel::pressed, this, [this, k](QPoint at) { StartPanelDrag(k, at); });
     cabinet_[s] = panel;
 
     auto* check = new QCheckBox(QStringLiteral("Box %1").arg(k), panel);

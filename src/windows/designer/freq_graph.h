@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
-#include <functional>
 #include <string>
 #include <unordered_map>
 
