@@ -326,7 +326,7 @@ void TestExportForm::ChoosesWithTheProgramsOwnDialog() {
         QStringList listed;
         QString field;
         QTimer::singleShot(0, [&] {
-            auto* form = dynamic_cast<windows::FileForm*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<windows::FileForm*>(QApplication::activeModalWidget());
             QVERIFY(form != nullptr);
             QCOMPARE(form->Mode(), QString(windows::FileForm::SaveAsMode));
             listed = form->findChild<windows::FileList*>(QStringLiteral("FIL_Files"))->FileNames();
@@ -386,7 +386,7 @@ void TestExportForm::ChoosesNamesThatAreNoUtf8() {
     ask.save = save;
     QStringList listed;
     QTimer::singleShot(0, [&] {
-        auto* form = dynamic_cast<windows::FileForm*>(QApplication::activeModalWidget());
+        auto* form = qobject_cast<windows::FileForm*>(QApplication::activeModalWidget());
         QVERIFY(form != nullptr);
         auto* list = form->findChild<windows::FileList*>(QStringLiteral("FIL_Files"));
         listed = list->FileNames();

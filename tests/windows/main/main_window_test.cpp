@@ -154,7 +154,7 @@ private slots:
         } else {
             QCOMPARE(control->pos(), geometry.topLeft());
         }
-        if (auto* panel = dynamic_cast<SSPanel*>(control)) {
+        if (auto* panel = qobject_cast<SSPanel*>(control)) {
             QCOMPARE(panel->Caption(), caption);
             QCOMPARE(panel->Fill(), colour);
             QCOMPARE(int(panel->GetBevel()) + 1, bevel);

@@ -280,7 +280,7 @@ private slots:
         bool mainBack = false;
         QTimer::singleShot(0, [&] {
             vantor::windows::FileForm* form = nullptr;
-            QTRY_VERIFY((form = dynamic_cast<vantor::windows::FileForm*>(
+            QTRY_VERIFY((form = qobject_cast<vantor::windows::FileForm*>(
                              QApplication::activeModalWidget())) != nullptr);
             QTRY_VERIFY(form->isActiveWindow());
             XdoTool({QStringLiteral("windowminimize"), QString::number(form->winId())});

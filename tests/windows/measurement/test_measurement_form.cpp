@@ -265,7 +265,7 @@ void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
     form.show();
     QVERIFY(QDir::setCurrent(dir.path()));
     QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<windows::FileForm*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<windows::FileForm*>(QApplication::activeModalWidget());
         QVERIFY(dialog != nullptr);
         auto* list = dialog->findChild<windows::FileList*>(QStringLiteral("FIL_Files"));
         QCOMPARE(list->count(), 1);

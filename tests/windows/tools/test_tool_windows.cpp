@@ -4,14 +4,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <optional>
 
 #include "core/alignments.h"
 #include "core/driver_details.h"
@@ -25,6 +28,7 @@
 #include "windows/designer/freq_graph.h"
 #include "windows/export/export_form.h"
 #include "windows/export/text_file_choice.h"
+#include "windows/measurement/measurement_form.h"
 #include "windows/portoptions/port_options_form.h"
 
 using namespace vantor;
@@ -182,6 +186,8 @@ private slots:
     void OpenWindowsFollowTheDriver();
     void OptimiserFollowsTheDriver();
     void DetailsWarningFollowsTheDriver();
+    void PortOptionsFollowTheDetails();
+    void MeasurementFollowsTheDesign();
     void PutInBoxWritesWhatTheWindowShows();
     void AccessKeysStayInTheirWindow_data();
     void AccessKeysStayInTheirWindow();
@@ -341,6 +347,77 @@ void TestToolWindows::DetailsWarningFollowsTheDriver() {
     program.SetParameter("Qts_text", "0.4");
     QCOMPARE(warning->isHidden(), !core::CheckQes(program.state, program.details)->disagree);
     QVERIFY(!warning->text().contains(QStringLiteral("greater than Qts")));
+}
+
+// The 17 m/s line of an open Port Options window follows a detail committed in the
+// Driver Details window.
+void TestToolWindows::PortOptionsFollowTheDetails() {
+    Program program;
+    program.details.Re = 6.0;
+    program.details.Bl = 7.0;
+    program.details.Sd = 220.0;
+    program.details.Xmax = 6.0;
+    QVERIFY(program.TypeBox(1, "40", "35"));
+    QDialog* open = program.Open("Tools_Port_Options", "PortOptionsForm");
+    QVERIFY(open != nullptr && open->isVisible());
+    const auto fresh = [&] {
+        windows::PortOptionsForm made(nullptr, program.state, program.services, program.events,
+                                      &program.details);
+        made.show();
+        return Shown(&made);
+    };
+    const QStringList before = Shown(open);
+    QCOMPARE(before, fresh());
+
+    Control<QAction>(*program.window, QStringLiteral("Driver_Details"))->trigger();
+    auto* pe = Control<QLineEdit>(*program.window, QStringLiteral("Pe_text"));
+    QVERIFY(QTest::qWaitForWindowActive(pe->window()));
+    pe->setFocus(Qt::TabFocusReason);
+    pe->setText(QStringLiteral("100"));
+    // Esc closes the Driver Details window, committing what was typed.
+    QTest::keyClick(pe, Qt::Key_Escape);
+    QCOMPARE(program.details.Pe, std::optional<double>(100.0));
+    QCOMPARE(Shown(open), fresh());
+    QVERIFY(Shown(open) != before);
+}
+
+// With a measurement loaded, the open Measurement window's offset is the model's as it
+// is now: it follows the driver typed in the main window and a box edited in the designer.
+void TestToolWindows::MeasurementFollowsTheDesign() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString measured = dir.filePath(QStringLiteral("woofer.frd"));
+    {
+        QFile file(measured);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
+    }
+    windows::SetTextFileChoiceHook([&measured](const windows::TextFileRequest&) { return measured; });
+    Program program;
+    QVERIFY(program.TypeBox(1, "40", "35"));
+    designer::Draw_it(program.Designer(), 1)->setChecked(true);
+    QDialog* open = program.Open("View_Load_Measurement", "MeasurementForm");
+    QVERIFY(open != nullptr && open->isVisible());
+    QVERIFY(program.Designer().Measurement().Loaded());
+    auto* form = qobject_cast<windows::MeasurementForm*>(open);
+    QVERIFY(form != nullptr);
+    // What the window shows is what showing it afresh gives.
+    const auto current = [&] {
+        const QStringList shown = Shown(open);
+        form->Refresh();
+        return shown == Shown(open) ? shown : QStringList{QStringLiteral("stale")};
+    };
+    const QStringList before = current();
+    QVERIFY2(before.join(QLatin1Char(' ')).contains(QStringLiteral(" dB: the measurement meets")),
+             qPrintable(before.join(QLatin1Char(' '))));
+
+    program.SetParameter("Qts_text", "0.3");
+    const QStringList afterDriver = current();
+    QVERIFY(afterDriver != before);
+
+    QVERIFY(program.TypeBox(1, "60", "30"));
+    const QStringList afterBox = current();
+    QVERIFY(afterBox != afterDriver);
 }
 
 // The designer's fields hold what the table or the answer shows, read as a number: «36.0»
