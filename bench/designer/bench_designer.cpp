@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "core/driver_details.h"
-#include "platform/geometry.h"
 #include "platform/design_events.h"
+#include "platform/geometry.h"
 #include "platform/services.h"
 #include "six_boxes.h"
 #include "windows/designer/designer_widgets.h"

@@ -128,8 +128,7 @@ int main(int argc, char* argv[]) {
     // The program owns every top-level window: the startup window is let go when it
     // leads on to the main window, which lives until the event loop has ended.
     std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
-    auto startup =
-        std::make_unique<vantor::windows::CPRT>(state, services, commandLine.path);
+    auto startup = std::make_unique<vantor::windows::CPRT>(state, services, commandLine.path);
     vantor::windows::CPRT* const startupWindow = startup.get();
     using vantor::windows::CPRT;
     // Every window carries the program icon unless it has its own (the box designer). The

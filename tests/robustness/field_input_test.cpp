@@ -13,8 +13,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/design_events.h"
 #include "core/design_state.h"
+#include "platform/design_events.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "support/designer_controls.h"

@@ -31,8 +31,7 @@ struct MainWindowFixture {
 
     explicit MainWindowFixture(const QString& commandLine = QString()) {
         state.LineBreak = "\r\n";
-        window = std::make_unique<windows::Cabinet1>(state, details, services, events,
-                                                      commandLine);
+        window = std::make_unique<windows::Cabinet1>(state, details, services, events, commandLine);
     }
     ~MainWindowFixture() { window.reset(); }
     MainWindowFixture(const MainWindowFixture&) = delete;

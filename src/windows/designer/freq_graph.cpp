@@ -32,9 +32,9 @@
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
 #include "platform/ss_panel.h"
+#include "windows/designer/tools_menu.h"
 #include "windows/export/export_form.h"
 #include "windows/measurement/measurement_form.h"
-#include "windows/designer/tools_menu.h"
 
 namespace vantor::windows {
 
@@ -217,7 +217,8 @@ void Freq_Graph::CreateMenu() {
             [this] { emit printRequested(PrintKind::Report); });
     Print_Form = Print_Cmd->addAction(QStringLiteral("Form"));
     Print_Form->setObjectName(QStringLiteral("Print_Form"));
-    connect(Print_Form, &QAction::triggered, this, [this] { emit printRequested(PrintKind::Form); });
+    connect(Print_Form, &QAction::triggered, this,
+            [this] { emit printRequested(PrintKind::Form); });
 
     CreateViewMenu();
 
@@ -294,8 +295,8 @@ bool Freq_Graph::TakesSpeakerFiles() const {
 void Freq_Graph::disconnectNotify(const QMetaMethod& signal) {
     QMainWindow::disconnectNotify(signal);
     // Also told with an invalid method for a disconnect of everything.
-    if (View_Driver_Details != nullptr && !isSignalConnected(QMetaMethod::fromSignal(
-                                              &Freq_Graph::driverDetailsRequested))) {
+    if (View_Driver_Details != nullptr &&
+        !isSignalConnected(QMetaMethod::fromSignal(&Freq_Graph::driverDetailsRequested))) {
         View_Driver_Details->setEnabled(false);
     }
 }

@@ -66,7 +66,6 @@ private slots:
     void UpdateWarning();
 
 private:
-
     core::DesignState& state_;
     core::DriverDetails& details_;
     platform::DesignEvents& events_;

@@ -21,8 +21,7 @@ class ExportForm : public ToolWindow {
 public:
     // The window follows the design while shown, as `events` tell of its changes.
     ExportForm(core::DesignState& state, const core::DriverDetails& details,
-               platform::Services& services, const platform::DesignEvents& events,
-               QWidget* parent);
+               platform::Services& services, const platform::DesignEvents& events, QWidget* parent);
 
     // Offers the boxes that have a response (the others are greyed) and says what the
     // FRD level will be; done on every showing.

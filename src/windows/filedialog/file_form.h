@@ -124,7 +124,6 @@ private slots:
     void BTN_Cancel_Click();
 
 private:
-
     // The rest of ValidateFileName once the name is settled: `existing` is the name of
     // the file it names in the current directory, empty when there is none.
     bool TakeName(QString& name, const QString& existing);

@@ -120,11 +120,7 @@ void SubtitleLabel::paintEvent(QPaintEvent* event) {
 Cabinet1::Cabinet1(core::DesignState& state, core::DriverDetails& details,
                    platform::Services& services, platform::DesignEvents& events,
                    const QString& commandLine, QWidget* parent)
-    : QMainWindow(parent),
-      state_(state),
-      details_(details),
-      services_(services),
-      events_(events) {
+    : QMainWindow(parent), state_(state), details_(details), services_(services), events_(events) {
     setObjectName(QStringLiteral("Cabinet1"));
     // Fixed double border: a title and a close control; no window menu, no minimise or
     // maximise button, no resizing. Set as they are: setWindowFlags would add the
@@ -453,8 +449,7 @@ Freq_Graph* Cabinet1::EnsureDesigner() {
                     PrintFromDesigner(*designer, kind, DriverTexts());
                 });
         // The designer's View menu opens the same Driver Details window as Driver > Details.
-        connect(designer, &Freq_Graph::driverDetailsRequested, this,
-                &Cabinet1::ShowDriverDetails);
+        connect(designer, &Freq_Graph::driverDetailsRequested, this, &Cabinet1::ShowDriverDetails);
     }
     return designer_.get();
 }

@@ -15,8 +15,8 @@
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
-#include "platform/design_events.h"
 #include "files/design_file.h"
+#include "platform/design_events.h"
 #include "platform/services.h"
 #include "platform/ss_panel.h"
 
@@ -66,8 +66,7 @@ public:
     // the driver, and a new or loaded design, through `events`, and hands them to its
     // designer and Driver Details window.
     Cabinet1(core::DesignState& state, core::DriverDetails& details, platform::Services& services,
-             platform::DesignEvents& events, const QString& commandLine,
-             QWidget* parent = nullptr);
+             platform::DesignEvents& events, const QString& commandLine, QWidget* parent = nullptr);
     ~Cabinet1() override;
     Cabinet1(const Cabinet1&) = delete;
     Cabinet1& operator=(const Cabinet1&) = delete;

@@ -324,8 +324,8 @@ bool Cabinet1::HandleFileDrag(QEvent* event) {
             drop->accept();
             // The file manager waits until the drop has ended: the question and the
             // load come after it.
-            platform::OpenAfterTheDrop(
-                this, path, [this](const std::string& file) { OpenDroppedFile(file); });
+            platform::OpenAfterTheDrop(this, path,
+                                       [this](const std::string& file) { OpenDroppedFile(file); });
             return true;
         }
         default:

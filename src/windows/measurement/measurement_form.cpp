@@ -22,8 +22,8 @@ bool IsEnter(const QKeyEvent& key) {
 }  // namespace
 
 MeasurementForm::MeasurementForm(MeasurementOverlay& overlay, const core::DesignState& state,
-                                 platform::Services& services,
-                                 const platform::DesignEvents& events, QWidget* parent)
+                                 platform::Services& services, const platform::DesignEvents& events,
+                                 QWidget* parent)
     : ToolWindow(parent, services, QStringLiteral("MeasurementForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Measurement"), 6240, 3420),
       overlay_(overlay),

@@ -18,8 +18,7 @@ QString Pattern(double value, const char* pattern) {
 }  // namespace
 
 PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state,
-                                 platform::Services& services,
-                                 const platform::DesignEvents& events,
+                                 platform::Services& services, const platform::DesignEvents& events,
                                  const core::DriverDetails* details)
     : ToolWindow(parent, services, QStringLiteral("PortOptionsForm"),
                  QLatin1String(core::ProductName) + QStringLiteral(" - Port Options"), 6720, 8040),

@@ -118,7 +118,6 @@ ToolWindow::ToolWindow(QWidget* parent, platform::Services& services, const QStr
     GreyWhenDisabled(this, false);
     setFont(platform::ArialFont(9, true));
 
-
     helpLine_ = CreateLabel(this, QStringLiteral("Help_Line"), QString(), 120, heightTwips - 330,
                             widthTwips - 240, 225);
     helpLine_->setFont(platform::ArialFont(9, false));
@@ -266,8 +265,7 @@ platform::SSPanel* ToolWindow::CreatePanel(const QString& name, int left, int to
     return panel;
 }
 
-void ToolWindow::FollowDesign(const platform::DesignEvents& events,
-                              std::function<void()> refresh) {
+void ToolWindow::FollowDesign(const platform::DesignEvents& events, std::function<void()> refresh) {
     auto follow = [this, refresh = std::move(refresh)] {
         if (isVisible()) {
             refresh();

@@ -1,14 +1,14 @@
 // The alignments window offscreen: the table against the core's alignments, putting a
 // row into a user box, the missing driver and the keyboard.
 #include <QApplication>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include "core/alignments.h"
+#include "support/example_design.h"
 #include "tool_test_support.h"
 #include "windows/alignments/alignments_form.h"
-#include "support/example_design.h"
 
 using namespace vantor;
 using testing::Child;
@@ -138,7 +138,8 @@ void TestAlignmentsForm::PutInBoxCallsTheHookWithTheRow() {
 
 void TestAlignmentsForm::MissingDriverSaysSoInsteadOfATable() {
     for (const core::DesignState& state : {Driver(0.0f, 0.4f, 50.0f), Driver(30.0f, 0.0f, 50.0f)}) {
-        windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+        windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(),
+                                     events_);
         form.show();
         auto* table = Child<QTableWidget>(&form, "Alignments_table");
         auto* missing = Child<QLabel>(&form, "Missing_text");
@@ -170,7 +171,8 @@ void TestAlignmentsForm::KeyboardAndWindow() {
     QWidget designer;
     designer.resize(400, 300);
     designer.show();
-    auto* form = new windows::AlignmentsForm(&designer, state, vantor::platform::Services::Current(), events_);
+    auto* form = new windows::AlignmentsForm(&designer, state,
+                                             vantor::platform::Services::Current(), events_);
     // A dialog of the designer: its access keys are its own.
     QCOMPARE(form->windowType(), Qt::Dialog);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

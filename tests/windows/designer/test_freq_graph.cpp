@@ -31,12 +31,12 @@
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "support/designer_controls.h"
+#include "support/example_design.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
 #include "windows/designer/designer_scale.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/export/text_file_choice.h"
-#include "support/example_design.h"
 
 using namespace vantor;
 using windows::DropKind;

@@ -11,8 +11,8 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "tool_test_support.h"
 #include "platform/services.h"
+#include "tool_test_support.h"
 #include "windows/designer/tools_menu.h"
 
 using namespace vantor;

@@ -1,19 +1,19 @@
 // The Driver Details window offscreen: its look, the commit of each field, refusals, the
 // Qes warning, Refresh and closing.
-#include <QSignalSpy>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "platform/design_events.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
+#include "platform/design_events.h"
 #include "platform/messages.h"
 #include "platform/ss_panel.h"
 #include "windows/details/driver_details_window.h"
@@ -85,8 +85,7 @@ struct Fixture {
             return Answer::Ok;
         });
         window = std::make_unique<DriverDetailsWindow>(state, details, events, nullptr);
-        changes =
-            std::make_unique<QSignalSpy>(window.get(), &DriverDetailsWindow::detailsChanged);
+        changes = std::make_unique<QSignalSpy>(window.get(), &DriverDetailsWindow::detailsChanged);
     }
     ~Fixture() {
         changes.reset();

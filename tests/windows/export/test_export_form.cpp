@@ -147,7 +147,8 @@ void TestExportForm::WritesWhatTheCoreGives() {
     choice.answer = dir.filePath(QStringLiteral("out"));  // no extension: one is added
     core::DesignState state = Design();
     const core::DriverDetails details = withDetails ? FullDetails() : core::DriverDetails{};
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_, nullptr);
+    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+                             nullptr);
     form.show();
     Fill(form, {QStringLiteral("Box %1").arg(slot), format, QStringLiteral("15"),
                 QStringLiteral("300"), QStringLiteral("6"), QStringLiteral("5")});
@@ -169,7 +170,8 @@ void TestExportForm::HeaderLines() {
     choice.answer = dir.filePath(QStringLiteral("box.frd"));
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_, nullptr);
+    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+                             nullptr);
     form.show();
     Fill(form, {QStringLiteral("Box 2"), 0, QStringLiteral("20"), QStringLiteral("40"),
                 QStringLiteral("1"), QStringLiteral("2.83")});
@@ -224,7 +226,8 @@ void TestExportForm::Refused() {
     testing::MessageRecorder recorder;
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_, nullptr);
+    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+                             nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     Fill(form, {QStringLiteral("Box 2"), format, from, QStringLiteral("400"), QStringLiteral("12"),
@@ -253,7 +256,8 @@ void TestExportForm::ReplacesAnOldFileAndReportsAFailedWrite() {
     testing::MessageRecorder recorder;
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_, nullptr);
+    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+                             nullptr);
     form.show();
     Fill(form, {QStringLiteral("Box 2"), 0, QStringLiteral("20"), QStringLiteral("40"),
                 QStringLiteral("1"), QStringLiteral("2.83")});
@@ -280,7 +284,8 @@ void TestExportForm::ReplacesAnOldFileAndReportsAFailedWrite() {
 void TestExportForm::OnlyBoxesWithAResponseAreOffered() {
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_, nullptr);
+    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+                             nullptr);
     auto* box = Child<QComboBox>(&form, "Box_choice");
     auto* model = qobject_cast<QStandardItemModel*>(box->model());
     QVERIFY(model != nullptr);

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -184,7 +184,8 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     testing::MessageRecorder recorder;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+                                  nullptr);
     QSignalSpy changes(&form, &windows::MeasurementForm::measurementChanged);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -261,7 +262,8 @@ void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
     testing::MessageRecorder recorder;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+                                  nullptr);
     form.show();
     QVERIFY(QDir::setCurrent(dir.path()));
     QTimer::singleShot(0, [&] {
@@ -306,7 +308,8 @@ void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog() {
     });
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+                                  nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Tab from the first control to the one asked for, as a user gets there.
@@ -330,7 +333,8 @@ void TestMeasurementForm::WindowShowsTheNoteAndTheImpedance() {
     testing::MessageRecorder recorder;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_, nullptr);
+    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+                                  nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* offsetText = Child<QLabel>(&form, "Offset_text");

@@ -2,15 +2,15 @@
 // the plain reason when no box fits, and a refused largest volume.
 #include <QApplication>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include "core/number_text.h"
 #include "core/optimiser.h"
+#include "support/example_design.h"
 #include "tool_test_support.h"
 #include "windows/optimise/optimise_form.h"
-#include "support/example_design.h"
 
 using namespace vantor;
 using testing::Child;

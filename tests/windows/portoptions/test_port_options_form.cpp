@@ -1,8 +1,8 @@
 // The port options window offscreen: the numbers and warnings of the port calculation
 // for a box of the design or a typed one, round and slot ports, and the refused fields.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
@@ -262,7 +262,8 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
     state.fb(3) = 0.0f;  // sealed
     core::DriverDetails details;
     details.Re = 6.2;
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_, &details);
+    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_,
+                                  &details);
     auto* box = Child<QComboBox>(&form, "Box_choice");
     box->setCurrentIndex(0);
     QCOMPARE(Text(&form, "Air_Speed_text"), QStringLiteral("Diameter for 17 m/s: needs Bl and Sd"));
@@ -334,7 +335,8 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
         box->setCurrentIndex(sealedOrEmpty);
         QCOMPARE(Text(&form, "Air_Speed_text"), QString());
     }
-    windows::PortOptionsForm without(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm without(nullptr, state, vantor::platform::Services::Current(),
+                                     events_);
     QCOMPARE(Text(&without, "Air_Speed_text"),
              QStringLiteral("Diameter for 17 m/s: needs Re, Bl and Sd"));
 }

@@ -234,8 +234,7 @@ void TestToolWindows::OpenWindowsFollowTheDriver() {
                 nullptr, program.state, program.services, program.events, &program.details);
         } else {
             made = std::make_unique<windows::ExportForm>(program.state, program.details,
-                                                         program.services, program.events,
-                                                         nullptr);
+                                                         program.services, program.events, nullptr);
         }
         made->show();
         return made;
@@ -392,7 +391,8 @@ void TestToolWindows::MeasurementFollowsTheDesign() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
     }
-    windows::SetTextFileChoiceHook([&measured](const windows::TextFileRequest&) { return measured; });
+    windows::SetTextFileChoiceHook(
+        [&measured](const windows::TextFileRequest&) { return measured; });
     Program program;
     QVERIFY(program.TypeBox(1, "40", "35"));
     designer::Draw_it(program.Designer(), 1)->setChecked(true);
