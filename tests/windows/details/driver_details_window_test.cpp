@@ -34,7 +34,7 @@ namespace {
 // A control by name; when it is missing, the message lists the names there are.
 template <typename T = QWidget>
 T* Find(QObject* root, const QString& name) {
-    T* found = dynamic_cast<T*>(root->findChild<QObject*>(name));
+    T* found = qobject_cast<T*>(root->findChild<QObject*>(name));
     if (found == nullptr) {
         QStringList names;
         for (QObject* child : root->findChildren<QObject*>()) {
