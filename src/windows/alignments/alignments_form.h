@@ -33,11 +33,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
 
-private slots:
-    void CurrentRowChanged();
-    void PutInBox();
-
 private:
+    Q_SLOT void CurrentRowChanged();
+    Q_SLOT void PutInBox();
+
     const core::DesignState& state_;
     std::vector<core::AlignmentRow> rows_;
 

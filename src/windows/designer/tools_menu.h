@@ -35,13 +35,12 @@ signals:
     // A tool window put a box into user box `slot` (1 to 4): litres and Hz, 0 Hz closed.
     void boxPutIn(int slot, float vb, float fb);
 
-private slots:
-    void OpenAlignments();
-    void OpenOptimise();
-    void OpenEnclosure();
-    void OpenPortOptions();
-
 private:
+    Q_SLOT void OpenAlignments();
+    Q_SLOT void OpenOptimise();
+    Q_SLOT void OpenEnclosure();
+    Q_SLOT void OpenPortOptions();
+
     QWidget* window_;
     const core::DesignState& state_;
     const core::DriverDetails* details_;

@@ -62,10 +62,8 @@ private:
     void ShowHelp(const QString& text);
     Row* FocusedRow();
 
-private slots:
-    void UpdateWarning();
+    Q_SLOT void UpdateWarning();
 
-private:
     core::DesignState& state_;
     core::DriverDetails& details_;
     platform::DesignEvents& events_;

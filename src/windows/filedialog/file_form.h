@@ -109,21 +109,19 @@ private:
     platform::SSPanel* CreateInsetPanel(const char* name, int left, int top, int width, int height,
                                         const QColor& fill);
 
-private slots:
     // Handlers.
-    void TXT_TextBox_Change();
-    void DIR_Dirs_Click();
-    void DIR_Dirs_DblClick(const QString& entry);
-    void DIR_Dirs_Change();
-    void FIL_Files_Click(const QString& name);
-    void FIL_Files_DblClick(const QString& name);
-    void FIL_Files_PathChange();
-    void FIL_Files_PatternChange();
-    void DRV_Drives_Change();
-    void BTN_Ok_Click();
-    void BTN_Cancel_Click();
+    Q_SLOT void TXT_TextBox_Change();
+    Q_SLOT void DIR_Dirs_Click();
+    Q_SLOT void DIR_Dirs_DblClick(const QString& entry);
+    Q_SLOT void DIR_Dirs_Change();
+    Q_SLOT void FIL_Files_Click(const QString& name);
+    Q_SLOT void FIL_Files_DblClick(const QString& name);
+    Q_SLOT void FIL_Files_PathChange();
+    Q_SLOT void FIL_Files_PatternChange();
+    Q_SLOT void DRV_Drives_Change();
+    Q_SLOT void BTN_Ok_Click();
+    Q_SLOT void BTN_Cancel_Click();
 
-private:
     // The rest of ValidateFileName once the name is settled: `existing` is the name of
     // the file it names in the current directory, empty when there is none.
     bool TakeName(QString& name, const QString& existing);

@@ -44,10 +44,8 @@ private:
     core::OptimiserResult Search(const core::OptimiserRequest& request);
     void ShowAnswer(const core::OptimiserResult& result);
 
-private slots:
-    void PutInBox();
+    Q_SLOT void PutInBox();
 
-private:
     const core::DesignState& state_;
     core::OptimiserResult answer_;
     // The limits of the last search, for searching again when the driver changes.
