@@ -36,7 +36,7 @@ class TestAlignmentsForm : public QObject {
 
 private slots:
     void TableMatchesTheCore();
-    void PutInBoxCallsTheHookWithTheRow();
+    void PutInBoxTellsTheRow();
     void MissingDriverSaysSoInsteadOfATable();
     void RefreshesWhenShown();
     void KeyboardAndWindow();
@@ -93,7 +93,7 @@ void TestAlignmentsForm::TableMatchesTheCore() {
     QVERIFY(!table->item(RowNamed(table, "Keele's Alignment"), 2)->text().isEmpty());
 }
 
-void TestAlignmentsForm::PutInBoxCallsTheHookWithTheRow() {
+void TestAlignmentsForm::PutInBoxTellsTheRow() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
     windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
     QSignalSpy calls(&form, &windows::AlignmentsForm::boxPutIn);
