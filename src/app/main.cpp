@@ -12,8 +12,6 @@
 #include "core/driver_details.h"
 #include "platform/program_icons.h"
 #include "platform/services.h"
-#include "print/printer.h"
-#include "print/report.h"
 #include "windows/export/text_file_choice.h"
 #include "windows/main/cabinet1.h"
 #include "windows/startup/cprt.h"
@@ -103,23 +101,22 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
     QGuiApplication::setDesktopFileName(QStringLiteral("local.vantor.Vantor"));
 
-    // What the windows ask of the system. The windows made here are handed it; the code
-    // that is not (the box designer, its tool windows, the printing) reaches it as the
-    // current services, and the printed report's date line reads its clock.
-    vantor::platform::Services services = vantor::platform::Services::System();
-    vantor::platform::Services::SetCurrent(&services);
-    vantor::print::SetReportClockHook([&services] { return services.clock(); });
     // The design and its driver details, edited by every window.
     vantor::core::DesignState state;
     vantor::core::DriverDetails details;
-
-    // With no printer installed the page is saved as a PDF file, named in the program's
-    // own file dialog like every other file it writes, beside the speaker file.
-    vantor::print::SetPdfFileDialog([](QWidget* parent, const QString& suggestedPath) {
-        return vantor::windows::ChooseTextFile(
-            parent, {vantor::windows::FileKind::Pdf(), suggestedPath, true});
-    });
-    vantor::print::SetSpeakerFileHook([&state] { return state.CurrentFileName; });
+    // What the windows ask of the system, handed to the windows made here and on by them.
+    // A file is chosen (an export, a measurement, a page saved as a PDF file when no
+    // printer is installed) in the program's own file dialog, like every other file it
+    // reads or writes; a PDF file is suggested beside the design's speaker file.
+    vantor::platform::Services services = vantor::platform::Services::System();
+    services.chooseFile = [&services](QWidget* parent,
+                                      const vantor::platform::FileRequest& request) {
+        return vantor::windows::ChooseTextFile(services, parent, request);
+    };
+    services.speakerFile = [&state] { return state.CurrentFileName; };
+    // The designer's tool windows register their controls' focus handlers as they are
+    // made, before they are handed these services: they reach them as the current ones.
+    vantor::platform::Services::SetCurrent(&services);
     std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
 
     vantor::windows::StartupLinks links;

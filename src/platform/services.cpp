@@ -37,6 +37,9 @@ Services Services::System() {
     services.recentFilesList = [] {
         return files::RecentFilesPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     };
+    services.chooseFile = [](QWidget*, const FileRequest&) { return std::string(); };
+    services.speakerFile = [] { return std::string(); };
+    services.focus = std::make_shared<FocusEvents>();
     return services;
 }
 

@@ -11,9 +11,9 @@
 #include "platform/services.h"
 #include "print/printer.h"
 #include "support/designer_controls.h"
+#include "support/fake_services.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/designer/print_wiring.h"
-#include "windows/export/text_file_choice.h"
 
 using namespace vantor;
 using namespace vantor::testing::designer;
@@ -35,13 +35,19 @@ private:
     core::DesignState state_;
     core::DriverDetails details_;
     QTemporaryDir dir_;
+    // Every question answered Yes; a measurement is loaded from `measured_`, a page
+    // saved as `chosen_`.
+    testing::FakeServices services_;
     QString chosen_;
+    QString measured_;
 };
 
 void TestPrintWiring::initTestCase() {
     QVERIFY(dir_.isValid());
-    platform::SetMessageHook([](const platform::MessageRequest&) { return platform::Answer::Yes; });
-    print::SetPdfFileChoiceHook([this](QWidget*, const QString&) { return chosen_; });
+    services_.answer = platform::Answer::Yes;
+    services_.chooseFile = [this](QWidget*, const platform::FileRequest& request) {
+        return (request.kind == platform::FileKind::Pdf() ? chosen_ : measured_).toStdString();
+    };
     state_.fs = 30;
     state_.Qts = 0.5f;
     state_.Vas = 50;
@@ -52,7 +58,7 @@ void TestPrintWiring::initTestCase() {
 void TestPrintWiring::cleanup() {}
 
 void TestPrintWiring::ReportPrintsCurrentDataAndRewritesTheLabels() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
+    windows::Freq_Graph designer(state_, details_, services_);
     int asked = 0;
     windows::ConnectPrintCommands(designer, [&asked] {
         ++asked;
@@ -94,7 +100,7 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     details.Bl = 9.5;
     details.Sd = 214;
     details.Xmax = 6;
-    windows::Freq_Graph designer(state_, details, platform::Services::Current());
+    windows::Freq_Graph designer(state_, details, services_);
     windows::ConnectPrintCommands(designer, [] { return files::FieldTexts{}; });
     Draw_it(designer, 2)->setChecked(true);
     Control<QAction>(&designer, QStringLiteral("View_Excursion"))->trigger();
@@ -125,19 +131,16 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
 void TestPrintWiring::ReportPrintsTheMeasurementShown() {
     // A measurement laid over the Response view is on the page too, with its legend, as
     // the screen shows it; cleared, it is gone from both.
-    const QString measured = dir_.filePath(QStringLiteral("woofer.frd"));
+    measured_ = dir_.filePath(QStringLiteral("woofer.frd"));
     {
-        QFile file(measured);
+        QFile file(measured_);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
     }
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
+    windows::Freq_Graph designer(state_, details_, services_);
     windows::ConnectPrintCommands(designer, [] { return files::FieldTexts{}; });
     Draw_it(designer, 2)->setChecked(true);
-    windows::SetTextFileChoiceHook(
-        [&measured](const windows::TextFileRequest&) { return measured; });
     Control<QAction>(&designer, QStringLiteral("View_Load_Measurement"))->trigger();
-    windows::SetTextFileChoiceHook({});
     QVERIFY(designer.Measurement().Loaded());
 
     chosen_ = dir_.filePath(QStringLiteral("measured report.pdf"));
@@ -157,7 +160,7 @@ void TestPrintWiring::ReportPrintsTheMeasurementShown() {
 }
 
 void TestPrintWiring::FormPrintsTheWindow() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
+    windows::Freq_Graph designer(state_, details_, services_);
     windows::ConnectPrintCommands(designer, {});
     designer.resize(900, 700);
     designer.show();
@@ -176,7 +179,7 @@ void TestPrintWiring::FormPrintsTheWindow() {
 // its controls off at its edges; the picture on paper ends there too, with the window's
 // background up to its edges.
 void TestPrintWiring::FormOfASmallWindowShowsOnlyWhatTheWindowShows() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current());
+    windows::Freq_Graph designer(state_, details_, services_);
     windows::ConnectPrintCommands(designer, {});
     designer.setWindowState(Qt::WindowNoState);
     designer.resize(380, 250);

@@ -248,8 +248,8 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void RegisterDropTargets();
-    static QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top,
-                                  int width, int height);
+    QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top, int width,
+                           int height);
 
     void ShowHelp(const QString& text);
     // After the layout was placed at a new size: the help line sizes itself to its text

@@ -29,8 +29,8 @@ void ConnectPrintCommands(Freq_Graph& designer, std::function<files::FieldTexts(
                          // The report prints the view the graph shows, with the
                          // measurement laid over it as on the screen.
                          const print::ReportOutcome outcome = print::Print_Report(
-                             window, fields, window->State(), window->ChartedBoxes(),
-                             window->CurrentView(), window->Details(),
+                             window->services_, window, fields, window->State(),
+                             window->ChartedBoxes(), window->CurrentView(), window->Details(),
                              window->Measurement().Layer(window->State()));
                          // The printed curve pass rewrites the f3 labels, as a redraw
                          // does; the screen graph stays as it is.
@@ -38,7 +38,7 @@ void ConnectPrintCommands(Freq_Graph& designer, std::function<files::FieldTexts(
                      });
     QObject::connect(designer.Print_Form, &QAction::triggered, window, [window] {
         QWidget* client = window->centralWidget() != nullptr ? window->centralWidget() : window;
-        print::Print_Form(client);
+        print::Print_Form(window->services_, client);
     });
 }
 

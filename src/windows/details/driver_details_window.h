@@ -13,6 +13,7 @@
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
+#include "platform/services.h"
 #include "platform/ss_panel.h"
 
 namespace vantor::windows {
@@ -22,9 +23,10 @@ class DriverDetailsWindow : public QDialog {
 
 public:
     // Shows the stored details at once. The window edits `details` in place and marks
-    // `state` changed; both outlive it.
+    // `state` changed; its beeps, message boxes and focus moves go through `services`.
+    // All three outlive it.
     DriverDetailsWindow(core::DesignState& state, core::DriverDetails& details,
-                        QWidget* parent = nullptr);
+                        platform::Services& services, QWidget* parent = nullptr);
     ~DriverDetailsWindow() override;
     DriverDetailsWindow(const DriverDetailsWindow&) = delete;
     DriverDetailsWindow& operator=(const DriverDetailsWindow&) = delete;
@@ -63,6 +65,7 @@ private:
 
     core::DesignState& state_;
     core::DriverDetails& details_;
+    platform::Services& services_;
     std::function<void()> onChanged_;
 
     platform::SSPanel* panel_ = nullptr;

@@ -118,7 +118,6 @@ ToolWindow::ToolWindow(QWidget* parent, const QString& name, const QString& titl
     GreyWhenDisabled(this, false);
     setFont(platform::ArialFont(9, true));
 
-
     helpLine_ = CreateLabel(this, QStringLiteral("Help_Line"), QString(), 120, heightTwips - 330,
                             widthTwips - 240, 225);
     helpLine_->setFont(platform::ArialFont(9, false));
@@ -128,7 +127,7 @@ ToolWindow::~ToolWindow() {
     // The controls outlive the window's own parts for a moment (the toolkit deletes them
     // last); a focus move or a change while they go must reach no handler of a window
     // that is no longer whole.
-    auto& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = Services().Focus();
     for (QWidget* control : findChildren<QWidget*>()) {
         control->disconnect(this);
         focus.DropHandlers(control);
@@ -163,9 +162,8 @@ QLineEdit* ToolWindow::CreateField(QWidget* parent, const QString& name, int lef
     GreyWhenDisabled(field, true);
     field->installEventFilter(new FrameFollowsField(field, frame));
     PlaceTwips(field, left, top, width, height);
-    platform::InstallNumericKeyFilter(field);
-    platform::FocusEvents::Instance().OnLoseFocus(field,
-                                                  [field] { platform::CommitNumericField(field); });
+    platform::InstallNumericKeyFilter(field, Services());
+    Services().Focus().OnLoseFocus(field, [field] { platform::CommitNumericField(field); });
     SetHelp(field, help);
     return field;
 }
@@ -281,8 +279,7 @@ void ToolWindow::SetHelp(QWidget* control, const QString& help) {
     if (help.isEmpty()) {
         return;
     }
-    platform::FocusEvents::Instance().OnGainFocus(control,
-                                                  [this, help] { helpLine_->setText(help); });
+    Services().Focus().OnGainFocus(control, [this, help] { helpLine_->setText(help); });
 }
 
 platform::Services& ToolWindow::Services() const {

@@ -30,12 +30,12 @@
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "support/designer_controls.h"
+#include "support/example_design.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
 #include "windows/designer/designer_scale.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/export/text_file_choice.h"
-#include "support/example_design.h"
 
 using namespace vantor;
 using windows::DropKind;
@@ -1805,7 +1805,9 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
         file.write(bytes);
     }
     QString chosen = good;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return chosen; });
+    services->chooseFile = [&](QWidget*, const platform::FileRequest&) {
+        return chosen.toStdString();
+    };
     QList<platform::MessageRequest>& boxes = services->boxes;
     const QRgb orange = graph::MeasurementColour().rgb();
     const auto orangePixels = [&] {
@@ -1860,7 +1862,6 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
     QCOMPARE(Graph(*designer)->Image(), model);
     QCOMPARE(boxes.size(), 1);
     boxes.clear();
-    windows::SetTextFileChoiceHook({});
 }
 
 // The Measurement window's offset is the one the curve is drawn with: a redraw after
@@ -1873,7 +1874,9 @@ void TestFreqGraph::MeasurementOffsetFollowsRedrawAll() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("10 80\n50 85\n200 85\n2000 85\n");
     }
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return path; });
+    services->chooseFile = [&](QWidget*, const platform::FileRequest&) {
+        return path.toStdString();
+    };
     ExampleDesign(state);
     QVERIFY(Open());
     testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
@@ -1897,7 +1900,6 @@ void TestFreqGraph::MeasurementOffsetFollowsRedrawAll() {
     QCOMPARE(state.Vb(1), 108.4f);
     QVERIFY(offset->text() != before);
     QCOMPARE(offset->text(), expected());
-    windows::SetTextFileChoiceHook({});
 }
 
 // A measured response in the Response view with its legend, a note in the others; a
@@ -1914,7 +1916,9 @@ void TestFreqGraph::MeasurementOnEveryView() {
         file.write(bytes);
     }
     QString chosen = response;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return chosen; });
+    services->chooseFile = [&](QWidget*, const platform::FileRequest&) {
+        return chosen.toStdString();
+    };
     ExampleDesign(state);
     details = FullDetails();
     QVERIFY(Open());
@@ -1971,7 +1975,6 @@ void TestFreqGraph::MeasurementOnEveryView() {
     testing::Control<QAction>(designer.get(), "View_Response")->trigger();
     QCOMPARE(orangePixels(), 0);
     QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Level));
-    windows::SetTextFileChoiceHook({});
 }
 
 // Loading a measurement and exporting a box go through the program's own file dialog,
@@ -2002,6 +2005,10 @@ void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged() {
     details = FullDetails();
     QVERIFY(Open());
     state.DataChanged = false;
+    // The program's own file dialog.
+    services->chooseFile = [this](QWidget* parent, const platform::FileRequest& request) {
+        return windows::ChooseTextFile(*services, parent, request);
+    };
     // The dialog takes the name and closes on Enter pressed; the release comes later.
     bool answered = false;
     QTimer::singleShot(0, [&] {

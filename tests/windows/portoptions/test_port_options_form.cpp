@@ -1,14 +1,15 @@
 // The port options window offscreen: the numbers and warnings of the port calculation
 // for a box of the design or a typed one, round and slot ports, and the refused fields.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
 
 #include "core/number_text.h"
 #include "core/port_options.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/portoptions/port_options_form.h"
 
@@ -206,7 +207,7 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
 }
 
 void TestPortOptionsForm::RefusedFieldsAreNamed() {
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     core::DesignState state = Design();
     windows::PortOptionsForm form(nullptr, state);
     form.show();
@@ -231,7 +232,7 @@ void TestPortOptionsForm::RefusedFieldsAreNamed() {
              Refusal{1, 1, "Slot_Height_text", "Slot height must be greater than 0",
                      "Slot_Height_text"},
          }) {
-        recorder.messages.clear();
+        services.boxes.clear();
         Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(r.box);
         Child<QComboBox>(&form, "Shape_choice")->setCurrentIndex(r.shape);
         for (const char* name : {"Diameter_text", "Slot_Width_text", "Slot_Height_text"}) {
@@ -245,8 +246,8 @@ void TestPortOptionsForm::RefusedFieldsAreNamed() {
             Child<QLineEdit>(&form, r.emptied)->clear();
         }
         form.Calculate();
-        QCOMPARE(recorder.messages.size(), 1);
-        QCOMPARE(recorder.messages[0].text, QString::fromLatin1(r.message));
+        QCOMPARE(services.boxes.size(), 1);
+        QCOMPARE(services.boxes[0].text, QString::fromLatin1(r.message));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.focus));
         QCOMPARE(Text(&form, "Area_text"), QStringLiteral("Area of one port :"));
     }
@@ -337,7 +338,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
 }
 
 void TestPortOptionsForm::KeyboardAndPicture() {
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     const core::DesignState state = Design();
     windows::PortOptionsForm form(nullptr, state);
     form.show();
@@ -352,7 +353,7 @@ void TestPortOptionsForm::KeyboardAndPicture() {
     QVERIFY(Text(&form, "Area_text").startsWith(QStringLiteral("Area of one port :  4,418")));
     QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY(Child<QCheckBox>(&form, "Inner_Flanged")->isChecked());
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services.boxes.isEmpty());
     form.Calculate();
     testing::SaveScreenshot(&form, QStringLiteral("port_options"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

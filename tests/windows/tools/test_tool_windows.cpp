@@ -24,7 +24,6 @@
 #include "windows/alignments/alignments_form.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/export/export_form.h"
-#include "windows/export/text_file_choice.h"
 #include "windows/portoptions/port_options_form.h"
 
 using namespace vantor;
@@ -173,11 +172,6 @@ class TestToolWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        windows::SetTextFileChoiceHook([](const windows::TextFileRequest&) { return QString(); });
-    }
-    void cleanup() { windows::SetTextFileChoiceHook({}); }
-
     void OpenWindowsFollowTheDriver_data();
     void OpenWindowsFollowTheDriver();
     void OptimiserFollowsTheDriver();
