@@ -30,6 +30,7 @@ private slots:
     void ReportPrintsTheMeasurementShown();
     void FormPrintsTheWindow();
     void FormOfASmallWindowShowsOnlyWhatTheWindowShows();
+    void PrintingGoesThroughTheDesignersServices();
 
 private:
     core::DesignState state_;
@@ -223,6 +224,29 @@ void TestPrintWiring::FormOfASmallWindowShowsOnlyWhatTheWindowShows() {
     }
     QVERIFY(compared > 20);
     QCOMPARE(differing, 0);
+}
+
+// The offer of a PDF file, the file choice and the date line come from the services the
+// designer was handed, also while others are current.
+void TestPrintWiring::PrintingGoesThroughTheDesignersServices() {
+    windows::Freq_Graph designer(state_, details_, services_);
+    windows::ConnectPrintCommands(designer, [] { return files::FieldTexts{}; });
+    Draw_it(designer, 2)->setChecked(true);
+    testing::FakeServices current;
+    services_.boxes.clear();
+    const auto clock = services_.clock;
+    services_.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
+    chosen_ = dir_.filePath(QStringLiteral("services report.pdf"));
+    Print_Report(designer)->trigger();
+    services_.clock = clock;
+    QCOMPARE(services_.boxes.size(), 1);
+    QVERIFY(services_.boxes.first().text.startsWith(QStringLiteral("No printer is installed")));
+    QVERIFY(current.boxes.isEmpty());
+    QVERIFY(current.fileRequests.isEmpty());
+    const testing::PdfText text = testing::ReadPdfText(chosen_);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QVERIFY(text.Find(QStringLiteral("Tuesday,")) != nullptr);
+    services_.boxes.clear();
 }
 
 QTEST_MAIN(TestPrintWiring)
