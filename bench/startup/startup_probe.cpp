@@ -16,7 +16,6 @@ int main(int argc, char* argv[]) {
 
     vantor::core::DesignState state;
     vantor::platform::Services services = vantor::platform::Services::System();
-    vantor::platform::Services::SetCurrent(&services);
     vantor::windows::CPRT startup(state, services, QString());
     QObject::connect(&startup, &vantor::windows::CPRT::firstPainted, &startup,
                      [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); });

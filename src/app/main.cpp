@@ -106,25 +106,21 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(vantor::core::ProductName));
     QGuiApplication::setDesktopFileName(QStringLiteral("local.vantor.Vantor"));
 
-    // What the windows ask of the system. The windows made here are handed it; the code
-    // that is not (the box designer, its tool windows, the printing) reaches it as the
-    // current services, and the printed report's date line reads its clock.
-    vantor::platform::Services services = vantor::platform::Services::System();
-    vantor::platform::Services::SetCurrent(&services);
-    vantor::print::SetReportClockHook([&services] { return services.clock(); });
     // The design and its driver details, edited by every window, and the signals that
     // tell the open windows of their changes.
     vantor::core::DesignState state;
     vantor::core::DriverDetails details;
     vantor::platform::DesignEvents designEvents;
-
-    // With no printer installed the page is saved as a PDF file, named in the program's
-    // own file dialog like every other file it writes, beside the speaker file.
-    vantor::print::SetPdfFileDialog([](QWidget* parent, const QString& suggestedPath) {
-        return vantor::windows::ChooseTextFile(
-            parent, {vantor::windows::FileKind::Pdf(), suggestedPath, true});
-    });
-    vantor::print::SetSpeakerFileHook([&state] { return state.CurrentFileName; });
+    // What the windows ask of the system, handed to the windows made here and on by them.
+    // A file is chosen (an export, a measurement, a page saved as a PDF file when no
+    // printer is installed) in the program's own file dialog, like every other file it
+    // reads or writes; a PDF file is suggested beside the design's speaker file.
+    vantor::platform::Services services = vantor::platform::Services::System();
+    services.chooseFile = [&services](QWidget* parent,
+                                      const vantor::platform::FileRequest& request) {
+        return vantor::windows::ChooseTextFile(services, parent, request);
+    };
+    services.speakerFile = [&state] { return state.CurrentFileName; };
     // The program owns every top-level window: the startup window is let go when it
     // leads on to the main window, which lives until the event loop has ended.
     std::unique_ptr<vantor::windows::Cabinet1> mainWindow;

@@ -12,15 +12,7 @@ namespace {
 const char* const AsideProperty = "vantorFocusAside";
 }
 
-FocusEvents& FocusEvents::Instance() {
-    static QPointer<FocusEvents> instance;
-    if (instance.isNull()) {
-        instance = new FocusEvents();
-    }
-    return *instance;
-}
-
-FocusEvents::FocusEvents() : QObject(qApp) {
+FocusEvents::FocusEvents() {
     connect(qApp, &QApplication::focusChanged, this, &FocusEvents::FocusChanged);
 }
 

@@ -3,6 +3,9 @@
 // as aside (modal dialogs), another application becoming active, or the focus coming
 // back from any of them, is no move. A move delivers the loss of the old control first,
 // then the gain of the new one.
+//
+// The program keeps one registry (platform::Services::focus); the windows register the
+// handlers of their controls with the one they were handed.
 #pragma once
 
 #include <QAbstractButton>
@@ -20,8 +23,9 @@ class FocusEvents : public QObject {
     Q_OBJECT
 
 public:
-    // The one instance, listening to the application's focus changes.
-    static FocusEvents& Instance();
+    // A registry listening to the application's focus changes; made once the
+    // application is.
+    FocusEvents();
 
     void OnGainFocus(QWidget* control, std::function<void()> handler);
     void OnLoseFocus(QWidget* control, std::function<void()> handler);
@@ -41,7 +45,6 @@ public:
     void Forget() { current_ = nullptr; }
 
 private:
-    FocusEvents();
     void FocusChanged(QWidget* old, QWidget* now);
     static bool IsAside(QWidget* widget);
 

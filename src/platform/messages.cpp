@@ -143,25 +143,6 @@ int MessageWordWidth(const QWidget* window) {
     return std::max(std::min(screenWidth / 2, 500) - 200, 100);
 }
 
-void Beep() {
-    Services::Current().beep();
-}
-
-void SetBeepHook(std::function<void()> hook) {
-    Services::Current().beep = hook ? std::move(hook) : Services::System().beep;
-}
-
-void SetMessageHook(std::function<Answer(const MessageRequest&)> hook) {
-    if (hook) {
-        Services::Current().messageBox = [answer = std::move(hook)](QWidget*,
-                                                                    const MessageRequest& request) {
-            return answer(request);
-        };
-    } else {
-        Services::Current().messageBox = Services::System().messageBox;
-    }
-}
-
 QString DisplayText(const QString& text) {
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -178,15 +159,6 @@ MessageRequest MakeMessageRequest(const QString& title, const QString& text, Ico
     request.buttons = buttons;
     request.defaultButton = buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
     return request;
-}
-
-Answer ShowMessage(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                   Buttons buttons) {
-    return ShowMessage(parent, MakeMessageRequest(title, text, icon, buttons));
-}
-
-Answer ShowMessage(QWidget* parent, const MessageRequest& request) {
-    return Services::Current().messageBox(parent, request);
 }
 
 Answer ShowMessageBox(QWidget* parent, const MessageRequest& request) {

@@ -1,24 +1,13 @@
-// The system beep and the modal message box as the windows ask for them, and the frame
-// of the program's fixed dialogs, which every modal window of the program uses.
-//
-// Beep and ShowMessage go through the current platform::Services (services.h). They are
-// for the code that has not been handed a Services of its own: the box designer, the
-// tool windows and the printing. The main window, the file dialog, the About window and
-// the startup window use the Services they were made with.
+// The modal message box as the windows ask for it, and the frame of the program's fixed
+// dialogs, which every modal window of the program uses. The windows show their boxes
+// and beep through the platform::Services they were handed (services.h).
 #pragma once
 
 #include <QFontMetrics>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 namespace vantor::platform {
-
-// The beep of the current Services.
-void Beep();
-// Replaces the beep of the current Services (the tests of the windows that have no
-// Services of their own count calls); an empty function restores the real beep.
-void SetBeepHook(std::function<void()> hook);
 
 enum class Icon { None, Information, Exclamation, Question, Stop };
 enum class Buttons { Ok, YesNo, YesNoCancel };
@@ -35,20 +24,6 @@ struct MessageRequest {
 // The request of a box with these parts; the default button is Ok for an Ok box, else Yes.
 MessageRequest MakeMessageRequest(const QString& title, const QString& text, Icon icon,
                                   Buttons buttons = Buttons::Ok);
-
-// Shows a modal message box through the current Services and returns the button
-// pressed. The real box (ShowMessageBox in services.h) shows plain text
-// (never rich text); a carriage return, alone or before a line feed, starts a new line.
-// Closing the box without a button gives Cancel for Yes/No/Cancel, No for Yes/No and
-// Ok for Ok.
-Answer ShowMessage(QWidget* parent, const MessageRequest& request);
-Answer ShowMessage(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                   Buttons buttons = Buttons::Ok);
-
-// Answers every message box of the current Services instead of showing it (the tests of
-// the windows that have no Services of their own); an empty function restores the real
-// boxes.
-void SetMessageHook(std::function<Answer(const MessageRequest&)> hook);
 
 // The text as a box shows it: CR LF and lone CR become line feeds.
 QString DisplayText(const QString& text);

@@ -8,7 +8,6 @@
 
 #include "core/numeric_entry.h"
 #include "platform/geometry.h"
-#include "platform/messages.h"
 
 namespace vantor::platform {
 
@@ -52,7 +51,8 @@ bool IsCharacterKey(const QKeyEvent* key) {
 
 class NumericKeyFilter : public QObject {
 public:
-    explicit NumericKeyFilter(QObject* parent) : QObject(parent) {}
+    NumericKeyFilter(QObject* parent, const Services& services)
+        : QObject(parent), services_(services) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,11 +61,11 @@ protected:
                 auto* key = static_cast<QKeyEvent*>(event);
                 if (key->matches(QKeySequence::Paste)) {
                     // Pasting would bypass the filter; it is refused like any Ctrl key.
-                    Beep();
+                    services_.beep();
                     return true;
                 }
                 if (IsCtrlEditingKey(key)) {
-                    Beep();
+                    services_.beep();
                     return true;
                 }
                 if (!IsCharacterKey(key)) {
@@ -84,7 +84,7 @@ protected:
                     auto code =
                         static_cast<std::int16_t>(c.unicode() > 0x7FFF ? 0x7FFF : c.unicode());
                     if (core::FilterNumericKey(code)) {
-                        Beep();
+                        services_.beep();
                         return true;
                     }
                 }
@@ -101,6 +101,9 @@ protected:
                 return QObject::eventFilter(watched, event);
         }
     }
+
+private:
+    const Services& services_;
 };
 
 class MenuShortcutRouter : public QObject {
@@ -130,8 +133,8 @@ private:
 
 }  // namespace
 
-void InstallNumericKeyFilter(QLineEdit* field) {
-    field->installEventFilter(new NumericKeyFilter(field));
+void InstallNumericKeyFilter(QLineEdit* field, const Services& services) {
+    field->installEventFilter(new NumericKeyFilter(field, services));
     field->setContextMenuPolicy(Qt::NoContextMenu);
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
     field->setDragEnabled(false);

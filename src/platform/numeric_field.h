@@ -5,12 +5,15 @@
 #include <QLineEdit>
 #include <QList>
 
+#include "platform/services.h"
+
 namespace vantor::platform {
 
 // Installs the numeric key filter on a field: digits, ".", backspace and Enter pass;
 // every other character, including control characters from Ctrl combinations, beeps
-// and is dropped. The field gets no context menu (no paste around the filter).
-void InstallNumericKeyFilter(QLineEdit* field);
+// (the beep of `services`, which outlive the field) and is dropped. The field gets no
+// context menu (no paste around the filter).
+void InstallNumericKeyFilter(QLineEdit* field, const Services& services);
 
 // Commits a field as on leaving it: reads its text with the leading-number rule,
 // clamps it, writes the normal text back into the field (running its change handler)

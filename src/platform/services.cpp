@@ -2,30 +2,10 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <utility>
 
 #include "files/recent_files.h"
 
 namespace vantor::platform {
-
-namespace {
-
-// The services made current, nullptr for the program's own.
-struct CurrentSlot {
-    Services* services = nullptr;
-};
-
-Services*& CurrentServices() {
-    static CurrentSlot slot;
-    return slot.services;
-}
-
-Services& ProgramServices() {
-    static Services services = Services::System();
-    return services;
-}
-
-}  // namespace
 
 Services Services::System() {
     Services services;
@@ -37,16 +17,10 @@ Services Services::System() {
     services.recentFilesList = [] {
         return files::RecentFilesPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     };
+    services.chooseFile = [](QWidget*, const FileRequest&) { return std::string(); };
+    services.speakerFile = [] { return std::string(); };
+    services.focus = std::make_shared<FocusEvents>();
     return services;
-}
-
-Services& Services::Current() {
-    Services* current = CurrentServices();
-    return current != nullptr ? *current : ProgramServices();
-}
-
-Services* Services::SetCurrent(Services* services) {
-    return std::exchange(CurrentServices(), services);
 }
 
 Answer Services::Message(QWidget* parent, const QString& title, const QString& text, Icon icon,

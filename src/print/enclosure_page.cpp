@@ -129,13 +129,14 @@ void RenderEnclosurePage(QPainter& painter, const EnclosurePage& page) {
     painter.restore();
 }
 
-PrintStatus Print_Enclosure(QWidget* parent, const EnclosurePage& page) {
+PrintStatus Print_Enclosure(const platform::Services& services, QWidget* parent,
+                            const EnclosurePage& page) {
     PrintJob job;
     job.what = QStringLiteral("the enclosure page");
     job.title = EnclosurePageTitle();
     job.fileName = QStringLiteral("Vantor enclosure.pdf");
     job.draw = [&page](QPainter& painter) { RenderEnclosurePage(painter, page); };
-    return PrintPage(parent, job);
+    return PrintPage(services, parent, job);
 }
 
 }  // namespace vantor::print

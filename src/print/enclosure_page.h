@@ -40,7 +40,9 @@ void RenderEnclosurePage(QPainter& painter, const EnclosurePage& page);
 // Prints the page on the system's default printer like the designer's print commands:
 // with no printer, or when the printer reports an error, a message says so and offers
 // to save the page as a PDF file instead; on a paused printer the page waits in its
-// queue and a message says so. `parent` owns the messages and shows the busy pointer.
-PrintStatus Print_Enclosure(QWidget* parent, const EnclosurePage& page);
+// queue and a message says so. `parent` owns the messages (shown through `services`) and
+// shows the busy pointer.
+PrintStatus Print_Enclosure(const platform::Services& services, QWidget* parent,
+                            const EnclosurePage& page);
 
 }  // namespace vantor::print

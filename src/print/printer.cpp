@@ -2,17 +2,12 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <utility>
 
 #include "files/file_io.h"
 #include "platform/messages.h"
@@ -23,21 +18,6 @@ namespace vantor::print {
 
 namespace {
 
-std::function<QString(QWidget*, const QString&)>& FileChoiceHook() {
-    static std::function<QString(QWidget*, const QString&)> hook;
-    return hook;
-}
-
-std::function<std::string(QWidget*, const QString&)>& FileDialogHook() {
-    static std::function<std::string(QWidget*, const QString&)> hook;
-    return hook;
-}
-
-std::function<std::string()>& SpeakerFileHook() {
-    static std::function<std::string()> hook;
-    return hook;
-}
-
 QString LineBreak() {
     return QString::fromLatin1(core::LineBreakText);
 }
@@ -46,40 +26,12 @@ QString ProductTitle() {
     return QString::fromUtf8(core::ProductName);
 }
 
-// Asks for the PDF file with the toolkit's save dialog. That dialog keeps its history
-// in a settings file of the user's; the program keeps no settings, so while it is open
-// the user's settings folder is swapped for a temporary one that goes with it (or, if
-// none can be made, for a place where no file can be written).
-QString AskForPdfFile(QWidget* parent, const QString& suggested) {
-    const QTemporaryDir aside;
-    const QString settingsFolder = aside.isValid() ? aside.path() : QStringLiteral("/dev/null");
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, settingsFolder);
-    }
-    QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), suggested,
-                                                  QStringLiteral("PDF files (*.pdf)"), nullptr,
-                                                  QFileDialog::DontUseNativeDialog);
-    const QString userFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, userFolder);
-    }
-    return chosen;
-}
-
 // The PDF file's path as the file system spells it (a name need not be UTF-8), or empty.
-std::string ChoosePdfFile(QWidget* parent, const QString& fileName) {
-    const QString speakerFile =
-        SpeakerFileHook() ? QString::fromStdString(SpeakerFileHook()()) : QString();
-    const QString suggested = SuggestedPdfPath(fileName, speakerFile);
-    std::string chosen;
-    if (FileChoiceHook()) {
-        chosen = FileChoiceHook()(parent, suggested).toStdString();
-    } else if (FileDialogHook()) {
-        chosen = FileDialogHook()(parent, suggested);
-    } else {
-        chosen = QFile::encodeName(AskForPdfFile(parent, suggested)).toStdString();
-    }
+std::string ChoosePdfFile(const platform::Services& services, QWidget* parent,
+                          const QString& fileName) {
+    const QString suggested =
+        SuggestedPdfPath(fileName, QString::fromStdString(services.speakerFile()));
+    std::string chosen = services.chooseFile(parent, {platform::FileKind::Pdf(), suggested, true});
     if (!chosen.empty() && QFileInfo(QString::fromStdString(chosen)).suffix().isEmpty()) {
         chosen += ".pdf";
     }
@@ -106,15 +58,16 @@ bool WritePdfAt(const std::string& path, const PrintJob& job, QString* error) {
 }
 
 // The fallback after a failed print: offer a PDF file, ask where, write it.
-PrintStatus OfferPdf(QWidget* parent, const PrintJob& job, const QString& problem) {
+PrintStatus OfferPdf(const platform::Services& services, QWidget* parent, const PrintJob& job,
+                     const QString& problem) {
     const QString question = problem + LineBreak() + LineBreak() +
                              QStringLiteral("Do you want to save ") + job.what +
                              QStringLiteral(" as a PDF file instead?");
-    if (platform::ShowMessage(parent, ProductTitle(), question, platform::Icon::Exclamation,
-                              platform::Buttons::YesNo) != platform::Answer::Yes) {
+    if (services.Message(parent, ProductTitle(), question, platform::Icon::Exclamation,
+                         platform::Buttons::YesNo) != platform::Answer::Yes) {
         return PrintStatus::NotPrinted;
     }
-    const std::string path = ChoosePdfFile(parent, job.fileName);
+    const std::string path = ChoosePdfFile(services, parent, job.fileName);
     if (path.empty()) {
         return PrintStatus::NotPrinted;
     }
@@ -125,10 +78,10 @@ PrintStatus OfferPdf(QWidget* parent, const PrintJob& job, const QString& proble
         written = WritePdfAt(path, job, &error);
     }
     if (!written) {
-        platform::ShowMessage(parent, ProductTitle(),
-                              QStringLiteral("The PDF file could not be written:") + LineBreak() +
-                                  QString::fromStdString(path) + LineBreak() + error,
-                              platform::Icon::Stop);
+        services.Message(parent, ProductTitle(),
+                         QStringLiteral("The PDF file could not be written:") + LineBreak() +
+                             QString::fromStdString(path) + LineBreak() + error,
+                         platform::Icon::Stop);
         return PrintStatus::NotPrinted;
     }
     return PrintStatus::SavedAsPdf;
@@ -151,10 +104,10 @@ QString PausedPrinterMessage(const QString& printerName) {
 
 // One page on the default printer; a page that cannot be handed over ends in the PDF
 // offer, a page handed to a paused printer in a message that it waits there.
-PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
+PrintStatus PrintPage(const platform::Services& services, QWidget* parent, const PrintJob& job) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        return OfferPdf(parent, job,
+        return OfferPdf(services, parent, job,
                         QStringLiteral("No printer is installed, so ") + job.what +
                             QStringLiteral(" cannot be printed."));
     }
@@ -182,7 +135,7 @@ PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
     }
     const QString printerName = QStringLiteral("The printer \"") + info.printerName();
     if (!printed) {
-        return OfferPdf(parent, job,
+        return OfferPdf(services, parent, job,
                         printerName + QStringLiteral("\" reported an error, so ") + job.what +
                             QStringLiteral(" was not printed."));
     }
@@ -191,7 +144,7 @@ PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
                                 ? QString()
                                 : QStringLiteral(" (") + sent.reason + QStringLiteral(")");
         return OfferPdf(
-            parent, job,
+            services, parent, job,
             printerName +
                 (sent.fate == JobFate::Refused ? QStringLiteral("\" refused the page")
                                                : QStringLiteral("\" stopped the page")) +
@@ -199,8 +152,8 @@ PrintStatus PrintPage(QWidget* parent, const PrintJob& job) {
     }
     // The page is in the queue now; whether it prints at once depends on the queue.
     if (Paused(info.printerName())) {
-        platform::ShowMessage(parent, ProductTitle(), PausedPrinterMessage(info.printerName()),
-                              platform::Icon::Information);
+        services.Message(parent, ProductTitle(), PausedPrinterMessage(info.printerName()),
+                         platform::Icon::Information);
         return PrintStatus::Queued;
     }
     return PrintStatus::Printed;
@@ -222,26 +175,13 @@ QString SuggestedPdfPath(const QString& fileName, const QString& speakerFile) {
     return QDir(folder).filePath(fileName);
 }
 
-void SetPdfFileChoiceHook(
-    std::function<QString(QWidget* parent, const QString& suggestedPath)> hook) {
-    FileChoiceHook() = std::move(hook);
-}
-
-void SetPdfFileDialog(
-    std::function<std::string(QWidget* parent, const QString& suggestedPath)> dialog) {
-    FileDialogHook() = std::move(dialog);
-}
-
-void SetSpeakerFileHook(std::function<std::string()> hook) {
-    SpeakerFileHook() = std::move(hook);
-}
-
-ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
-                           const core::DesignState& state, const graph::ChartFlags& charted,
-                           core::Quantity quantity, const core::DriverDetails& details,
+ReportOutcome Print_Report(const platform::Services& services, QWidget* parent,
+                           const ReportFields& fields, const core::DesignState& state,
+                           const graph::ChartFlags& charted, core::Quantity quantity,
+                           const core::DriverDetails& details,
                            const graph::MeasurementLayer& measurement) {
     ReportOutcome outcome;
-    ReportInput input{fields, state, charted, ReportNow(), quantity, details, measurement};
+    ReportInput input{fields, state, charted, services.clock(), quantity, details, measurement};
     bool drawn = false;
     PrintJob job;
     job.what = QStringLiteral("the report");
@@ -251,7 +191,7 @@ ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
         outcome.captions = RenderReport(painter, input);
         drawn = true;
     };
-    outcome.status = PrintPage(parent, job);
+    outcome.status = PrintPage(services, parent, job);
     // Nothing printed or saved: the labels stay as they are.
     if (!drawn || outcome.status == PrintStatus::NotPrinted) {
         outcome.captions = graph::F3Captions();
@@ -259,7 +199,7 @@ ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
     return outcome;
 }
 
-PrintStatus Print_Form(QWidget* clientArea) {
+PrintStatus Print_Form(const platform::Services& services, QWidget* clientArea) {
     PrintJob job;
     job.what = QStringLiteral("the picture of the window");
     job.title = ProductTitle() + QStringLiteral(" window");
@@ -300,7 +240,7 @@ PrintStatus Print_Form(QWidget* clientArea) {
         }
         painter.restore();
     };
-    return PrintPage(clientArea, job);
+    return PrintPage(services, clientArea, job);
 }
 
 }  // namespace vantor::print

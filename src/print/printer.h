@@ -2,7 +2,9 @@
 // without a printer dialog. When there is no printer, or the printer reports an error,
 // or the print system refuses or stops the job, a message names the printer and offers
 // to save the page as a PDF file instead. A paused printer is no error: the page is
-// sent, waits in the printer's queue, and a message says so.
+// sent, waits in the printer's queue, and a message says so. The messages, the choice of
+// the PDF file and the speaker file it is suggested beside come from the
+// platform::Services handed in; the report's date line reads their clock.
 #pragma once
 
 #include <QPainter>
@@ -13,6 +15,7 @@
 
 #include "core/design_state.h"
 #include "graph/response_graph.h"
+#include "platform/services.h"
 #include "print/report.h"
 
 namespace vantor::print {
@@ -35,8 +38,9 @@ struct ReportOutcome {
 // `quantity` is the view shown (its labels, grid, limit line and curves are printed;
 // the f3 captions come back from the Response view only), `details` the driver details
 // it needs, `measurement` the measurement laid over the graph as the screen shows it.
-ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
-                           const core::DesignState& state, const graph::ChartFlags& charted,
+ReportOutcome Print_Report(const platform::Services& services, QWidget* parent,
+                           const ReportFields& fields, const core::DesignState& state,
+                           const graph::ChartFlags& charted,
                            core::Quantity quantity = core::Quantity::Level,
                            const core::DriverDetails& details = core::DriverDetails{},
                            const graph::MeasurementLayer& measurement = {});
@@ -44,7 +48,7 @@ ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
 // Prints a picture of `clientArea` (the window's client area, every control as shown)
 // at its on-screen size from the top-left corner of the printable area; a picture
 // larger than the printable area is scaled down to fit it.
-PrintStatus Print_Form(QWidget* clientArea);
+PrintStatus Print_Form(const platform::Services& services, QWidget* clientArea);
 
 // A page for the default printer: what it is for the messages ("the report"), its
 // document name, the suggested name of its PDF file, and the drawing, on a painter whose
@@ -60,7 +64,7 @@ struct PrintJob {
 // or when the page cannot be handed over, or the print system refuses or stops the job,
 // the PDF offer naming the printer; on a paused printer the page is handed over and the
 // message "The printer "X" is paused; the page waits in its queue".
-PrintStatus PrintPage(QWidget* parent, const PrintJob& job);
+PrintStatus PrintPage(const platform::Services& services, QWidget* parent, const PrintJob& job);
 
 // The message shown after a page went to the queue of the paused printer `printerName`.
 QString PausedPrinterMessage(const QString& printerName);
@@ -69,18 +73,5 @@ QString PausedPrinterMessage(const QString& printerName);
 // full path) when its folder is there, otherwise in the user's documents folder (or the
 // home folder when there is none).
 QString SuggestedPdfPath(const QString& fileName, const QString& speakerFile = QString());
-
-// Chooses the file of the PDF fallback instead of the toolkit's save-file dialog (tests),
-// with a path in UTF-8. An empty result means the user cancelled. An empty hook restores
-// the dialog.
-void SetPdfFileChoiceHook(
-    std::function<QString(QWidget* parent, const QString& suggestedPath)> hook);
-// The program's own file dialog for the PDF fallback, answering with the path as the
-// file system spells it (a name need not be UTF-8); the hook above comes first.
-void SetPdfFileDialog(
-    std::function<std::string(QWidget* parent, const QString& suggestedPath)> dialog);
-// The design's speaker file (its full path, or "Untitled"), beside which the PDF file is
-// suggested.
-void SetSpeakerFileHook(std::function<std::string()> hook);
 
 }  // namespace vantor::print

@@ -114,11 +114,6 @@ constexpr double DateX = 8200.0;
 
 constexpr double CaptionY = 6400.0;
 
-std::function<QDateTime()>& ClockHook() {
-    static std::function<QDateTime()> hook;
-    return hook;
-}
-
 }  // namespace
 
 QString FrequencyCaption() {
@@ -324,14 +319,7 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
 }
 
 QDateTime ReportNow() {
-    if (ClockHook()) {
-        return ClockHook()();
-    }
     return QDateTime::currentDateTime();
-}
-
-void SetReportClockHook(std::function<QDateTime()> hook) {
-    ClockHook() = std::move(hook);
 }
 
 QMarginsF ReportPdfMarginsMillimetres() {

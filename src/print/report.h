@@ -82,9 +82,9 @@ double PrintColumnWidth(const QFont& font);
 // designer's labels.
 graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input);
 
-// The clock of the date line; tests pin it. An empty function restores the real clock.
+// The date and time now, for a report dated by the system clock (the command-line
+// program's; the designer's printed report reads the clock of its services).
 QDateTime ReportNow();
-void SetReportClockHook(std::function<QDateTime()> hook);
 
 // The document name of a printed or saved report.
 QString ReportTitle();

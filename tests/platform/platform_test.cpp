@@ -19,23 +19,16 @@
 #include "platform/numeric_field.h"
 #include "platform/pointer.h"
 #include "platform/ss_panel.h"
+#include "support/fake_services.h"
 
 using namespace vantor::platform;
+using vantor::testing::FakeServices;
 
 Q_DECLARE_METATYPE(vantor::platform::Answer)
 Q_DECLARE_METATYPE(vantor::platform::Buttons)
 Q_DECLARE_METATYPE(vantor::platform::SSPanel::Bevel)
 
 namespace {
-
-// Counts beeps while alive.
-struct BeepCounter {
-    int count = 0;
-    BeepCounter() {
-        SetBeepHook([this] { ++count; });
-    }
-    ~BeepCounter() { SetBeepHook({}); }
-};
 
 int Lightness(QRgb pixel) {
     return qGray(pixel);
@@ -47,11 +40,6 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() {
-        SetBeepHook({});
-        SetMessageHook({});
-    }
-
     void TwipsToPixels_data() {
         QTest::addColumn<int>("twipValue");
         QTest::addColumn<int>("pixels");
@@ -224,26 +212,17 @@ private slots:
         QCOMPARE(DisplayText(text), shown);
     }
 
-    void BeepHookCounts() {
-        BeepCounter beeps;
-        Beep();
-        Beep();
-        QCOMPARE(beeps.count, 2);
-    }
-
-    void MessageHookAnswers() {
-        MessageRequest seen;
-        int calls = 0;
-        SetMessageHook([&](const MessageRequest& request) {
-            seen = request;
-            ++calls;
-            return Answer::No;
-        });
+    // A box made of its parts reaches the services' box as one request, with Yes the
+    // default button of a question.
+    void ServicesMessageAsksTheBox() {
+        FakeServices services;
+        services.answer = Answer::No;
         const Answer answer =
-            ShowMessage(nullptr, QStringLiteral("Vantor"), QStringLiteral("one\rtwo"),
-                        Icon::Exclamation, Buttons::YesNoCancel);
+            services.Message(nullptr, QStringLiteral("Vantor"), QStringLiteral("one\rtwo"),
+                             Icon::Exclamation, Buttons::YesNoCancel);
         QCOMPARE(answer, Answer::No);
-        QCOMPARE(calls, 1);
+        QCOMPARE(services.boxes.size(), 1);
+        const MessageRequest& seen = services.boxes.front();
         QCOMPARE(seen.title, QStringLiteral("Vantor"));
         QCOMPARE(seen.text, QStringLiteral("one\rtwo"));
         QCOMPARE(seen.icon, Icon::Exclamation);
@@ -291,8 +270,9 @@ private slots:
             }
         });
         const Answer got =
-            ShowMessage(nullptr, QStringLiteral("Title"),
-                        QStringLiteral("line 1\rline 2\r\nline 3"), Icon::Information, buttons);
+            ShowMessageBox(nullptr, MakeMessageRequest(QStringLiteral("Title"),
+                                                       QStringLiteral("line 1\rline 2\r\nline 3"),
+                                                       Icon::Information, buttons));
         QCOMPARE(got, answer);
         QCOMPARE(shownTitle, QStringLiteral("Title"));
         QCOMPARE(shownText, QStringLiteral("line 1\nline 2\nline 3"));
@@ -365,22 +345,22 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, text);
         QFETCH(int, beeps);
+        FakeServices services;
         QLineEdit field;
-        InstallNumericKeyFilter(&field);
-        BeepCounter counter;
+        InstallNumericKeyFilter(&field, services);
         for (const QString& key : keys) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
             QApplication::sendEvent(&field, &press);
         }
         QCOMPARE(field.text(), text);
-        QCOMPARE(counter.count, beeps);
+        QCOMPARE(services.beeps, beeps);
     }
 
     // Editing keys pass silently; Backspace and Enter are characters that pass.
     void NumericKeyFilterEditingKeys() {
+        FakeServices services;
         QLineEdit field;
-        InstallNumericKeyFilter(&field);
-        BeepCounter counter;
+        InstallNumericKeyFilter(&field, services);
         QSignalSpy returns(&field, &QLineEdit::returnPressed);
         QTest::keyClicks(&field, "123");
         QTest::keyClick(&field, Qt::Key_Backspace);
@@ -392,7 +372,7 @@ private slots:
         QTest::keyClick(&field, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(field.text(), QStringLiteral("1"));
         QCOMPARE(returns.count(), 2);
-        QCOMPARE(counter.count, 0);
+        QCOMPARE(services.beeps, 0);
     }
 
     // Ctrl combinations are refused like any control character, paste included, so a
@@ -426,14 +406,14 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, keyText);
         QApplication::clipboard()->setText(QStringLiteral("987"));
+        FakeServices services;
         QLineEdit field;
-        InstallNumericKeyFilter(&field);
+        InstallNumericKeyFilter(&field, services);
         field.setText(QStringLiteral("12"));
-        BeepCounter counter;
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyText);
         QApplication::sendEvent(&field, &press);
         QCOMPARE(field.text(), QStringLiteral("12"));
-        QCOMPARE(counter.count, 1);
+        QCOMPARE(services.beeps, 1);
     }
 
     // A Ctrl combination acts by the code it types: Ctrl+H types backspace's code and
@@ -468,21 +448,22 @@ private slots:
         QFETCH(int, caret);
         QFETCH(QString, text);
         QFETCH(int, beeps);
+        FakeServices services;
         QLineEdit field;
-        InstallNumericKeyFilter(&field);
+        InstallNumericKeyFilter(&field, services);
         field.setText(QStringLiteral("123"));
         field.setCursorPosition(caret);
-        BeepCounter counter;
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyText);
         QApplication::sendEvent(&field, &press);
         QCOMPARE(field.text(), text);
-        QCOMPARE(counter.count, beeps);
+        QCOMPARE(services.beeps, beeps);
     }
 
     // No other way in: no context menu (paste), no dropped text, no input method.
     void NumericFieldHasNoWayAroundTheFilter() {
+        FakeServices services;
         QLineEdit field;
-        InstallNumericKeyFilter(&field);
+        InstallNumericKeyFilter(&field, services);
         QCOMPARE(field.contextMenuPolicy(), Qt::NoContextMenu);
         QVERIFY(!field.acceptDrops());
         QVERIFY(!field.testAttribute(Qt::WA_InputMethodEnabled));
@@ -523,6 +504,7 @@ private slots:
     void ShortcutsReachTheMenu() {
         QFETCH(bool, routed);
         QFETCH(bool, filtered);
+        FakeServices services;
         QMainWindow window;
         auto* field = new QLineEdit(QStringLiteral("123"), &window);
         window.setCentralWidget(field);
@@ -530,7 +512,7 @@ private slots:
         exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
         window.addAction(exitAction);
         if (filtered) {
-            InstallNumericKeyFilter(field);
+            InstallNumericKeyFilter(field, services);
         }
         if (routed) {
             RouteShortcutsToMenu(field, {QKeySequence(Qt::CTRL | Qt::Key_X)});
@@ -541,12 +523,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         field->setFocus();
         field->selectAll();
-        BeepCounter counter;
         QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
         if (routed) {
             QCOMPARE(triggered.count(), 1);
             QCOMPARE(field->text(), QStringLiteral("123"));
-            QCOMPARE(counter.count, 0);
+            QCOMPARE(services.beeps, 0);
         } else {
             QCOMPARE(triggered.count(), 0);
             QCOMPARE(field->text(), QString());

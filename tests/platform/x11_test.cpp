@@ -20,14 +20,17 @@
 #include "platform/focus.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
+#include "platform/services.h"
+#include "support/fake_services.h"
 
 using vantor::platform::FocusEvents;
 
 namespace {
 
 // A window with three fields, a button, a combo box and a File menu; every gain and
-// loss is written to the log.
+// loss is written to the log, by the focus registry of the window's services.
 struct Window {
+    vantor::testing::FakeServices services;
     QMainWindow window;
     QLineEdit* a = new QLineEdit;
     QLineEdit* b = new QLineEdit;
@@ -60,7 +63,7 @@ struct Window {
     }
 
     void Watch(QWidget* w) {
-        auto& focus = FocusEvents::Instance();
+        FocusEvents& focus = services.Focus();
         focus.OnGainFocus(w, [this, w] { log << "gain " + w->objectName(); });
         focus.OnLoseFocus(w, [this, w] { log << "lose " + w->objectName(); });
     }
@@ -113,7 +116,7 @@ private slots:
         QVERIFY(WaitForFocus(w.b));
         QCOMPARE(w.log, QStringList({"gain a", "lose a", "gain b", "lose b", "gain c", "lose c",
                                      "gain b"}));
-        QCOMPARE(FocusEvents::Instance().Current(), w.b);
+        QCOMPARE(w.services.Focus().Current(), w.b);
     }
 
     // Opening the menu by its access key or with the mouse, and closing it again or
@@ -187,8 +190,10 @@ private slots:
         QVERIFY(WaitForFocus(w.b));
         w.log.clear();
         EscapeModalSoon();
-        vantor::platform::ShowMessage(&w.window, QStringLiteral("Vantor"), QStringLiteral("Text"),
-                                      vantor::platform::Icon::Information);
+        vantor::platform::ShowMessageBox(
+            &w.window,
+            vantor::platform::MakeMessageRequest(QStringLiteral("Vantor"), QStringLiteral("Text"),
+                                                 vantor::platform::Icon::Information));
         QVERIFY(WaitForFocus(w.b));
         QCOMPARE(w.log, QStringList());
     }
@@ -243,7 +248,7 @@ private slots:
         other.kill();
         other.waitForFinished();
         QCOMPARE(w.log, QStringList());
-        QCOMPARE(FocusEvents::Instance().Current(), w.a);
+        QCOMPARE(w.services.Focus().Current(), w.a);
     }
 
     // A loss handler that moves the focus elsewhere: the control it moved to gains the
@@ -253,7 +258,7 @@ private slots:
         QVERIFY(w.Show());
         w.a->setFocus();
         QVERIFY(WaitForFocus(w.a));
-        FocusEvents::Instance().OnLoseFocus(w.a, [&] {
+        w.services.Focus().OnLoseFocus(w.a, [&] {
             w.log << "lose a";
             w.c->setFocus();
         });
@@ -262,7 +267,7 @@ private slots:
         QVERIFY(WaitForFocus(w.c));
         QCOMPARE(w.log.first(), QStringLiteral("lose a"));
         QCOMPARE(w.log.last(), QStringLiteral("gain c"));
-        QCOMPARE(FocusEvents::Instance().Current(), w.c);
+        QCOMPARE(w.services.Focus().Current(), w.c);
     }
 
     // The access key of a button: with TakeFocusOnAccessKey the field is left before
@@ -294,7 +299,7 @@ private slots:
     void MiddleButtonPasteRefused() {
         Window w;
         QVERIFY(w.Show());
-        vantor::platform::InstallNumericKeyFilter(w.b);
+        vantor::platform::InstallNumericKeyFilter(w.b, w.services);
         QApplication::clipboard()->setText(QStringLiteral("777"), QClipboard::Selection);
         QTRY_COMPARE(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("777"));
         QTest::mouseClick(w.c, Qt::MiddleButton);

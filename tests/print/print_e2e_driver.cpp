@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "print/printer.h"
 #include "support/example_design.h"
+#include "support/fake_services.h"
 
 using namespace vantor;
 
@@ -73,13 +74,8 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("no default printer"));
     }
 
-    QStringList messages;
-    QList<platform::Icon> icons;
-    platform::SetMessageHook([&messages, &icons](const platform::MessageRequest& request) {
-        messages.append(request.text);
-        icons.append(request.icon);
-        return platform::Answer::No;
-    });
+    // Every message box recorded and answered No.
+    testing::FakeServices services;
 
     QWidget window;
     window.resize(480, 240);
@@ -96,7 +92,7 @@ int main(int argc, char** argv) {
 
     print::PrintStatus status = print::PrintStatus::NotPrinted;
     if (mode == QStringLiteral("form")) {
-        status = print::Print_Form(&window);
+        status = print::Print_Form(services, &window);
     } else {
         print::ReportFields fields;
         fields.Model = QStringLiteral("W200");
@@ -105,8 +101,8 @@ int main(int argc, char** argv) {
         fields.Qts_text = QStringLiteral("0.4");
         fields.Vas_text = QStringLiteral("50");
         const core::DesignState state = testing::ExampleDesign();
-        const print::ReportOutcome outcome =
-            print::Print_Report(&window, fields, state, graph::ChartFlags::FromState(state));
+        const print::ReportOutcome outcome = print::Print_Report(
+            services, &window, fields, state, graph::ChartFlags::FromState(state));
         status = outcome.status;
         if (status != print::PrintStatus::NotPrinted && status != print::PrintStatus::SavedAsPdf &&
             outcome.captions.Caption(1).value_or("") != "f3 :    28.5 Hz") {
@@ -114,6 +110,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    QStringList messages;
+    QList<platform::Icon> icons;
+    for (const platform::MessageRequest& request : services.boxes) {
+        messages.append(request.text);
+        icons.append(request.icon);
+    }
     if (mode == QStringLiteral("report-paused")) {
         const QString expected = QStringLiteral("The printer \"") +
                                  QPrinterInfo::defaultPrinter().printerName() +

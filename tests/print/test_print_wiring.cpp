@@ -11,9 +11,9 @@
 #include "platform/services.h"
 #include "print/printer.h"
 #include "support/designer_controls.h"
+#include "support/fake_services.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/designer/print_wiring.h"
-#include "windows/export/text_file_choice.h"
 
 using namespace vantor;
 using namespace vantor::testing::designer;
@@ -42,19 +42,26 @@ private slots:
     void ReportPrintsTheMeasurementShown();
     void FormPrintsTheWindow();
     void FormOfASmallWindowShowsOnlyWhatTheWindowShows();
+    void PrintingGoesThroughTheDesignersServices();
 
 private:
     core::DesignState state_;
     core::DriverDetails details_;
     platform::DesignEvents events_;
     QTemporaryDir dir_;
+    // Every question answered Yes; a measurement is loaded from `measured_`, a page
+    // saved as `chosen_`.
+    testing::FakeServices services_;
     QString chosen_;
+    QString measured_;
 };
 
 void TestPrintWiring::initTestCase() {
     QVERIFY(dir_.isValid());
-    platform::SetMessageHook([](const platform::MessageRequest&) { return platform::Answer::Yes; });
-    print::SetPdfFileChoiceHook([this](QWidget*, const QString&) { return chosen_; });
+    services_.answer = platform::Answer::Yes;
+    services_.chooseFile = [this](QWidget*, const platform::FileRequest& request) {
+        return (request.kind == platform::FileKind::Pdf() ? chosen_ : measured_).toStdString();
+    };
     state_.fs = 30;
     state_.Qts = 0.5f;
     state_.Vas = 50;
@@ -65,7 +72,7 @@ void TestPrintWiring::initTestCase() {
 void TestPrintWiring::cleanup() {}
 
 void TestPrintWiring::ReportPrintsCurrentDataAndRewritesTheLabels() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    windows::Freq_Graph designer(state_, details_, services_, events_);
     int asked = 0;
     QObject::connect(&designer, &windows::Freq_Graph::printRequested, &designer,
                      [&asked, &designer](windows::Freq_Graph::PrintKind kind) {
@@ -108,7 +115,7 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     details.Bl = 9.5;
     details.Sd = 214;
     details.Xmax = 6;
-    windows::Freq_Graph designer(state_, details, platform::Services::Current(), events_);
+    windows::Freq_Graph designer(state_, details, services_, events_);
     PrintWithoutFields(designer);
     Draw_it(designer, 2)->setChecked(true);
     Control<QAction>(&designer, QStringLiteral("View_Excursion"))->trigger();
@@ -139,19 +146,16 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
 void TestPrintWiring::ReportPrintsTheMeasurementShown() {
     // A measurement laid over the Response view is on the page too, with its legend, as
     // the screen shows it; cleared, it is gone from both.
-    const QString measured = dir_.filePath(QStringLiteral("woofer.frd"));
+    measured_ = dir_.filePath(QStringLiteral("woofer.frd"));
     {
-        QFile file(measured);
+        QFile file(measured_);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
     }
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    windows::Freq_Graph designer(state_, details_, services_, events_);
     PrintWithoutFields(designer);
     Draw_it(designer, 2)->setChecked(true);
-    windows::SetTextFileChoiceHook(
-        [&measured](const windows::TextFileRequest&) { return measured; });
     Control<QAction>(&designer, QStringLiteral("View_Load_Measurement"))->trigger();
-    windows::SetTextFileChoiceHook({});
     QVERIFY(designer.Measurement().Loaded());
 
     chosen_ = dir_.filePath(QStringLiteral("measured report.pdf"));
@@ -171,7 +175,7 @@ void TestPrintWiring::ReportPrintsTheMeasurementShown() {
 }
 
 void TestPrintWiring::FormPrintsTheWindow() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    windows::Freq_Graph designer(state_, details_, services_, events_);
     PrintWithoutFields(designer);
     designer.resize(900, 700);
     designer.show();
@@ -190,7 +194,7 @@ void TestPrintWiring::FormPrintsTheWindow() {
 // its controls off at its edges; the picture on paper ends there too, with the window's
 // background up to its edges.
 void TestPrintWiring::FormOfASmallWindowShowsOnlyWhatTheWindowShows() {
-    windows::Freq_Graph designer(state_, details_, platform::Services::Current(), events_);
+    windows::Freq_Graph designer(state_, details_, services_, events_);
     PrintWithoutFields(designer);
     designer.setWindowState(Qt::WindowNoState);
     designer.resize(380, 250);
@@ -234,6 +238,29 @@ void TestPrintWiring::FormOfASmallWindowShowsOnlyWhatTheWindowShows() {
     }
     QVERIFY(compared > 20);
     QCOMPARE(differing, 0);
+}
+
+// The offer of a PDF file, the file choice and the date line come from the services the
+// designer was handed, also while others are current.
+void TestPrintWiring::PrintingGoesThroughTheDesignersServices() {
+    windows::Freq_Graph designer(state_, details_, services_, events_);
+    PrintWithoutFields(designer);
+    Draw_it(designer, 2)->setChecked(true);
+    testing::FakeServices current;
+    services_.boxes.clear();
+    const auto clock = services_.clock;
+    services_.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
+    chosen_ = dir_.filePath(QStringLiteral("services report.pdf"));
+    Print_Report(designer)->trigger();
+    services_.clock = clock;
+    QCOMPARE(services_.boxes.size(), 1);
+    QVERIFY(services_.boxes.first().text.startsWith(QStringLiteral("No printer is installed")));
+    QVERIFY(current.boxes.isEmpty());
+    QVERIFY(current.fileRequests.isEmpty());
+    const testing::PdfText text = testing::ReadPdfText(chosen_);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QVERIFY(text.Find(QStringLiteral("Tuesday,")) != nullptr);
+    services_.boxes.clear();
 }
 
 QTEST_MAIN(TestPrintWiring)

@@ -3,16 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "print/printer.h"
+#include "support/fake_services.h"
 
 using namespace vantor;
 
@@ -51,12 +48,10 @@ class TestPrinter : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void ReportWithoutPrinter_data();
     void ReportWithoutPrinter();
     void FormWithoutPrinter();
-    void PdfFileDialogWritesNoSettings();
     void PausedPrinterMessage();
     void PdfSuggestedBesideTheSpeakerFile_data();
     void PdfSuggestedBesideTheSpeakerFile();
@@ -64,10 +59,12 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    QList<platform::MessageRequest> messages_;
-    QList<platform::Answer> answers_;
+    // The message boxes (answered No unless a test gives answers), the clock of the date
+    // line, the PDF file chosen and the speaker file.
+    testing::FakeServices services_;
     QStringList suggested_;
     QString chosenFile_;
+    std::string speakerFile_;
     // The user's home and settings folders, empty: the program keeps no settings.
     QTemporaryDir home_;
     QTemporaryDir config_;
@@ -81,28 +78,21 @@ void TestPrinter::initTestCase() {
     QVERIFY(home_.isValid() && config_.isValid());
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    print::SetReportClockHook([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    services_.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
+    services_.speakerFile = [this] { return speakerFile_; };
 }
 
 void TestPrinter::init() {
-    messages_.clear();
-    answers_.clear();
+    services_.boxes.clear();
+    services_.answers.clear();
     suggested_.clear();
-    platform::SetMessageHook([this](const platform::MessageRequest& request) {
-        messages_.append(request);
-        return answers_.isEmpty() ? platform::Answer::No : answers_.takeFirst();
-    });
-    print::SetPdfFileChoiceHook([this](QWidget*, const QString& suggested) {
-        suggested_.append(suggested);
-        return chosenFile_;
-    });
-}
-
-void TestPrinter::cleanup() {
-    platform::SetMessageHook({});
-    print::SetPdfFileChoiceHook({});
-    print::SetPdfFileDialog({});
-    print::SetSpeakerFileHook({});
+    speakerFile_.clear();
+    services_.chooseFile = [this](QWidget*, const platform::FileRequest& request) {
+        if (request.kind == platform::FileKind::Pdf() && request.save) {
+            suggested_.append(request.suggested);
+        }
+        return chosenFile_.toStdString();
+    };
 }
 
 void TestPrinter::ReportWithoutPrinter_data() {
@@ -137,18 +127,19 @@ void TestPrinter::ReportWithoutPrinter() {
     QFETCH(bool, writeErrorShown);
 
     chosenFile_ = chosen.isEmpty() ? QString() : dir_.filePath(chosen);
-    answers_ = {saveAsPdf ? platform::Answer::Yes : platform::Answer::No, platform::Answer::Ok};
+    services_.answers = {saveAsPdf ? platform::Answer::Yes : platform::Answer::No};
     QWidget window;
     window.show();
 
-    const print::ReportOutcome outcome = print::Print_Report(
-        &window, Fields(), SealedInSlot2(), graph::ChartFlags::FromState(SealedInSlot2()));
+    const print::ReportOutcome outcome =
+        print::Print_Report(services_, &window, Fields(), SealedInSlot2(),
+                            graph::ChartFlags::FromState(SealedInSlot2()));
     QCOMPARE(int(outcome.status), status);
     QCOMPARE(platform::GetPointer(&window), platform::Pointer::Default);
 
     // First the printer problem with the offer.
-    QVERIFY(!messages_.isEmpty());
-    const platform::MessageRequest& offer = messages_.first();
+    QVERIFY(!services_.boxes.isEmpty());
+    const platform::MessageRequest& offer = services_.boxes.first();
     QCOMPARE(offer.title, QStringLiteral("Vantor"));
     QCOMPARE(offer.icon, platform::Icon::Exclamation);
     QCOMPARE(offer.buttons, platform::Buttons::YesNo);
@@ -160,11 +151,12 @@ void TestPrinter::ReportWithoutPrinter() {
         QVERIFY(suggested_.first().endsWith(QStringLiteral("/Vantor report.pdf")));
     }
     // Then, when the file could not be written, why.
-    QCOMPARE(messages_.size(), writeErrorShown ? 2 : 1);
+    QCOMPARE(services_.boxes.size(), writeErrorShown ? 2 : 1);
     if (writeErrorShown) {
-        QCOMPARE(messages_[1].icon, platform::Icon::Stop);
-        QVERIFY(messages_[1].text.startsWith(QStringLiteral("The PDF file could not be written:")));
-        QVERIFY(messages_[1].text.contains(chosenFile_));
+        QCOMPARE(services_.boxes[1].icon, platform::Icon::Stop);
+        QVERIFY(services_.boxes[1].text.startsWith(
+            QStringLiteral("The PDF file could not be written:")));
+        QVERIFY(services_.boxes[1].text.contains(chosenFile_));
         QVERIFY(!QFile::exists(chosenFile_));
     }
 
@@ -201,10 +193,10 @@ void TestPrinter::FormWithoutPrinter() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     chosenFile_ = dir_.filePath(QStringLiteral("form.pdf"));
-    answers_ = {platform::Answer::Yes};
-    QCOMPARE(print::Print_Form(&window), print::PrintStatus::SavedAsPdf);
-    QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_.first().text,
+    services_.answers = {platform::Answer::Yes};
+    QCOMPARE(print::Print_Form(services_, &window), print::PrintStatus::SavedAsPdf);
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes.first().text,
              QStringLiteral("No printer is installed, so the picture of the window cannot be "
                             "printed.\r\n\r\nDo you want to save the picture of the window as a "
                             "PDF file instead?"));
@@ -239,57 +231,6 @@ void TestPrinter::FormWithoutPrinter() {
     QVERIFY(redLeft >= 18 && redLeft < 18 + 30);
 }
 
-namespace {
-
-// Every file and folder below `path`.
-QStringList EntriesBelow(const QString& path) {
-    QStringList entries;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        entries << it.next();
-    }
-    return entries;
-}
-
-}  // namespace
-
-// The real file dialog of the PDF fallback, answered as a user would: a PDF is written,
-// and nothing at all in the user's home or settings folders.
-void TestPrinter::PdfFileDialogWritesNoSettings() {
-    print::SetPdfFileChoiceHook({});
-    answers_ = {platform::Answer::Yes};
-    const QString chosen = dir_.filePath(QStringLiteral("through the dialog.pdf"));
-    bool answered = false;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || answered) {
-            return;
-        }
-        answered = true;
-        // Typed into the name field, which has the focus.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name != nullptr);
-        name->setText(chosen);
-        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
-    });
-    answer.start();
-    QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    const print::ReportOutcome outcome = print::Print_Report(
-        &window, Fields(), SealedInSlot2(), graph::ChartFlags::FromState(SealedInSlot2()));
-    answer.stop();
-    QVERIFY(answered);
-    QCOMPARE(outcome.status, print::PrintStatus::SavedAsPdf);
-    QVERIFY(QFile::exists(chosen));
-    QCOMPARE(EntriesBelow(config_.path()), QStringList());
-    QCOMPARE(EntriesBelow(home_.path()), QStringList());
-}
-
 void TestPrinter::PausedPrinterMessage() {
     // What a page sent to a paused printer's queue is told with (the print queue test
     // sees it come).
@@ -319,11 +260,11 @@ void TestPrinter::PdfSuggestedBesideTheSpeakerFile() {
     const std::string speaker = speakerFile == QStringLiteral("Untitled")
                                     ? "Untitled"
                                     : dir_.filePath(speakerFile).toStdString();
-    print::SetSpeakerFileHook([speaker] { return speaker; });
+    speakerFile_ = speaker;
     chosenFile_.clear();
-    answers_ = {platform::Answer::Yes};
+    services_.answers = {platform::Answer::Yes};
     QWidget window;
-    print::Print_Report(&window, Fields(), SealedInSlot2(),
+    print::Print_Report(services_, &window, Fields(), SealedInSlot2(),
                         graph::ChartFlags::FromState(SealedInSlot2()));
     QCOMPARE(suggested_.size(), 1);
     const QString expected =
@@ -335,15 +276,17 @@ void TestPrinter::PdfSuggestedBesideTheSpeakerFile() {
 // The program's own dialog answers with the bytes of a name, which need not be UTF-8; the
 // page goes to the file of that very name.
 void TestPrinter::PdfNameThatIsNoUtf8() {
-    print::SetPdfFileChoiceHook({});
     const QByteArray path = QFile::encodeName(dir_.path()) + "/caf\xe9.pdf";
-    print::SetPdfFileDialog([&path](QWidget*, const QString&) { return path.toStdString(); });
-    answers_ = {platform::Answer::Yes};
+    services_.chooseFile = [&path](QWidget*, const platform::FileRequest&) {
+        return path.toStdString();
+    };
+    services_.answers = {platform::Answer::Yes};
     QWidget window;
-    const print::ReportOutcome outcome = print::Print_Report(
-        &window, Fields(), SealedInSlot2(), graph::ChartFlags::FromState(SealedInSlot2()));
+    const print::ReportOutcome outcome =
+        print::Print_Report(services_, &window, Fields(), SealedInSlot2(),
+                            graph::ChartFlags::FromState(SealedInSlot2()));
     QCOMPARE(outcome.status, print::PrintStatus::SavedAsPdf);
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(services_.boxes.size(), 1);
     struct stat info {};
     QCOMPARE(::stat(path.constData(), &info), 0);
     QVERIFY(info.st_size > 1000);

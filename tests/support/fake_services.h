@@ -1,13 +1,13 @@
-// Services for window tests: every message box is recorded and answered instead of
-// shown, every beep counted; the clock, the volumes and the system information are the
-// real ones until a test puts its own in place; no list of recent files is kept unless a
-// test names its file. While it lives it is the current services too, so that the
-// windows that reach the services that way (the box designer, the printing) answer to it
-// as well.
+// Services for tests: every message box is recorded and answered instead of shown,
+// every beep counted, every file choice recorded and answered with `chosenFile` (none:
+// cancelled); there is no speaker file; the clock, the volumes and the system information are the
+// real ones until a test puts its own in place; no list of recent files is kept unless
+// a test names its file; the focus registry is a registry of their own.
 #pragma once
 
 #include <QList>
 #include <deque>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/services.h"
@@ -21,6 +21,10 @@ struct FakeServices : platform::Services {
     std::deque<platform::Answer> answers;
     platform::Answer answer = platform::Answer::No;
     int beeps = 0;
+    // The files asked for, first to last, and the path (UTF-8) every choice answers with;
+    // an empty path cancels.
+    QList<platform::FileRequest> fileRequests;
+    QString chosenFile;
 
     FakeServices() : platform::Services(platform::Services::System()) {
         messageBox = [this](QWidget*, const platform::MessageRequest& request) {
@@ -36,21 +40,21 @@ struct FakeServices : platform::Services {
             return next;
         };
         beep = [this] { ++beeps; };
+        chooseFile = [this](QWidget*, const platform::FileRequest& request) {
+            fileRequests << request;
+            return chosenFile.toStdString();
+        };
         // No list of recent files unless a test keeps one.
         recentFilesList = [] { return std::string(); };
-        previous_ = platform::Services::SetCurrent(this);
     }
-    ~FakeServices() { platform::Services::SetCurrent(previous_); }
+    ~FakeServices() = default;
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
     FakeServices(FakeServices&&) = delete;
     FakeServices& operator=(FakeServices&&) = delete;
 
     // Message boxes shown for real from now on (tests under a window manager).
-    void ShowRealBoxes() { messageBox = platform::Services::System().messageBox; }
-
-private:
-    platform::Services* previous_ = nullptr;
+    void ShowRealBoxes() { messageBox = platform::ShowMessageBox; }
 };
 
 }  // namespace vantor::testing

@@ -500,7 +500,7 @@ QLineEdit* Freq_Graph::CreateField(QWidget* parent, const QString& name, int lef
     field->setTextMargins(0, 0, 0, 0);
     platform::SetColours(field, platform::Cyan(), Qt::black);
     PlaceTwips(field, left, top, width, height);
-    platform::InstallNumericKeyFilter(field);
+    platform::InstallNumericKeyFilter(field, services_);
     return field;
 }
 
@@ -617,7 +617,7 @@ void Freq_Graph::CreatePortCalculator(QWidget* client) {
     platform::SetColours(Port_Dia_text, platform::Cyan(), Qt::black);
     platform::SetColours(Port_Dia_text->lineEdit(), platform::Cyan(), Qt::black);
     PlaceTwips(Port_Dia_text, 120, 1560, 1575, 330);
-    platform::InstallNumericKeyFilter(Port_Dia_text->lineEdit());
+    platform::InstallNumericKeyFilter(Port_Dia_text->lineEdit(), services_);
 
     Port_length_text = CreateLabel(Port_Calculator, QStringLiteral("Port_length_text"), QString(),
                                    120, 2040, 1575, 255);
@@ -648,7 +648,7 @@ void Freq_Graph::SetTabOrder() {
 }
 
 void Freq_Graph::ConnectHandlers() {
-    platform::FocusEvents& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = services_.Focus();
 
     for (int i = core::FirstSlot; i <= core::LastSlot; ++i) {
         connect(Draw_it(i), &QCheckBox::toggled, this, [this, i](bool) { ChartClicked(i); });

@@ -85,6 +85,8 @@ public:
 
     core::DesignState& State() { return state_; }
     core::DriverDetails& Details() { return details_; }
+    // The services it was handed, which its print commands and its windows use.
+    platform::Services& Services() const { return services_; }
 
     // Fills the designer from the design state and shows it with the focus in
     // Vb_text(1), which draws the graph: the graph title, the box fields and chart boxes,
@@ -264,8 +266,8 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void RegisterDropTargets();
-    static QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top,
-                                  int width, int height);
+    QLineEdit* CreateField(QWidget* parent, const QString& name, int left, int top, int width,
+                           int height);
 
     void ShowHelp(const QString& text);
     // After the layout was placed at a new size: the help line sizes itself to its text

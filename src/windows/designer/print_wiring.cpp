@@ -22,13 +22,13 @@ void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
     if (kind == Freq_Graph::PrintKind::Form) {
         QWidget* client =
             designer.centralWidget() != nullptr ? designer.centralWidget() : &designer;
-        print::Print_Form(client);
+        print::Print_Form(designer.Services(), client);
         return;
     }
     // The report prints the view the graph shows, with the measurement laid over it as on
     // the screen.
     const print::ReportOutcome outcome = print::Print_Report(
-        &designer, ReportFieldsOf(fieldTexts), designer.State(), designer.ChartedBoxes(),
+        designer.Services(), &designer, ReportFieldsOf(fieldTexts), designer.State(), designer.ChartedBoxes(),
         designer.CurrentView(), designer.Details(), designer.Measurement().Layer(designer.State()));
     // The printed curve pass rewrites the f3 labels, as a redraw does; the screen graph
     // stays as it is.

@@ -84,8 +84,9 @@ bool IsBlank(const QString& text) {
 }  // namespace
 
 DriverDetailsWindow::DriverDetailsWindow(core::DesignState& state, core::DriverDetails& details,
-                                         platform::DesignEvents& events, QWidget* parent)
-    : QDialog(parent), state_(state), details_(details), events_(events) {
+                                         platform::DesignEvents& events,
+                                         platform::Services& services, QWidget* parent)
+    : QDialog(parent), state_(state), details_(details), events_(events), services_(services) {
     setObjectName(QStringLiteral("DriverDetails"));
     // A title bar with a close button: no window menu, no minimise or maximise button.
     platform::MakeFixedDialog(this);
@@ -104,7 +105,7 @@ DriverDetailsWindow::DriverDetailsWindow(core::DesignState& state, core::DriverD
 DriverDetailsWindow::~DriverDetailsWindow() {
     // The controls outlive this part of the window for a moment; a focus move while they
     // go must not reach handlers of a window that is no longer whole.
-    auto& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = services_.Focus();
     for (Row& row : rows_) {
         focus.OnGainFocus(row.text, {});
         focus.OnLoseFocus(row.text, {});
@@ -161,7 +162,7 @@ void DriverDetailsWindow::CreateControls() {
     PlaceTwips(close_, (WindowWidth - 1200) / 2, 4320, 1200, 375);
     platform::TakeFocusOnAccessKey(close_);
     connect(close_, &QPushButton::clicked, this, [this] { reject(); });
-    platform::FocusEvents::Instance().OnGainFocus(
+    services_.Focus().OnGainFocus(
         close_, [this] { ShowHelp(QStringLiteral("Space Bar or Click to close this window")); });
 
     helpLine_ = MakeLabel(panel_, QStringLiteral("Help_Line"), QString(), 120, 4860, 855, 225);
@@ -175,15 +176,15 @@ void DriverDetailsWindow::CreateControls() {
 }
 
 void DriverDetailsWindow::BindField(Row& row, const QString& help) {
-    platform::InstallNumericKeyFilter(row.text);
+    platform::InstallNumericKeyFilter(row.text, services_);
     // Installed after the key filter, so it sees Esc first.
     row.text->installEventFilter(this);
-    auto& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = services_.Focus();
     focus.OnGainFocus(row.text, [this, help] { ShowHelp(help); });
     focus.OnLoseFocus(row.text, [this, &row] {
         // The focus stays in the window: a refused value keeps it in its field. Focus
         // gone to another window is left there.
-        QWidget* next = platform::FocusEvents::Instance().Current();
+        QWidget* next = services_.Focus().Current();
         CommitField(row, next != nullptr && next->window() == this);
     });
     connect(row.text, &QLineEdit::textChanged, this, [this] { state_.DataChanged = true; });
@@ -197,10 +198,10 @@ bool DriverDetailsWindow::CommitField(Row& row, bool keepFocusInWindow) {
             core::CommitNumericField(platform::ToStd(row.text->text()));
         if (const std::optional<std::string> refusal =
                 core::DetailRefusal(row.field, committed.value, static_cast<double>(state_.Qts))) {
-            platform::Beep();
+            services_.beep();
             row.text->setText(StoredText(row.field));
-            platform::ShowMessage(this, QString::fromUtf8(core::ProductName),
-                                  platform::FromStd(*refusal), platform::Icon::Exclamation);
+            services_.Message(this, QString::fromUtf8(core::ProductName),
+                              platform::FromStd(*refusal), platform::Icon::Exclamation);
             if (keepFocusInWindow) {
                 row.text->setFocus(Qt::OtherFocusReason);
             }

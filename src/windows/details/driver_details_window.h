@@ -13,6 +13,7 @@
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "platform/design_events.h"
+#include "platform/services.h"
 #include "platform/ss_panel.h"
 
 namespace vantor::windows {
@@ -23,9 +24,11 @@ class DriverDetailsWindow : public QDialog {
 public:
     // Shows the stored details at once. The window edits `details` in place and marks
     // `state` changed; it announces a changed detail through `events`, and its Qes
-    // warning follows the driver through them. All three outlive it.
+    // warning follows the driver through them; its beeps, message boxes and focus moves
+    // go through `services`. All four outlive it.
     DriverDetailsWindow(core::DesignState& state, core::DriverDetails& details,
-                        platform::DesignEvents& events, QWidget* parent = nullptr);
+                        platform::DesignEvents& events, platform::Services& services,
+                        QWidget* parent = nullptr);
     ~DriverDetailsWindow() override;
     DriverDetailsWindow(const DriverDetailsWindow&) = delete;
     DriverDetailsWindow& operator=(const DriverDetailsWindow&) = delete;
@@ -67,6 +70,7 @@ private:
     core::DesignState& state_;
     core::DriverDetails& details_;
     platform::DesignEvents& events_;
+    platform::Services& services_;
 
     platform::SSPanel* panel_ = nullptr;
     std::array<Row, core::DetailFieldCount> rows_{};

@@ -169,7 +169,7 @@ void EnclosureForm::Print() {
     // The control that printed (the Print button, or the field Alt+P was pressed in).
     QWidget* const focused = focusWidget() != nullptr ? focusWidget() : printButton_;
     if (const auto page = Calculate()) {
-        print::Print_Enclosure(this, *page);
+        print::Print_Enclosure(Services(), this, *page);
         // Printing or saving the page may have shown message boxes and the file dialog;
         // the user goes on in this window.
         TakeFocusBack(focused);

@@ -11,7 +11,6 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
-#include "windows/export/text_file_choice.h"
 
 namespace vantor::windows {
 
@@ -203,12 +202,13 @@ void ExportForm::Export() {
         RefuseField(RefusedControl(request), Cell(text.message));
         return;
     }
-    TextFileRequest ask;
-    ask.kind = request.kind == ExportKind::Frd ? FileKind::Response() : FileKind::Impedance();
+    platform::FileRequest ask;
+    ask.kind = request.kind == ExportKind::Frd ? platform::FileKind::Response()
+                                               : platform::FileKind::Impedance();
     ask.suggested = SuggestedPath(request);
     ask.save = true;
     // The bytes of the name as the file system has them: a name need not be UTF-8.
-    std::string path = ChooseTextFile(this, ask);
+    std::string path = Services().chooseFile(this, ask);
     if (path.empty()) {
         return;
     }

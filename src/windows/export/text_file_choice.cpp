@@ -4,24 +4,12 @@
 #include <QFileInfo>
 
 #include "core/design_state.h"
-#include "platform/geometry.h"
-#include "platform/services.h"
+#include "windows/filedialog/file_form.h"
 
 namespace vantor::windows {
 
-namespace {
-
-std::function<QString(const TextFileRequest&)>& Hook() {
-    static std::function<QString(const TextFileRequest&)> hook;
-    return hook;
-}
-
-}  // namespace
-
-std::string ChooseTextFile(QWidget* parent, const TextFileRequest& request) {
-    if (Hook()) {
-        return platform::ToStd(Hook()(request));
-    }
+std::string ChooseTextFile(platform::Services& services, QWidget* parent,
+                           const platform::FileRequest& request) {
     QString directory = request.suggested;
     QString name;
     if (request.save && !request.suggested.isEmpty()) {
@@ -38,7 +26,7 @@ std::string ChooseTextFile(QWidget* parent, const TextFileRequest& request) {
     // The dialog's choice goes to a state of its own: the design's SelectedFileName
     // belongs to the speaker file.
     core::DesignState choice;
-    FileForm form(choice, platform::Services::Current(), parent);
+    FileForm form(choice, services, parent);
     form.Prepare(QString::fromLatin1(request.save ? FileForm::SaveAsMode : FileForm::OpenMode),
                  true, request.kind);
     if (!name.isEmpty()) {
@@ -47,10 +35,6 @@ std::string ChooseTextFile(QWidget* parent, const TextFileRequest& request) {
     const bool chosen = form.exec() == QDialog::Accepted && !choice.FileDialogCancelled;
     QDir::setCurrent(before);
     return chosen ? choice.SelectedFileName : std::string();
-}
-
-void SetTextFileChoiceHook(std::function<QString(const TextFileRequest&)> hook) {
-    Hook() = std::move(hook);
 }
 
 }  // namespace vantor::windows

@@ -48,26 +48,6 @@ QString Ascii(const char* text) {
 
 }  // namespace
 
-FileKind FileKind::Speaker() {
-    return {Ascii(FileForm::SpeakerPattern), Ascii(FileForm::DefaultExtension), true};
-}
-
-FileKind FileKind::Response() {
-    return {QStringLiteral("*.frd"), QStringLiteral(".frd"), false};
-}
-
-FileKind FileKind::Impedance() {
-    return {QStringLiteral("*.zma"), QStringLiteral(".zma"), false};
-}
-
-FileKind FileKind::Measurement() {
-    return {QStringLiteral("*.frd *.zma *.txt *.csv"), QStringLiteral(".frd"), false};
-}
-
-FileKind FileKind::Pdf() {
-    return {QStringLiteral("*.pdf"), QStringLiteral(".pdf"), false};
-}
-
 FileForm::FileForm(core::DesignState& state, platform::Services& services, QWidget* parent)
     : QDialog(parent), state_(state), services_(services) {
     // A title bar with a close button and no window menu, no minimise or maximise

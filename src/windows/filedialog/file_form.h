@@ -34,32 +34,15 @@
 #include <string>
 
 #include "core/design_state.h"
+#include "platform/file_choice.h"
 #include "platform/services.h"
 #include "platform/ss_panel.h"
 #include "windows/filedialog/file_lists.h"
 
 namespace vantor::windows {
 
-// The kind of file a dialog chooses: the pattern its file list starts on, the extension
-// added to a name without one, and whether opening previews (and so insists on) a
-// speaker file.
-struct FileKind {
-    QString pattern;
-    QString extension;
-    bool previewSpeakerFile = false;
-
-    static FileKind Speaker();
-    // Frequency response (".frd") and impedance (".zma") text files.
-    static FileKind Response();
-    static FileKind Impedance();
-    // A measurement to open: the response and impedance files and the plain text and
-    // CSV files other programs write them as.
-    static FileKind Measurement();
-    // The printed page saved as a PDF file when no printer is installed.
-    static FileKind Pdf();
-
-    bool operator==(const FileKind&) const = default;
-};
+// The kind of file a dialog chooses (platform/file_choice.h).
+using FileKind = platform::FileKind;
 
 class FileForm : public QDialog {
     Q_OBJECT
@@ -69,8 +52,8 @@ public:
     static constexpr const char* OpenMode = "File Open";
     static constexpr const char* SaveAsMode = "File Save As";
     // The initial pattern of the file list and the extension added to bare names.
-    static constexpr const char* SpeakerPattern = "*.spk";
-    static constexpr const char* DefaultExtension = ".spk";
+    static constexpr const char* SpeakerPattern = FileKind::SpeakerPattern;
+    static constexpr const char* DefaultExtension = FileKind::SpeakerExtension;
 
     // Makes a dialog on the program's current directory. Its messages, beeps and the
     // mounted volumes of its drive list come from `services`.

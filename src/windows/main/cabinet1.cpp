@@ -296,7 +296,7 @@ void Cabinet1::CreateMenus() {
 
 void Cabinet1::ShowDriverDetails() {
     if (detailsWindow_ == nullptr) {
-        detailsWindow_ = new DriverDetailsWindow(state_, details_, events_, this);
+        detailsWindow_ = new DriverDetailsWindow(state_, details_, events_, services_, this);
         // The designer's views that use the details draw them as they change.
         connect(detailsWindow_, &DriverDetailsWindow::detailsChanged, this, [this] {
             if (designer_ != nullptr && designer_->isVisible()) {
@@ -322,9 +322,9 @@ void Cabinet1::ConnectEvents() {
                        QStringLiteral("Enter Total Driver Q Factor"));
     BindParameterField(Vas_text, &Cabinet1::Vas_text_LostFocus,
                        QStringLiteral("Enter Compliance Equivalent Volume. 1 cu ft = 28.31 Ltrs "));
-    platform::InstallNumericKeyFilter(fs_text);
+    platform::InstallNumericKeyFilter(fs_text, services_);
 
-    platform::FocusEvents::Instance().OnGainFocus(Freq, [this] {
+    services_.Focus().OnGainFocus(Freq, [this] {
         ShowHelp(QStringLiteral("Space Bar or Click to display Frequency Response Graphs"));
     });
     // Alt+R leaves the field first, so a value just typed is committed before the click.
@@ -335,7 +335,7 @@ void Cabinet1::ConnectEvents() {
 }
 
 void Cabinet1::BindIdentityField(QLineEdit* field, int maxLength, const QString& help) {
-    auto& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = services_.Focus();
     focus.OnGainFocus(field, [this, help] { ShowHelp(help); });
     focus.OnLoseFocus(field, [this, field, maxLength] {
         field->setText(TrimIdentityText(field->text(), maxLength));
@@ -349,7 +349,7 @@ void Cabinet1::BindIdentityField(QLineEdit* field, int maxLength, const QString&
 
 void Cabinet1::BindParameterField(QLineEdit* field, void (Cabinet1::*lostFocus)(),
                                   const QString& help) {
-    auto& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = services_.Focus();
     focus.OnGainFocus(field, [this, help] { ShowHelp(help); });
     focus.OnLoseFocus(field, [this, lostFocus] { (this->*lostFocus)(); });
     connect(field, &QLineEdit::textChanged, this, [this] { state_.DataChanged = true; });

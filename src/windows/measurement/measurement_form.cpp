@@ -9,7 +9,6 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
-#include "windows/export/text_file_choice.h"
 
 namespace vantor::windows {
 
@@ -164,11 +163,11 @@ void MeasurementForm::MatchChosen() {
 }
 
 void MeasurementForm::Load() {
-    TextFileRequest ask;
-    ask.kind = FileKind::Measurement();
+    platform::FileRequest ask;
+    ask.kind = platform::FileKind::Measurement();
     ask.suggested = !lastFolder_.isEmpty() ? lastFolder_ : QDir::currentPath();
     // The bytes of the name as the file system has them: a name need not be UTF-8.
-    const std::string chosen = ChooseTextFile(this, ask);
+    const std::string chosen = Services().chooseFile(this, ask);
     if (chosen.empty()) {
         return;
     }

@@ -127,7 +127,7 @@ ToolWindow::~ToolWindow() {
     // The controls outlive the window's own parts for a moment (the toolkit deletes them
     // last); a focus move or a change while they go must reach no handler of a window
     // that is no longer whole.
-    auto& focus = platform::FocusEvents::Instance();
+    platform::FocusEvents& focus = Services().Focus();
     for (QWidget* control : findChildren<QWidget*>()) {
         control->disconnect(this);
         focus.DropHandlers(control);
@@ -162,9 +162,8 @@ QLineEdit* ToolWindow::CreateField(QWidget* parent, const QString& name, int lef
     GreyWhenDisabled(field, true);
     field->installEventFilter(new FrameFollowsField(field, frame));
     PlaceTwips(field, left, top, width, height);
-    platform::InstallNumericKeyFilter(field);
-    platform::FocusEvents::Instance().OnLoseFocus(field,
-                                                  [field] { platform::CommitNumericField(field); });
+    platform::InstallNumericKeyFilter(field, Services());
+    Services().Focus().OnLoseFocus(field, [field] { platform::CommitNumericField(field); });
     SetHelp(field, help);
     return field;
 }
@@ -279,8 +278,7 @@ void ToolWindow::SetHelp(QWidget* control, const QString& help) {
     if (help.isEmpty()) {
         return;
     }
-    platform::FocusEvents::Instance().OnGainFocus(control,
-                                                  [this, help] { helpLine_->setText(help); });
+    Services().Focus().OnGainFocus(control, [this, help] { helpLine_->setText(help); });
 }
 
 void ToolWindow::RefuseField(QWidget* field, const QString& text) {

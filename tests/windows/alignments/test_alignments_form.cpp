@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/alignments.h"
+#include "support/fake_services.h"
 #include "support/example_design.h"
 #include "tool_test_support.h"
 #include "windows/alignments/alignments_form.h"
@@ -32,6 +33,7 @@ class TestAlignmentsForm : public QObject {
     Q_OBJECT
 
     // The design's change signals, which the windows follow.
+    vantor::testing::FakeServices services_;
     vantor::platform::DesignEvents events_;
 
 private slots:
@@ -44,7 +46,7 @@ private slots:
 
 void TestAlignmentsForm::TableMatchesTheCore() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::AlignmentsForm form(nullptr, state, services_, events_);
     auto* table = Child<QTableWidget>(&form, "Alignments_table");
     QVERIFY(table);
     QCOMPARE(table->columnCount(), 8);
@@ -95,7 +97,7 @@ void TestAlignmentsForm::TableMatchesTheCore() {
 
 void TestAlignmentsForm::PutInBoxTellsTheRow() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::AlignmentsForm form(nullptr, state, services_, events_);
     QSignalSpy calls(&form, &windows::AlignmentsForm::boxPutIn);
     auto* table = Child<QTableWidget>(&form, "Alignments_table");
     auto* box = Child<QSpinBox>(&form, "Box_number");
@@ -138,7 +140,7 @@ void TestAlignmentsForm::PutInBoxTellsTheRow() {
 
 void TestAlignmentsForm::MissingDriverSaysSoInsteadOfATable() {
     for (const core::DesignState& state : {Driver(0.0f, 0.4f, 50.0f), Driver(30.0f, 0.0f, 50.0f)}) {
-        windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(),
+        windows::AlignmentsForm form(nullptr, state, services_,
                                      events_);
         form.show();
         auto* table = Child<QTableWidget>(&form, "Alignments_table");
@@ -153,7 +155,7 @@ void TestAlignmentsForm::MissingDriverSaysSoInsteadOfATable() {
 
 void TestAlignmentsForm::RefreshesWhenShown() {
     core::DesignState state = Driver(0.0f, 0.4f, 50.0f);
-    windows::AlignmentsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::AlignmentsForm form(nullptr, state, services_, events_);
     form.show();
     QVERIFY(!Child<QTableWidget>(&form, "Alignments_table")->isVisible());
     form.hide();
@@ -172,7 +174,7 @@ void TestAlignmentsForm::KeyboardAndWindow() {
     designer.resize(400, 300);
     designer.show();
     auto* form = new windows::AlignmentsForm(&designer, state,
-                                             vantor::platform::Services::Current(), events_);
+                                             services_, events_);
     // A dialog of the designer: its access keys are its own.
     QCOMPARE(form->windowType(), Qt::Dialog);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

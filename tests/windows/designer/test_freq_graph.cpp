@@ -1810,7 +1810,9 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
         file.write(bytes);
     }
     QString chosen = good;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return chosen; });
+    services->chooseFile = [&](QWidget*, const platform::FileRequest&) {
+        return chosen.toStdString();
+    };
     QList<platform::MessageRequest>& boxes = services->boxes;
     const QRgb orange = graph::MeasurementColour().rgb();
     const auto orangePixels = [&] {
@@ -1865,7 +1867,6 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
     QCOMPARE(Graph(*designer)->Image(), model);
     QCOMPARE(boxes.size(), 1);
     boxes.clear();
-    windows::SetTextFileChoiceHook({});
 }
 
 // The Measurement window's offset is the one the curve is drawn with: a redraw after
@@ -1878,7 +1879,9 @@ void TestFreqGraph::MeasurementOffsetFollowsRedrawAll() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("10 80\n50 85\n200 85\n2000 85\n");
     }
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return path; });
+    services->chooseFile = [&](QWidget*, const platform::FileRequest&) {
+        return path.toStdString();
+    };
     ExampleDesign(state);
     QVERIFY(Open());
     testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
@@ -1902,7 +1905,6 @@ void TestFreqGraph::MeasurementOffsetFollowsRedrawAll() {
     QCOMPARE(state.Vb(1), 108.4f);
     QVERIFY(offset->text() != before);
     QCOMPARE(offset->text(), expected());
-    windows::SetTextFileChoiceHook({});
 }
 
 // A measured response in the Response view with its legend, a note in the others; a
@@ -1919,7 +1921,9 @@ void TestFreqGraph::MeasurementOnEveryView() {
         file.write(bytes);
     }
     QString chosen = response;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return chosen; });
+    services->chooseFile = [&](QWidget*, const platform::FileRequest&) {
+        return chosen.toStdString();
+    };
     ExampleDesign(state);
     details = FullDetails();
     QVERIFY(Open());
@@ -1976,7 +1980,6 @@ void TestFreqGraph::MeasurementOnEveryView() {
     testing::Control<QAction>(designer.get(), "View_Response")->trigger();
     QCOMPARE(orangePixels(), 0);
     QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Level));
-    windows::SetTextFileChoiceHook({});
 }
 
 // Loading a measurement and exporting a box go through the program's own file dialog,
@@ -2007,6 +2010,10 @@ void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged() {
     details = FullDetails();
     QVERIFY(Open());
     state.DataChanged = false;
+    // The program's own file dialog.
+    services->chooseFile = [this](QWidget* parent, const platform::FileRequest& request) {
+        return windows::ChooseTextFile(*services, parent, request);
+    };
     // The dialog takes the name and closes on Enter pressed; the release comes later.
     bool answered = false;
     QTimer::singleShot(0, [&] {

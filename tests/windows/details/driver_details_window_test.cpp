@@ -16,6 +16,7 @@
 #include "platform/design_events.h"
 #include "platform/messages.h"
 #include "platform/ss_panel.h"
+#include "support/fake_services.h"
 #include "windows/details/driver_details_window.h"
 
 using vantor::core::DesignState;
@@ -65,33 +66,27 @@ const QList<QPair<QString, DetailField>> AllFields{
     {"Sd_text", DetailField::Sd},   {"Xmax_text", DetailField::Xmax},  {"Pe_text", DetailField::Pe},
     {"Qes_text", DetailField::Qes}, {"Volts_text", DetailField::Volts}};
 
-// One details window on its own state and details; every beep counted, every box recorded
-// and answered, every change reported counted.
+// One details window on its own state, details and services; every beep counted, every
+// box recorded and answered, every change reported counted.
 struct Fixture {
     DesignState state;
     DriverDetails details;
+    vantor::testing::FakeServices services;
     vantor::platform::DesignEvents events;
     std::unique_ptr<DriverDetailsWindow> window;
-    QList<MessageRequest> boxes;
-    int beeps = 0;
+    QList<MessageRequest>& boxes = services.boxes;
+    int& beeps = services.beeps;
     // What the window tells of changed details.
     std::unique_ptr<QSignalSpy> changes;
 
     explicit Fixture(float qts = 0.4f) {
         state.Qts = qts;
-        vantor::platform::SetBeepHook([this] { ++beeps; });
-        vantor::platform::SetMessageHook([this](const MessageRequest& request) {
-            boxes << request;
-            return Answer::Ok;
-        });
-        window = std::make_unique<DriverDetailsWindow>(state, details, events, nullptr);
+        window = std::make_unique<DriverDetailsWindow>(state, details, events, services, nullptr);
         changes = std::make_unique<QSignalSpy>(window.get(), &DriverDetailsWindow::detailsChanged);
     }
     ~Fixture() {
         changes.reset();
         window.reset();
-        vantor::platform::SetBeepHook({});
-        vantor::platform::SetMessageHook({});
     }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;

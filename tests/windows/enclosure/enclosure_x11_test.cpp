@@ -65,9 +65,9 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     testing::FakeServices services;
     services.ShowRealBoxes();
     // As the program does: the PDF file is named in the program's own file dialog.
-    print::SetPdfFileDialog([](QWidget* parent, const QString& suggested) {
-        return windows::ChooseTextFile(parent, {windows::FileKind::Pdf(), suggested, true});
-    });
+    services.chooseFile = [&services](QWidget* parent, const platform::FileRequest& request) {
+        return windows::ChooseTextFile(services, parent, request);
+    };
     const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("box.pdf"));
@@ -120,7 +120,6 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     QTRY_COMPARE(QApplication::activeWindow(), form);
     QTRY_COMPARE(QApplication::focusWidget(), print);
     QVERIFY(form->isVisible());
-    print::SetPdfFileDialog({});
     delete form;
 }
 

@@ -12,6 +12,7 @@
 #include "pdf_reading.h"
 #include "print/enclosure_page.h"
 #include "print/report.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/enclosure/enclosure_form.h"
 
@@ -57,10 +58,13 @@ private slots:
     void PageInAnImage();
     void PrintWithoutPrinterOffersPdf();
     void KeyboardAndPicture();
+
+private:
+    vantor::testing::FakeServices services_;
 };
 
 void TestEnclosureForm::ShowsDimensionsAndCutList() {
-    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
+    windows::EnclosureForm form(nullptr, services_);
     auto* ratio = Child<QComboBox>(&form, "Ratio_choice");
     QCOMPARE(ratio->count(), 3);
     QCOMPARE(ratio->itemText(0), QStringLiteral("1 : 1.26 : 1.59"));
@@ -88,7 +92,7 @@ void TestEnclosureForm::ShowsDimensionsAndCutList() {
 }
 
 void TestEnclosureForm::UserRatio() {
-    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
+    windows::EnclosureForm form(nullptr, services_);
     Fill(form, QStringLiteral("1"), QStringLiteral("10"), 2, QStringLiteral("0"));
     for (const char* name : {"Ratio_Depth_text", "Ratio_Width_text", "Ratio_Height_text"}) {
         QVERIFY(Child<QLineEdit>(&form, name)->isEnabled());
@@ -133,24 +137,24 @@ void TestEnclosureForm::RefusedFieldsAreNamed() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    testing::MessageRecorder recorder;
-    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
+    testing::FakeServices services;
+    windows::EnclosureForm form(nullptr, services);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 2, QStringLiteral("0"));
     Child<QLineEdit>(&form, qPrintable(field))->setText(typed);
     Child<QPushButton>(&form, "Calculate_button")->click();
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].text, message);
+    QCOMPARE(services.boxes.size(), 1);
+    QCOMPARE(services.boxes[0].text, message);
     QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&form, qPrintable(field)));
     QVERIFY(Text(&form, "Inner_text").isEmpty());
     QCOMPARE(Child<QTableWidget>(&form, "Cut_List")->rowCount(), 0);
     // Print calculates first: a refused field prints nothing.
-    recorder.messages.clear();
+    services.boxes.clear();
     Child<QPushButton>(&form, "Print_button")->click();
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].text, message);
+    QCOMPARE(services.boxes.size(), 1);
+    QCOMPARE(services.boxes[0].text, message);
 }
 
 void TestEnclosureForm::PageInAPdf() {
@@ -221,31 +225,29 @@ void TestEnclosureForm::PageInAnImage() {
 
 void TestEnclosureForm::PrintWithoutPrinterOffersPdf() {
     QVERIFY(QPrinterInfo::defaultPrinter().isNull());
-    testing::MessageRecorder recorder;
-    platform::SetMessageHook([&](const platform::MessageRequest& request) {
-        recorder.messages.append(request);
-        return platform::Answer::No;
-    });
-    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
+    // The offer of a PDF file is declined.
+    testing::FakeServices services;
+    windows::EnclosureForm form(nullptr, services);
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 0, QStringLiteral("5"));
-    QCOMPARE(print::Print_Enclosure(&form, ExamplePage()), print::PrintStatus::NotPrinted);
-    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(print::Print_Enclosure(services, &form, ExamplePage()),
+             print::PrintStatus::NotPrinted);
+    QCOMPARE(services.boxes.size(), 1);
     QCOMPARE(
-        recorder.messages[0].text,
+        services.boxes[0].text,
         QStringLiteral("No printer is installed, so the enclosure page cannot be printed."
                        "\r\n\r\nDo you want to save the enclosure page as a PDF file instead?"));
-    QCOMPARE(recorder.messages[0].buttons, platform::Buttons::YesNo);
+    QCOMPARE(services.boxes[0].buttons, platform::Buttons::YesNo);
     // The window's Print button goes the same way after calculating.
-    recorder.messages.clear();
+    services.boxes.clear();
     Child<QPushButton>(&form, "Print_button")->click();
-    QCOMPARE(recorder.messages.size(), 1);
-    QVERIFY(recorder.messages[0].text.startsWith(QStringLiteral("No printer is installed")));
+    QCOMPARE(services.boxes.size(), 1);
+    QVERIFY(services.boxes[0].text.startsWith(QStringLiteral("No printer is installed")));
     QCOMPARE(Text(&form, "Inner_text"), QStringLiteral("391.3 × 493.8 × 310.5 mm"));
 }
 
 void TestEnclosureForm::KeyboardAndPicture() {
-    testing::MessageRecorder recorder;
-    windows::EnclosureForm form(nullptr, vantor::platform::Services::Current());
+    testing::FakeServices services;
+    windows::EnclosureForm form(nullptr, services);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -259,7 +261,7 @@ void TestEnclosureForm::KeyboardAndPicture() {
     QCOMPARE(net->text(), QStringLiteral("0.5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Calculate is the default
     QCOMPARE(Child<QTableWidget>(&form, "Cut_List")->rowCount(), 3);
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services.boxes.isEmpty());
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 0, QStringLiteral("5"));
     form.Calculate();
     testing::SaveScreenshot(&form, QStringLiteral("enclosure"));

@@ -18,6 +18,7 @@
 #include "core/quantities.h"
 #include "files/export_formats.h"
 #include "support/example_design.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/export/export_form.h"
 #include "windows/export/text_file_choice.h"
@@ -89,27 +90,13 @@ void Fill(windows::ExportForm& form, const Setup& setup) {
     Child<QLineEdit>(&form, "Drive_text")->setText(setup.volts);
 }
 
-// Answers the file dialog with a path and counts the questions.
-struct FileChoice {
-    QString answer;
-    int asked = 0;
-    windows::TextFileRequest last;
-    FileChoice() {
-        windows::SetTextFileChoiceHook([this](const windows::TextFileRequest& request) {
-            ++asked;
-            last = request;
-            return answer;
-        });
-    }
-    ~FileChoice() { windows::SetTextFileChoiceHook({}); }
-};
-
 }  // namespace
 
 class TestExportForm : public QObject {
     Q_OBJECT
 
     // The design's change signals, which the windows follow.
+    vantor::testing::FakeServices services_;
     vantor::platform::DesignEvents events_;
 
 private slots:
@@ -143,21 +130,21 @@ void TestExportForm::WritesWhatTheCoreGives() {
     QFETCH(int, slot);
     QFETCH(bool, spl);
     QTemporaryDir dir;
-    FileChoice choice;
-    choice.answer = dir.filePath(QStringLiteral("out"));  // no extension: one is added
+    testing::FakeServices services;
+    services.chosenFile = dir.filePath(QStringLiteral("out"));  // no extension: one is added
     core::DesignState state = Design();
     const core::DriverDetails details = withDetails ? FullDetails() : core::DriverDetails{};
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+    windows::ExportForm form(state, details, services, events_,
                              nullptr);
     form.show();
     Fill(form, {QStringLiteral("Box %1").arg(slot), format, QStringLiteral("15"),
                 QStringLiteral("300"), QStringLiteral("6"), QStringLiteral("5")});
     form.Export();
-    QCOMPARE(choice.asked, 1);
-    QVERIFY(choice.last.save);
-    QVERIFY(choice.last.kind ==
+    QCOMPARE(services.fileRequests.size(), 1);
+    QVERIFY(services.fileRequests.last().save);
+    QVERIFY(services.fileRequests.last().kind ==
             (format == 1 ? windows::FileKind::Impedance() : windows::FileKind::Response()));
-    const QString written = choice.answer + (format == 1 ? ".zma" : ".frd");
+    const QString written = services.chosenFile + (format == 1 ? ".zma" : ".frd");
     const files::ExportRange range{15.0, 300.0, 6};
     QCOMPARE(Read(written), QByteArray::fromStdString(
                                 Expected(state, details, slot, format == 1, spl, range, 5.0)));
@@ -166,17 +153,17 @@ void TestExportForm::WritesWhatTheCoreGives() {
 
 void TestExportForm::HeaderLines() {
     QTemporaryDir dir;
-    FileChoice choice;
-    choice.answer = dir.filePath(QStringLiteral("box.frd"));
+    testing::FakeServices services;
+    services.chosenFile = dir.filePath(QStringLiteral("box.frd"));
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+    windows::ExportForm form(state, details, services, events_,
                              nullptr);
     form.show();
     Fill(form, {QStringLiteral("Box 2"), 0, QStringLiteral("20"), QStringLiteral("40"),
                 QStringLiteral("1"), QStringLiteral("2.83")});
     form.Export();
-    const QList<QByteArray> lines = Read(choice.answer).split('\n');
+    const QList<QByteArray> lines = Read(services.chosenFile).split('\n');
     QCOMPARE(lines.size(), 6);  // three header lines, 20 and 40 Hz, and the end
     QCOMPARE(lines[0], QByteArray("* Vantor export\r"));
     QCOMPARE(lines[1], QByteArray("* Box 2: Vb 50 l, fb 40 Hz\r"));
@@ -221,12 +208,11 @@ void TestExportForm::Refused() {
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QTemporaryDir dir;
-    FileChoice choice;
-    choice.answer = dir.filePath(QStringLiteral("never.frd"));
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
+    services.chosenFile = dir.filePath(QStringLiteral("never.frd"));
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+    windows::ExportForm form(state, details, services, events_,
                              nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -235,10 +221,10 @@ void TestExportForm::Refused() {
     // A box the list greys is still refused when it is the one chosen.
     Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(slot - 1);
     form.Export();
-    QCOMPARE(choice.asked, 0);
-    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(services.fileRequests.size(), 0);
+    QCOMPARE(services.boxes.size(), 1);
     if (!message.isEmpty()) {
-        QCOMPARE(recorder.messages[0].text, message);
+        QCOMPARE(services.boxes[0].text, message);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -246,45 +232,44 @@ void TestExportForm::Refused() {
 
 void TestExportForm::ReplacesAnOldFileAndReportsAFailedWrite() {
     QTemporaryDir dir;
-    FileChoice choice;
-    choice.answer = dir.filePath(QStringLiteral("old.frd"));
+    testing::FakeServices services;
+    services.chosenFile = dir.filePath(QStringLiteral("old.frd"));
     {
-        QFile old(choice.answer);
+        QFile old(services.chosenFile);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old contents\r\n");
     }
-    testing::MessageRecorder recorder;
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+    windows::ExportForm form(state, details, services, events_,
                              nullptr);
     form.show();
     Fill(form, {QStringLiteral("Box 2"), 0, QStringLiteral("20"), QStringLiteral("40"),
                 QStringLiteral("1"), QStringLiteral("2.83")});
     form.Export();
-    QVERIFY(Read(choice.answer).startsWith("* Vantor export\r\n"));
+    QVERIFY(Read(services.chosenFile).startsWith("* Vantor export\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.frd")});
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services.boxes.isEmpty());
 
     // A folder that is not there: reported, nothing written.
-    choice.answer = dir.filePath(QStringLiteral("gone/new.frd"));
+    services.chosenFile = dir.filePath(QStringLiteral("gone/new.frd"));
     form.Export();
-    QCOMPARE(recorder.messages.size(), 1);
-    QVERIFY2(recorder.messages[0].text.startsWith(
-                 QStringLiteral("The export could not be written to ") + choice.answer),
-             qPrintable(recorder.messages[0].text));
-    QVERIFY(!QFile::exists(choice.answer));
+    QCOMPARE(services.boxes.size(), 1);
+    QVERIFY2(services.boxes[0].text.startsWith(
+                 QStringLiteral("The export could not be written to ") + services.chosenFile),
+             qPrintable(services.boxes[0].text));
+    QVERIFY(!QFile::exists(services.chosenFile));
 
     // Cancelled: nothing written, nothing said.
-    choice.answer.clear();
+    services.chosenFile.clear();
     form.Export();
-    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(services.boxes.size(), 1);
 }
 
 void TestExportForm::OnlyBoxesWithAResponseAreOffered() {
     core::DesignState state = Design();
     const core::DriverDetails details;
-    windows::ExportForm form(state, details, vantor::platform::Services::Current(), events_,
+    windows::ExportForm form(state, details, services_, events_,
                              nullptr);
     auto* box = Child<QComboBox>(&form, "Box_choice");
     auto* model = qobject_cast<QStandardItemModel*>(box->model());
@@ -311,8 +296,8 @@ void TestExportForm::OnlyBoxesWithAResponseAreOffered() {
     QVERIFY(!Child<QPushButton>(&form, "Export_button")->isEnabled());
 }
 
-// Without the hook the choice is made in the program's own file dialog, on the suggested
-// directory with the suggested name; Cancel chooses nothing, and the program's current
+// The choice is made in the program's own file dialog, on the suggested directory with
+// the suggested name; Cancel chooses nothing, and the program's current
 // directory is given back either way.
 void TestExportForm::ChoosesWithTheProgramsOwnDialog() {
     QTemporaryDir dir;
@@ -323,7 +308,8 @@ void TestExportForm::ChoosesWithTheProgramsOwnDialog() {
     QFile old(folder + QStringLiteral("/room.frd"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.close();
-    windows::TextFileRequest ask;
+    testing::FakeServices services;
+    platform::FileRequest ask;
     ask.kind = windows::FileKind::Response();
     ask.suggested = folder + QStringLiteral("/Box 1.frd");
     ask.save = true;
@@ -344,7 +330,8 @@ void TestExportForm::ChoosesWithTheProgramsOwnDialog() {
                                              : QStringLiteral("BTN_Cancel"))
                 ->click();
         });
-        const QString chosen = QString::fromStdString(windows::ChooseTextFile(nullptr, ask));
+        const QString chosen =
+            QString::fromStdString(windows::ChooseTextFile(services, nullptr, ask));
         QCOMPARE(listed, QStringList{QStringLiteral("room.frd")});
         QCOMPARE(field, QStringLiteral("Box 1.frd"));
         QCOMPARE(chosen, ok ? folder + QStringLiteral("/Sealed.frd") : QString());
@@ -377,15 +364,13 @@ void TestExportForm::ChoosesNamesThatAreNoUtf8() {
     QVERIFY(fd >= 0);
     QVERIFY(::write(fd, "20 85\n", 6) == 6);
     ::close(fd);
-    QList<platform::MessageRequest> asked;
-    platform::SetMessageHook([&asked](const platform::MessageRequest& request) {
-        asked.append(request);
-        return request.buttons == platform::Buttons::Ok ? platform::Answer::Ok
-                                                        : platform::Answer::Yes;
-    });
+    // Every question answered Yes.
+    testing::FakeServices services;
+    services.answer = platform::Answer::Yes;
+    const QList<platform::MessageRequest>& asked = services.boxes;
     const std::array<windows::FileKind, 3> kinds{
         windows::FileKind::Response(), windows::FileKind::Impedance(), windows::FileKind::Pdf()};
-    windows::TextFileRequest ask;
+    platform::FileRequest ask;
     ask.kind = kinds.at(static_cast<std::size_t>(kind));
     ask.suggested = QFile::decodeName(folder) + (save ? QStringLiteral("/Box 1") : QString());
     ask.save = save;
@@ -405,8 +390,7 @@ void TestExportForm::ChoosesNamesThatAreNoUtf8() {
         }
         form->findChild<QPushButton*>(QStringLiteral("BTN_Cancel"))->click();
     });
-    const std::string chosen = windows::ChooseTextFile(nullptr, ask);
-    platform::SetMessageHook({});
+    const std::string chosen = windows::ChooseTextFile(services, nullptr, ask);
     ::unlink(path.constData());
     QCOMPARE(listed.size(), 1);
     QCOMPARE(QByteArray::fromStdString(chosen), path);

@@ -23,6 +23,7 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/services.h"
+#include "support/fake_services.h"
 #include "support/find_control.h"
 #include "support/sample_speaker_file.h"
 #include "windows/filedialog/file_form.h"
@@ -40,14 +41,6 @@ using vantor::windows::FileKind;
 Q_DECLARE_METATYPE(vantor::windows::FileKind)
 
 namespace {
-
-// What the dialog asked and beeped; answers are handed out in order (OK boxes need none).
-struct Recorder {
-    int beeps = 0;
-    QList<MessageRequest> messages;
-    std::deque<Answer> answers;
-};
-Recorder recorder;
 
 QByteArray SpeakerBytes(const QByteArray& model, const QByteArray& manufacturer,
                         const QByteArray& description) {
@@ -88,7 +81,6 @@ class TestFileForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -154,32 +146,18 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     QString root_;
     DesignState state_;
-    // The dialog's messages and beeps go to the recorder; its volumes are the real ones
-    // unless a test gives its own.
-    vantor::platform::Services services_ = vantor::platform::Services::System();
+    // The dialog's messages are recorded and answered (its question, whether to replace
+    // a file, by the next of `answers`, else No) and its beeps counted; its volumes are the
+    // real ones unless a test gives its own.
+    vantor::testing::FakeServices services_;
+    // Forgets the boxes, answers and beeps so far.
+    void ForgetBoxes() {
+        services_.boxes.clear();
+        services_.answers.clear();
+        services_.beeps = 0;
+    }
     std::unique_ptr<FileForm> form_;
 };
-
-// Message boxes are recorded and answered from the recorder instead of shown.
-void AnswerFromRecorder(vantor::platform::Services& services) {
-    services.messageBox = [](QWidget*, const MessageRequest& request) {
-        recorder.messages.append(request);
-        if (request.buttons == Buttons::Ok) {
-            return Answer::Ok;
-        }
-        if (recorder.answers.empty()) {
-            return request.defaultButton;
-        }
-        const Answer answer = recorder.answers.front();
-        recorder.answers.pop_front();
-        return answer;
-    };
-}
-
-void TestFileForm::initTestCase() {
-    services_.beep = [] { ++recorder.beeps; };
-    AnswerFromRecorder(services_);
-}
 
 void TestFileForm::init() {
     temp_ = std::make_unique<QTemporaryDir>();
@@ -197,7 +175,7 @@ void TestFileForm::init() {
     WriteBytes(Path("sub/inner.spk"), SpeakerBytes("In-1", "Inner Co", "Inside"));
     WriteBytes(Path("upper/WOOFER.SPK"), SpeakerBytes("UP", "Upper Co", "Loud"));
 
-    recorder = Recorder{};
+    ForgetBoxes();
     state_ = DesignState{};
     state_.SelectedFileName = "previous";
     QVERIFY(QDir::setCurrent(root_));
@@ -378,8 +356,8 @@ void TestFileForm::ClickedFileIsPreviewedAndChosen() {
     QVERIFY(!form_->isVisible());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("woofer.spk"));
     QVERIFY(!state_.FileDialogCancelled);
-    QCOMPARE(recorder.beeps, 0);
-    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(services_.beeps, 0);
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), QString("woofer.spk"));
     QCOMPARE(QDir::currentPath(), root_);
 }
@@ -410,12 +388,12 @@ void TestFileForm::PreviewRefusals() {
              QColor(255, 0, 0));
     QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString());
     QCOMPARE(Control<QLabel>(*form_, "LAB_Desc")->text(), QString());
-    QCOMPARE(recorder.beeps, 1);
+    QCOMPARE(services_.beeps, 1);
     // OK only beeps: the preview refuses again, and OK adds its own beep.
     QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     QVERIFY(form_->isVisible());
-    QCOMPARE(recorder.beeps, 3);
-    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(services_.beeps, 3);
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
     // A valid file afterwards turns the line black again.
     ClickFile("woofer.spk");
@@ -431,7 +409,7 @@ void TestFileForm::SaveAsShowsNoPreview() {
     QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString());
     ClickFile("bad.spk");
     QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString());
-    QCOMPARE(recorder.beeps, 0);
+    QCOMPARE(services_.beeps, 0);
 }
 
 // ---- what the name field accepts
@@ -467,8 +445,8 @@ void TestFileForm::PatternRelistsAndReselects() {
     QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), shown);
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), shown);
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), shown);
-    QCOMPARE(recorder.beeps, beeps);
-    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(services_.beeps, beeps);
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
 }
@@ -525,7 +503,7 @@ void TestFileForm::TypedDirectoryNavigates() {
     QCOMPARE(QDir::currentPath(), Path(landing));
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("*.spk"));
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), QString("*.spk"));
-    QCOMPARE(recorder.beeps, beeps);
+    QCOMPARE(services_.beeps, beeps);
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
 }
 
@@ -558,7 +536,7 @@ void TestFileForm::TypedPathChoosesFileThere() {
     Show(mode.toLatin1().constData());
     TypeAndOk(typed);
     QVERIFY(!form_->isVisible());
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path(chosen));
     const QString directory = QFileInfo(Path(chosen)).path();
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), directory);
@@ -603,9 +581,9 @@ void TestFileForm::RefusedNameReturnsToTheDirectory() {
     Control<QLineEdit>(*form_, "TXT_TextBox")->setText(typed);
     QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Return);
     QVERIFY(form_->isVisible());
-    QVERIFY(!recorder.messages.isEmpty());
-    QCOMPARE(recorder.messages.first().title, title);
-    QCOMPARE(recorder.messages.first().text, text);
+    QVERIFY(!services_.boxes.isEmpty());
+    QCOMPARE(services_.boxes.first().title, title);
+    QCOMPARE(services_.boxes.first().text, text);
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
     QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir")->text(), root_);
     QCOMPARE(QDir::currentPath(), root_);
@@ -630,15 +608,15 @@ void TestFileForm::NameLengthLimit() {
     TypeAndOk(typed);
     QCOMPARE(!form_->isVisible(), accepted);
     if (accepted) {
-        QVERIFY(recorder.messages.isEmpty());
+        QVERIFY(services_.boxes.isEmpty());
         QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path(typed + ".spk"));
         return;
     }
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].title, QString("Vantor 2.0"));
-    QCOMPARE(recorder.messages[0].text, "Filename too long: '" + typed + ".spk'");
-    QCOMPARE(recorder.messages[0].icon, Icon::None);
-    QCOMPARE(recorder.messages[0].buttons, Buttons::Ok);
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes[0].title, QString("Vantor 2.0"));
+    QCOMPARE(services_.boxes[0].text, "Filename too long: '" + typed + ".spk'");
+    QCOMPARE(services_.boxes[0].icon, Icon::None);
+    QCOMPARE(services_.boxes[0].buttons, Buttons::Ok);
 }
 
 // ---- saving
@@ -647,7 +625,7 @@ void TestFileForm::SaveAsNewNameKeepsCaseAndAddsExtension() {
     Show(FileForm::SaveAsMode);
     TypeAndOk("NewBox");
     QVERIFY(!form_->isVisible());
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("NewBox.spk"));
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("NewBox.spk"));
     QVERIFY(!state_.FileDialogCancelled);
@@ -671,10 +649,10 @@ void TestFileForm::ReplaceQuestion() {
     QFETCH(bool, chosen);
     const QByteArray old = ReadBytes(Path("woofer.spk"));
     Show(FileForm::SaveAsMode);
-    recorder.answers.push_back(static_cast<Answer>(answer));
+    services_.answers.push_back(static_cast<Answer>(answer));
     TypeAndOk(typed);
-    QCOMPARE(recorder.messages.size(), 1);
-    const MessageRequest& question = recorder.messages[0];
+    QCOMPARE(services_.boxes.size(), 1);
+    const MessageRequest& question = services_.boxes[0];
     QCOMPARE(question.title, QString("Vantor"));
     QCOMPARE(question.text, QString("Replace existing woofer.spk ?"));
     QCOMPARE(question.icon, Icon::Question);
@@ -755,7 +733,7 @@ void TestFileForm::UpperCaseFileIsListedAndOpened() {
     // Typed in lower case and without extension, it is found as the only match.
     TypeAndOk("woofer");
     QVERIFY(!form_->isVisible());
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("upper/WOOFER.SPK"));
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("WOOFER.SPK"));
 }
@@ -767,12 +745,12 @@ void TestFileForm::CaseBlindLookupNeedsOneMatch() {
              0);
     TypeAndOk("woofer");
     QVERIFY(form_->isVisible());
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].text, QString("No such file: woofer.spk"));
-    QCOMPARE(recorder.messages[0].title, QString("Vantor"));
-    QCOMPARE(recorder.messages[0].icon, Icon::None);
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes[0].text, QString("No such file: woofer.spk"));
+    QCOMPARE(services_.boxes[0].title, QString("Vantor"));
+    QCOMPARE(services_.boxes[0].icon, Icon::None);
     // The exact name still opens.
-    recorder.messages.clear();
+    services_.boxes.clear();
     TypeAndOk("Woofer.spk");
     QVERIFY(!form_->isVisible());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("upper/Woofer.spk"));
@@ -811,7 +789,7 @@ void TestFileForm::DirectoryClickThenOk() {
     QVERIFY(form_->isVisible());
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
              landing.isEmpty() ? root_ : Path(landing));
-    QCOMPARE(recorder.beeps, beeps);
+    QCOMPARE(services_.beeps, beeps);
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
 }
 
@@ -830,7 +808,7 @@ void TestFileForm::DirectoryDoubleClickEntersIt() {
     // Up again through the entry of the parent.
     ClickDirectory(root_, true);
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
-    QCOMPARE(recorder.beeps, 0);
+    QCOMPARE(services_.beeps, 0);
 }
 
 void TestFileForm::DirectoryListShowsPathAndSubdirectories() {
@@ -890,8 +868,8 @@ void TestFileForm::DriveListChangesVolumes() {
     emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->activated(1);
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
              Path("volA/deep"));
-    QVERIFY(recorder.messages.isEmpty());
-    QCOMPARE(recorder.beeps, 0);
+    QVERIFY(services_.boxes.isEmpty());
+    QCOMPARE(services_.beeps, 0);
 }
 
 void TestFileForm::UnreadableDriveReturnsToTheShownOne() {
@@ -903,11 +881,11 @@ void TestFileForm::UnreadableDriveReturnsToTheShownOne() {
     QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drives(),
              QStringList({"/", gone}));
     emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->activated(1);
-    QCOMPARE(recorder.beeps, 1);
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].title, QString("Vantor Error"));
-    QCOMPARE(recorder.messages[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
-    QCOMPARE(recorder.messages[0].icon, Icon::Stop);
+    QCOMPARE(services_.beeps, 1);
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes[0].title, QString("Vantor Error"));
+    QCOMPARE(services_.boxes[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
+    QCOMPARE(services_.boxes[0].icon, Icon::Stop);
     QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drive(), QString("/"));
     QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->currentIndex(), 0);
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
@@ -955,17 +933,17 @@ void TestFileForm::VanishedDirectoryAndFile() {
     ClickDirectory(Path("alpha"), true);
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
     QCOMPARE(QDir::currentPath(), root_);
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].title, QString("Vantor Error"));
-    QCOMPARE(recorder.messages[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
-    QCOMPARE(recorder.messages[0].icon, Icon::Stop);
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes[0].title, QString("Vantor Error"));
+    QCOMPARE(services_.boxes[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
+    QCOMPARE(services_.boxes[0].icon, Icon::Stop);
 
     // A listed file that is deleted before it is clicked.
     QVERIFY(QFile::remove(Path("woofer.spk")));
-    recorder = Recorder{};
+    ForgetBoxes();
     ClickFile("woofer.spk");
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages[0].text, QString("No such file: woofer.spk"));
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes[0].text, QString("No such file: woofer.spk"));
     QVERIFY(form_->isVisible());
 }
 
@@ -982,14 +960,14 @@ void TestFileForm::OddFilesAreNeitherListedNorOpened() {
 
     TypeAndOk("pipe.spk");  // a pipe would never end a read: it is no file to open
     QVERIFY(form_->isVisible());
-    QCOMPARE(recorder.messages.last().text, QString("No such file: pipe.spk"));
+    QCOMPARE(services_.boxes.last().text, QString("No such file: pipe.spk"));
     TypeAndOk("dangling.spk");
-    QCOMPARE(recorder.messages.last().text, QString("No such file: dangling.spk"));
-    const qsizetype messages = recorder.messages.size();
+    QCOMPARE(services_.boxes.last().text, QString("No such file: dangling.spk"));
+    const qsizetype messages = services_.boxes.size();
     TypeAndOk("folder.spk");  // a directory is entered, not opened
     QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
              Path("folder.spk"));
-    QCOMPARE(recorder.messages.size(), messages);
+    QCOMPARE(services_.boxes.size(), messages);
     Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(root_);
 
     ClickFile("<b>rich<i>.spk");
@@ -1078,7 +1056,7 @@ void TestFileForm::ListedNamesAreNamesOnly() {
     WriteRaw(root_, bytes, SpeakerBytes("Odd", "Odd Co", "Odd name"));
     const QByteArray path = QFile::encodeName(root_) + "/" + bytes;
     for (const bool twice : {false, true}) {
-        recorder = Recorder{};
+        ForgetBoxes();
         Show(FileForm::OpenMode);
         QVERIFY2(
             Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames().contains(shown),
@@ -1094,8 +1072,8 @@ void TestFileForm::ListedNamesAreNamesOnly() {
             QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
         }
         QVERIFY(!form_->isVisible());
-        QVERIFY(recorder.messages.isEmpty());
-        QCOMPARE(recorder.beeps, 0);
+        QVERIFY(services_.boxes.isEmpty());
+        QCOMPARE(services_.beeps, 0);
         QCOMPARE(QByteArray::fromStdString(state_.SelectedFileName), path);
     }
 
@@ -1107,13 +1085,13 @@ void TestFileForm::ListedNamesAreNamesOnly() {
         QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), shown);
         QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), shown);
     } else {
-        QVERIFY(!recorder.messages.isEmpty());
-        QCOMPARE(recorder.messages.first().text, typedMessage);
+        QVERIFY(!services_.boxes.isEmpty());
+        QCOMPARE(services_.boxes.first().text, typedMessage);
     }
     // Chosen in the list and then typed over: typed again.
     Control<vantor::windows::FileList>(*form_, "FIL_Files")->SetPattern(QStringLiteral("*.spk"));
     ClickFile(shown);
-    recorder.messages.clear();
+    services_.boxes.clear();
     Control<QLineEdit>(*form_, "TXT_TextBox")->setFocus();
     QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_End);
     QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Backspace);
@@ -1164,7 +1142,8 @@ void TestFileForm::LongNameFitsTheMessageBox() {
     Show(FileForm::SaveAsMode);
     const QString typed =
         QStringLiteral("start") + QString(280, QLatin1Char('n')) + QStringLiteral("end");
-    services_.messageBox = vantor::platform::ShowMessageBox;
+    const auto recordBoxes = services_.messageBox;
+    services_.ShowRealBoxes();
     QString shown;
     QRect box;
     Qt::WindowFlags flags;
@@ -1182,7 +1161,7 @@ void TestFileForm::LongNameFitsTheMessageBox() {
     });
     answer.start(10);
     TypeAndOk(typed);
-    AnswerFromRecorder(services_);
+    services_.messageBox = recordBoxes;
     QVERIFY(form_->isVisible());
     QVERIFY2(shown.startsWith(QStringLiteral("Filename too long: 'startnnn")), qPrintable(shown));
     QVERIFY2(shown.endsWith(QStringLiteral("nnnend.spk'")), qPrintable(shown));
@@ -1220,7 +1199,7 @@ void TestFileForm::OtherKindsListAndNameTheirFiles() {
     QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), kind.pattern);
     TypeAndOk("Box 1");
     QVERIFY(!form_->isVisible());
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path(named));
     QVERIFY(!state_.FileDialogCancelled);
 
@@ -1271,9 +1250,9 @@ void TestFileForm::OpeningWithoutPreviewTakesAnyFile() {
     Show(FileForm::OpenMode, FileKind::Response());
     TypeAndOk("missing");
     QVERIFY(form_->isVisible());
-    QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages.front().text, QString("No such file: missing.frd"));
-    QCOMPARE(recorder.beeps, 0);
+    QCOMPARE(services_.boxes.size(), 1);
+    QCOMPARE(services_.boxes.front().text, QString("No such file: missing.frd"));
+    QCOMPARE(services_.beeps, 0);
     for (const char* label : {"LAB_Model", "LAB_Manuf", "LAB_Desc"}) {
         QCOMPARE(Control<QLabel>(*form_, label)->text(), QString());
     }

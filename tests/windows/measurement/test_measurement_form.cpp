@@ -21,6 +21,7 @@
 #include "core/quantities.h"
 #include "graph/measurement_curve.h"
 #include "graph/response_graph.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/export/text_file_choice.h"
 #include "windows/filedialog/file_form.h"
@@ -175,16 +176,16 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     const QString good = files.Write("good.frd", Flat85);
     const QString bad = files.Write("bad.frd", "20 85\n40 x\n");
     QString answer = good;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest& request) {
+    testing::FakeServices services;
+    services.chooseFile = [&](QWidget*, const platform::FileRequest& request) {
         if (request.save || !(request.kind == windows::FileKind::Measurement())) {
             qWarning("asked for something other than a measurement file to open");
         }
-        return answer;
-    });
-    testing::MessageRecorder recorder;
+        return answer.toStdString();
+    };
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+    windows::MeasurementForm form(overlay, state, services, events_,
                                   nullptr);
     QSignalSpy changes(&form, &windows::MeasurementForm::measurementChanged);
     form.show();
@@ -214,9 +215,9 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     answer = bad;
     form.Load();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(recorder.messages.size(), 1);
-    QVERIFY2(recorder.messages[0].text.contains(QStringLiteral("line 2")),
-             qPrintable(recorder.messages[0].text));
+    QCOMPARE(services.boxes.size(), 1);
+    QVERIFY2(services.boxes[0].text.contains(QStringLiteral("line 2")),
+             qPrintable(services.boxes[0].text));
     QCOMPARE(overlay.fileName, good.toStdString());
     QCOMPARE(fileText->text(), QStringLiteral("File: ") + good);
 
@@ -246,7 +247,6 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     QVERIFY(!overlay.Loaded());
     QCOMPARE(fileText->text(), QStringLiteral("No measurement loaded"));
     QCOMPARE(overlay.matchSlot, 3);
-    windows::SetTextFileChoiceHook({});
 }
 
 // A measurement whose name is no UTF-8 (a Latin-1 "é"), chosen in the program's own
@@ -259,10 +259,14 @@ void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
     QVERIFY(fd >= 0);
     QVERIFY(::write(fd, Flat85.constData(), static_cast<size_t>(Flat85.size())) == Flat85.size());
     ::close(fd);
-    testing::MessageRecorder recorder;
+    // The program's own dialog.
+    testing::FakeServices services;
+    services.chooseFile = [&services](QWidget* parent, const platform::FileRequest& request) {
+        return windows::ChooseTextFile(services, parent, request);
+    };
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+    windows::MeasurementForm form(overlay, state, services, events_,
                                   nullptr);
     form.show();
     QVERIFY(QDir::setCurrent(dir.path()));
@@ -278,7 +282,7 @@ void TestMeasurementForm::LoadsANameThatIsNoUtf8() {
     form.Load();
     ::unlink(path.constData());
     QDir::setCurrent(QDir::tempPath());
-    QCOMPARE(recorder.messages.size(), 0);
+    QCOMPARE(services.boxes.size(), 0);
     QVERIFY(overlay.Loaded());
     QCOMPARE(QByteArray::fromStdString(overlay.fileName), path);
 }
@@ -301,14 +305,11 @@ void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog_data() {
 void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog() {
     QFETCH(QString, control);
     QFETCH(int, dialogs);
-    int asked = 0;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) {
-        ++asked;
-        return QString();
-    });
+    // Every file choice cancelled.
+    testing::FakeServices services;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+    windows::MeasurementForm form(overlay, state, services, events_,
                                   nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -319,21 +320,19 @@ void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog() {
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key_Return);
     QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(asked, 2 * dialogs);
+    QCOMPARE(services.fileRequests.size(), 2 * dialogs);
     QVERIFY(form.isVisible());
-    windows::SetTextFileChoiceHook({});
 }
 
 void TestMeasurementForm::WindowShowsTheNoteAndTheImpedance() {
     Files files;
     const QString linear = files.Write("linear.txt", "Freq;SPL\n0;-300\n20;85\n2000;85\n");
     const QString impedance = files.Write("drive.zma", "20 7 0\n40 30 0\n2000 9 0\n");
-    QString answer = linear;
-    windows::SetTextFileChoiceHook([&](const windows::TextFileRequest&) { return answer; });
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
+    services.chosenFile = linear;
     const core::DesignState state = SealedDesign();
     windows::MeasurementOverlay overlay;
-    windows::MeasurementForm form(overlay, state, vantor::platform::Services::Current(), events_,
+    windows::MeasurementForm form(overlay, state, services, events_,
                                   nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -349,15 +348,14 @@ void TestMeasurementForm::WindowShowsTheNoteAndTheImpedance() {
     QVERIFY(frequency->isEnabled() && box->isEnabled());
 
     // An impedance is drawn as measured: nothing to match.
-    answer = impedance;
+    services.chosenFile = impedance;
     form.Load();
     QVERIFY(overlay.IsImpedance());
     QCOMPARE(offsetText->text(),
              QStringLiteral("An impedance: drawn as measured in the Impedance view."));
     QVERIFY(!frequency->isEnabled() && !box->isEnabled());
     testing::SaveScreenshot(&form, QStringLiteral("measurement_form_impedance"));
-    QVERIFY(recorder.messages.isEmpty());
-    windows::SetTextFileChoiceHook({});
+    QVERIFY(services.boxes.isEmpty());
 }
 
 void TestMeasurementForm::PictureOverTheModel() {

@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/optimiser.h"
 #include "support/example_design.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/optimise/optimise_form.h"
 
@@ -40,6 +41,7 @@ class TestOptimiseForm : public QObject {
     Q_OBJECT
 
     // The design's change signals, which the windows follow.
+    vantor::testing::FakeServices services_;
     vantor::platform::DesignEvents events_;
 
 private slots:
@@ -62,7 +64,7 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     QFETCH(core::BoxKind, kind);
     QFETCH(double, maxVolume);
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::OptimiseForm form(nullptr, state, services_, events_);
     QSignalSpy calls(&form, &windows::OptimiseForm::boxPutIn);
     QCOMPARE(Child<QLineEdit>(&form, "Max_Bump_text")->text(), QStringLiteral("1"));
     auto* put = Child<QPushButton>(&form, "Put_In_Box");
@@ -141,9 +143,9 @@ void TestOptimiseForm::NothingFitsGivesThePlainReason() {
     QFETCH(QString, maxBump);
     QFETCH(core::BoxKind, kind);
     QFETCH(QString, reason);
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     const core::DesignState state = Driver(fs, qts, vas);
-    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::OptimiseForm form(nullptr, state, services, events_);
     Fill(form, maxVolume, maxBump, kind);
     Child<QPushButton>(&form, "Optimise_button")->click();
     QCOMPARE(Text(&form, "Reason_text"), reason);
@@ -151,32 +153,32 @@ void TestOptimiseForm::NothingFitsGivesThePlainReason() {
     QCOMPARE(Text(&form, "Result_f3"), QStringLiteral("f3 :"));
     QCOMPARE(Text(&form, "Result_Peak"), QStringLiteral("Peak :"));
     QVERIFY(!Child<QPushButton>(&form, "Put_In_Box")->isEnabled());
-    QVERIFY(recorder.messages.isEmpty());  // an answer, not a refused field
+    QVERIFY(services.boxes.isEmpty());  // an answer, not a refused field
 }
 
 void TestOptimiseForm::RefusedLargestVolumeNamesTheField() {
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::OptimiseForm form(nullptr, state, services, events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     for (const QString& typed : {QString(), QStringLiteral("0.001")}) {
-        recorder.messages.clear();
+        services.boxes.clear();
         Fill(form, typed, QStringLiteral("1"), core::BoxKind::Vented);
         Child<QPushButton>(&form, "Optimise_button")->click();
-        QCOMPARE(recorder.messages.size(), 1);
-        QCOMPARE(recorder.messages[0].text,
+        QCOMPARE(services.boxes.size(), 1);
+        QCOMPARE(services.boxes[0].text,
                  QStringLiteral("Max volume (l)\r\nThe largest box must be above 0.002 litre"));
-        QCOMPARE(recorder.messages[0].icon, platform::Icon::Exclamation);
+        QCOMPARE(services.boxes[0].icon, platform::Icon::Exclamation);
         QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&form, "Max_Volume_text"));
     }
 }
 
 void TestOptimiseForm::KeyboardAndPicture() {
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
-    windows::OptimiseForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::OptimiseForm form(nullptr, state, services, events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -186,7 +188,7 @@ void TestOptimiseForm::KeyboardAndPicture() {
     QCOMPARE(QApplication::focusWidget(), maxVolume);
     QTest::keyClicks(maxVolume, "6-0");  // the minus is refused with a beep
     QCOMPARE(maxVolume->text(), QStringLiteral("60"));
-    QCOMPARE(recorder.beeps, 1);
+    QCOMPARE(services.beeps, 1);
     QTest::keyClick(maxVolume, Qt::Key_Return);
     QVERIFY(Text(&form, "Result_Vb").startsWith(QStringLiteral("Vb :  ")));
     QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);

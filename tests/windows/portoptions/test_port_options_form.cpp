@@ -9,6 +9,7 @@
 
 #include "core/number_text.h"
 #include "core/port_options.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/portoptions/port_options_form.h"
 
@@ -66,6 +67,7 @@ class TestPortOptionsForm : public QObject {
     Q_OBJECT
 
     // The design's change signals, which the windows follow.
+    vantor::testing::FakeServices services_;
     vantor::platform::DesignEvents events_;
 
 private slots:
@@ -81,7 +83,7 @@ private slots:
 
 void TestPortOptionsForm::BoxOfTheDesign() {
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services_, events_);
     form.show();
     // The designer's port box and diameter are the starting point.
     QCOMPARE(Child<QComboBox>(&form, "Box_choice")->currentIndex(), 1);
@@ -113,7 +115,7 @@ void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
     // their keys (Alt+V, Alt+T) have nowhere to go; the drop-down with the focus must not
     // take the letter as a pick ("Typed volume and tuning" starts with T).
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services_, events_);
     form.show();
     auto* box = Child<QComboBox>(&form, "Box_choice");
     QVERIFY(!Child<QLineEdit>(&form, "Tuning_text")->isEnabled());
@@ -129,7 +131,7 @@ void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
 
 void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services_, events_);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = Child<QComboBox>(&form, "Box_choice");
@@ -147,7 +149,7 @@ void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
 
 void TestPortOptionsForm::SlotPortsWithFreeEnds() {
     const core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services_, events_);
     Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(4);  // typed
     QVERIFY(Child<QLineEdit>(&form, "Box_Volume_text")->isEnabled());
     Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("120"));
@@ -174,7 +176,7 @@ void TestPortOptionsForm::SlotPortsWithFreeEnds() {
 
 void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
     const core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services_, events_);
     // Box 3: 2 l at 60 Hz with a 100 mm port needs 3.3 m of pipe, which resonates at
     // 52 Hz: below 4 x fb and within the plotted range.
     Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(2);
@@ -209,9 +211,9 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
 }
 
 void TestPortOptionsForm::RefusedFieldsAreNamed() {
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services, events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -234,7 +236,7 @@ void TestPortOptionsForm::RefusedFieldsAreNamed() {
              Refusal{1, 1, "Slot_Height_text", "Slot height must be greater than 0",
                      "Slot_Height_text"},
          }) {
-        recorder.messages.clear();
+        services.boxes.clear();
         Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(r.box);
         Child<QComboBox>(&form, "Shape_choice")->setCurrentIndex(r.shape);
         for (const char* name : {"Diameter_text", "Slot_Width_text", "Slot_Height_text"}) {
@@ -248,8 +250,8 @@ void TestPortOptionsForm::RefusedFieldsAreNamed() {
             Child<QLineEdit>(&form, r.emptied)->clear();
         }
         form.Calculate();
-        QCOMPARE(recorder.messages.size(), 1);
-        QCOMPARE(recorder.messages[0].text, QString::fromLatin1(r.message));
+        QCOMPARE(services.boxes.size(), 1);
+        QCOMPARE(services.boxes[0].text, QString::fromLatin1(r.message));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.focus));
         QCOMPARE(Text(&form, "Area_text"), QStringLiteral("Area of one port :"));
     }
@@ -262,7 +264,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
     state.fb(3) = 0.0f;  // sealed
     core::DriverDetails details;
     details.Re = 6.2;
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_,
+    windows::PortOptionsForm form(nullptr, state, services_, events_,
                                   &details);
     auto* box = Child<QComboBox>(&form, "Box_choice");
     box->setCurrentIndex(0);
@@ -335,16 +337,16 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
         box->setCurrentIndex(sealedOrEmpty);
         QCOMPARE(Text(&form, "Air_Speed_text"), QString());
     }
-    windows::PortOptionsForm without(nullptr, state, vantor::platform::Services::Current(),
+    windows::PortOptionsForm without(nullptr, state, services_,
                                      events_);
     QCOMPARE(Text(&without, "Air_Speed_text"),
              QStringLiteral("Diameter for 17 m/s: needs Re, Bl and Sd"));
 }
 
 void TestPortOptionsForm::KeyboardAndPicture() {
-    testing::MessageRecorder recorder;
+    testing::FakeServices services;
     const core::DesignState state = Design();
-    windows::PortOptionsForm form(nullptr, state, vantor::platform::Services::Current(), events_);
+    windows::PortOptionsForm form(nullptr, state, services, events_);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -357,7 +359,7 @@ void TestPortOptionsForm::KeyboardAndPicture() {
     QVERIFY(Text(&form, "Area_text").startsWith(QStringLiteral("Area of one port :  4,418")));
     QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY(Child<QCheckBox>(&form, "Inner_Flanged")->isChecked());
-    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(services.boxes.isEmpty());
     form.Calculate();
     testing::SaveScreenshot(&form, QStringLiteral("port_options"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -27,7 +27,6 @@
 #include "windows/alignments/alignments_form.h"
 #include "windows/designer/freq_graph.h"
 #include "windows/export/export_form.h"
-#include "windows/export/text_file_choice.h"
 #include "windows/measurement/measurement_form.h"
 #include "windows/portoptions/port_options_form.h"
 
@@ -177,11 +176,6 @@ class TestToolWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        windows::SetTextFileChoiceHook([](const windows::TextFileRequest&) { return QString(); });
-    }
-    void cleanup() { windows::SetTextFileChoiceHook({}); }
-
     void OpenWindowsFollowTheDriver_data();
     void OpenWindowsFollowTheDriver();
     void OptimiserFollowsTheDriver();
@@ -391,9 +385,8 @@ void TestToolWindows::MeasurementFollowsTheDesign() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("20 80 0\n100 86 -10\n200 85 -20\n800 82 -40\n2000 80 -60\n");
     }
-    windows::SetTextFileChoiceHook(
-        [&measured](const windows::TextFileRequest&) { return measured; });
     Program program;
+    program.services.chosenFile = measured;
     QVERIFY(program.TypeBox(1, "40", "35"));
     designer::Draw_it(program.Designer(), 1)->setChecked(true);
     QDialog* open = program.Open("View_Load_Measurement", "MeasurementForm");

@@ -1,5 +1,6 @@
-// Helpers of the tool window tests: a named control that must exist, the message boxes
-// and beeps a test answers and counts, and a picture of a window for looking at.
+// Helpers of the tool window tests: a named control that must exist and a picture of a
+// window for looking at. The message boxes and beeps a test answers and counts are those
+// of testing::FakeServices (support/fake_services.h).
 #pragma once
 
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
-
-#include "platform/messages.h"
 
 namespace vantor::testing {
 
@@ -28,27 +27,6 @@ T* Child(const QWidget* parent, const QString& name) {
     }
     return child;
 }
-
-// Answers every message box with OK and keeps what it said; counts beeps.
-class MessageRecorder {
-public:
-    MessageRecorder() {
-        platform::SetMessageHook([this](const platform::MessageRequest& request) {
-            messages.append(request);
-            return platform::Answer::Ok;
-        });
-        platform::SetBeepHook([this] { ++beeps; });
-    }
-    ~MessageRecorder() {
-        platform::SetMessageHook({});
-        platform::SetBeepHook({});
-    }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    QList<platform::MessageRequest> messages;
-    int beeps = 0;
-};
 
 // Saves a picture of the window as <name>.png in the folder VANTOR_SCREENSHOTS names,
 // when it names one.
