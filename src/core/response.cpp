@@ -22,29 +22,21 @@ const std::vector<float>& SweepFrequencies() {
 }
 
 bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked) {
-    // The volume is compared in single precision: a stored 0.001 is not charted.
-    return chartChecked && state.Vb(slot) > 0.001f && state.fb(slot) > -1.0f && state.fs > 0.0f &&
-           state.Qts > 0.0f;
+    return chartChecked && IsEvaluable(state.DriverValues(), state.BoxIn(slot));
 }
 
 namespace {
 
+// The model's coefficients in the vented polynomial's form (a closed box with A = B = 0):
+// the level takes the closed box as the limit of the vented one.
 struct Coefficients {
     double A, B, C, D;
     double fs;
 };
 
-Coefficients CoefficientsOf(const DesignState& state, int slot) {
-    const double qts = state.Qts;
-    const double alpha = static_cast<double>(state.Vas) / static_cast<double>(state.Vb(slot));
-    const double h = static_cast<double>(state.fb(slot)) / static_cast<double>(state.fs);
-    Coefficients c{};
-    c.A = h * h;
-    c.B = h * h / qts + h / BoxLossQ;
-    c.C = 1.0 + alpha + h * h + h / (BoxLossQ * qts);
-    c.D = 1.0 / qts + h / BoxLossQ;
-    c.fs = state.fs;
-    return c;
+Coefficients CoefficientsOf(const Driver& driver, const Box& box) {
+    const Polynomial p = ResponseCoefficientsOf(driver, box).FourthOrderDenominator();
+    return {p[0], p[1], p[2], p[3], driver.fs};
 }
 
 float Level(const Coefficients& c, float f) {
@@ -66,15 +58,26 @@ float Level(const Coefficients& c, float f) {
 
 }  // namespace
 
+float ResponseLevel(const Driver& driver, const Box& box, float f) {
+    return Level(CoefficientsOf(driver, box), f);
+}
+
 float ResponseLevel(const DesignState& state, int slot, float f) {
-    return Level(CoefficientsOf(state, slot), f);
+    return ResponseLevel(state.DriverValues(), state.BoxIn(slot), f);
 }
 
 std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked) {
-    if (!IsSlotCharted(state, slot, chartChecked)) {
+    if (!chartChecked) {
         return std::nullopt;
     }
-    const Coefficients c = CoefficientsOf(state, slot);
+    return EvaluateBox(state.DriverValues(), state.BoxIn(slot));
+}
+
+std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
+    if (!IsEvaluable(driver, box)) {
+        return std::nullopt;
+    }
+    const Coefficients c = CoefficientsOf(driver, box);
     BoxResponse response;
     response.samples.reserve(SweepLength);
     float f1 = 0.0f;

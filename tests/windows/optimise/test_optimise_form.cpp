@@ -7,9 +7,9 @@
 
 #include "core/number_text.h"
 #include "core/optimiser.h"
+#include "support/example_design.h"
 #include "tool_test_support.h"
 #include "windows/optimise/optimise_form.h"
-#include "support/example_design.h"
 
 using namespace vantor;
 using testing::Child;
@@ -68,7 +68,8 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
 
     Fill(form, QString::number(maxVolume), QStringLiteral("1.0"), kind);
     Child<QPushButton>(&form, "Optimise_button")->click();
-    const core::OptimiserResult expected = core::OptimiseBox(state, {maxVolume, 1.0, kind});
+    const core::OptimiserResult expected =
+        core::OptimiseBox(state.DriverValues(), {maxVolume, 1.0, kind});
     QVERIFY(expected.found);
     // Committed in normal form, and the core's answer shown.
     QCOMPARE(Child<QLineEdit>(&form, "Max_Bump_text")->text(), QStringLiteral("1"));

@@ -1,0 +1,159 @@
+// The driver and the box as values, and the one model of a box's response: the
+// coefficients of its transfer functions in the normalised frequency s = j·f/fs.
+// Every calculation of a box (the level response, the other quantities, the highest
+// level, the optimiser, the alignments) takes its coefficients from
+// ResponseCoefficientsOf; they differ only in how they evaluate them.
+//
+// The model is the lumped-parameter circuit of the driver in its box (Thiele 1961/1971,
+// "Loudspeakers in Vented Boxes"; R. H. Small, "Closed-Box Loudspeaker Systems, Part I",
+// J. Audio Eng. Soc. 20 (1972); R. H. Small, "Vented-Box Loudspeaker Systems, Part I",
+// J. Audio Eng. Soc. 21 (1973), eqs. 13-24, with the leakage loss QL). With h = fb/fs and
+// α = Vas/Vb the vented box is
+//   P(s) = s⁴ + D·s³ + C·s² + B·s + A,       pressure ∝ s⁴/P(s),
+//   A = h², B = h²/Q + h/QL, C = 1 + α + h² + h/(QL·Q), D = 1/Q + h/QL,
+//   N(s) = s² + (h/QL)·s + h²,               cone excursion ∝ N(s)/P(s),
+//                                           port volume velocity ∝ h²·s/P(s),
+// Q the driver's total Q (Qts). The closed box is its limit h → 0: A = B = 0 and the
+// factor s² leaves numerator and denominator, P(s) = s² + s/Q + 1 + α, pressure
+// ∝ s²/P(s), excursion ∝ 1/P(s). The motional impedance of the driver in its box is
+// Re/Qes · s·N(s)/Pm(s), Pm the same polynomial with the driver's mechanical Q (Qms)
+// in place of Qts.
+//
+// Another type of box is another alternative of Box and another case of
+// ResponseCoefficientsOf: its own numerator and denominator polynomials, evaluated by the
+// same code.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <variant>
+
+namespace vantor::core {
+
+// The box losses of every vented box: the leakage Q of Small's circuit.
+inline constexpr double BoxLossQ = 7.0;
+
+// The driver's small-signal parameters. Its other figures (Re, Bl, Sd, Xmax, ...) are
+// the DriverDetails (driver_details.h), kept beside it: the level response, the
+// alignments and the optimiser need none of them, and a design holds its driver before
+// any detail is known.
+struct Driver {
+    float fs = 0.0f;   // Hz, the resonance in free air
+    float Qts = 0.0f;  // the total Q at fs
+    float Vas = 0.0f;  // litres, the air volume of the suspension's compliance
+
+    bool operator==(const Driver&) const = default;
+};
+
+// A closed (sealed) box of a volume in litres.
+struct ClosedBox {
+    float Vb = 0.0f;
+
+    bool operator==(const ClosedBox&) const = default;
+};
+
+// A vented box: a volume in litres and the port's tuning in Hz, with the leakage
+// losses QL = BoxLossQ.
+struct VentedBox {
+    float Vb = 0.0f;
+    float fb = 0.0f;
+
+    bool operator==(const VentedBox&) const = default;
+};
+
+// A box of any type.
+using Box = std::variant<ClosedBox, VentedBox>;
+
+// The box a volume and a tuning describe, as the design's slots and the speaker file
+// hold them: closed when the tuning is 0, vented otherwise (a negative tuning too).
+Box BoxOf(float vb, float fb);
+// The volume of any box, in litres.
+float VolumeOf(const Box& box);
+// The tuning of a slot that holds the box: fb of a vented box, 0 for a closed one.
+float TuningOf(const Box& box);
+
+// Whether a box can be evaluated for a driver: fs and Qts above 0, a volume above
+// 0.001 litre (compared in single precision: 0.001 itself is not) and a tuning above
+// -1 Hz. Vas is not checked here: the level response takes any.
+bool IsEvaluable(const Driver& driver, const Box& box);
+
+// The loss of the driver's resonance as the polynomial takes it: a Q that divides (the
+// total Q, Qts, of the pressure response) or the reciprocal of a Q that multiplies
+// (1/Qms = 1/Qts - 1/Qes of the motional impedance, formed as that difference). Each
+// term is formed as each response has always formed it, so both keep their rounding.
+class ResonanceLoss {
+public:
+    static ResonanceLoss OfQ(double q) { return ResonanceLoss(q, false); }
+    static ResonanceLoss OfReciprocal(double reciprocal) { return ResonanceLoss(reciprocal, true); }
+
+    // 1/Q.
+    double Reciprocal() const { return reciprocal_ ? value_ : 1.0 / value_; }
+    // x/Q.
+    double Over(double x) const { return reciprocal_ ? x * value_ : x / value_; }
+    // x/(QL·Q).
+    double OverLeakage(double x, double ql) const {
+        return reciprocal_ ? x * value_ / ql : x / (ql * value_);
+    }
+
+private:
+    ResonanceLoss(double value, bool reciprocal) : value_(value), reciprocal_(reciprocal) {}
+
+    double value_;
+    bool reciprocal_;
+};
+
+// A polynomial in s, coefficients from the constant term up. Room for the sixth order.
+struct Polynomial {
+    static constexpr int Capacity = 7;
+    std::array<double, Capacity> c{};
+    int degree = 0;
+
+    double operator[](int k) const { return c.at(static_cast<std::size_t>(k)); }
+    // The polynomial times s^k (its coefficients moved up k places; exact).
+    Polynomial TimesPowerOfS(int k) const;
+    // dP/ds: k·c[k] at k - 1.
+    Polynomial Derivative() const;
+};
+
+// The box types the model knows.
+enum class BoxType { Closed, Vented };
+
+// The transfer functions of a driver in a box, in s = j·f/fs (see the top of this file).
+struct ResponseCoefficients {
+    BoxType type = BoxType::Closed;
+    // The order n of the pressure response: sⁿ/P(s). 4 vented, 2 closed.
+    int order = 0;
+    // P(s), monic, of degree n.
+    Polynomial denominator;
+    // N(s): the cone excursion is x0·N(s)/P(s), x0 the static excursion.
+    Polynomial excursion;
+    // h = fb/fs: the port's volume velocity is -Sd·x0·ωs · h²·s/P(s) (vented boxes).
+    double h = 0.0;
+
+    // P(s)·s^(4-n): the vented polynomial's form, in which the closed box is the limit
+    // with A = B = 0 (the level response and its highest level take this form).
+    Polynomial FourthOrderDenominator() const { return denominator.TimesPowerOfS(4 - order); }
+};
+
+// The one model: the coefficients of a box of the type given (the closed box takes h = 0)
+// for a resonance loss, α = Vas/Vb, h = fb/fs and the leakage Q.
+ResponseCoefficients ResponseCoefficientsOf(BoxType type, const ResonanceLoss& loss, double alpha,
+                                            double h, double ql = BoxLossQ);
+
+// The same for a driver in a box: the loss is the driver's Qts, α = Vas/Vb and h = fb/fs
+// in double from the single-precision figures, QL = BoxLossQ. With `loss` given, that
+// loss instead of Qts (the motional impedance's 1/Qms). The driver's fs and the box's
+// volume must be above 0 for finite coefficients.
+ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box);
+ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box,
+                                            const ResonanceLoss& loss);
+
+// A polynomial's value at s = j·u, in its real and imaginary parts; the terms are summed
+// from the highest power down.
+struct ImaginaryValue {
+    double re = 0.0;
+    double im = 0.0;
+};
+ImaginaryValue ValueAtImaginary(const Polynomial& p, double u);
+
+}  // namespace vantor::core
