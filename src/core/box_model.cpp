@@ -28,7 +28,8 @@ Polynomial Polynomial::TimesPowerOfS(int k) const {
     Polynomial out;
     out.degree = degree + k;
     for (int i = 0; i <= degree; ++i) {
-        out.c.at(static_cast<std::size_t>(i + k)) = c.at(static_cast<std::size_t>(i));
+        out.c.at(static_cast<std::size_t>(i) + static_cast<std::size_t>(k)) =
+            c.at(static_cast<std::size_t>(i));
     }
     return out;
 }
@@ -57,6 +58,8 @@ ResponseCoefficients ResponseCoefficientsOf(BoxType type, const ResonanceLoss& l
         case BoxType::Closed:
             // The limit h -> 0 (the caller's h is 0): A = B = 0, and s^2 divides out.
             r.order = 2;
+            r.pressure.c = {0.0, 0.0, 1.0};
+            r.pressure.degree = 2;
             r.denominator.c = {c, d, 1.0};
             r.denominator.degree = 2;
             r.excursion.c = {1.0};
@@ -64,6 +67,8 @@ ResponseCoefficients ResponseCoefficientsOf(BoxType type, const ResonanceLoss& l
             break;
         case BoxType::Vented:
             r.order = 4;
+            r.pressure.c = {0.0, 0.0, 0.0, 0.0, 1.0};
+            r.pressure.degree = 4;
             r.denominator.c = {a, b, c, d, 1.0};
             r.denominator.degree = 4;
             r.excursion.c = {h * h, h / ql, 1.0};

@@ -121,8 +121,11 @@ enum class BoxType { Closed, Vented };
 // The transfer functions of a driver in a box, in s = j·f/fs (see the top of this file).
 struct ResponseCoefficients {
     BoxType type = BoxType::Closed;
-    // The order n of the pressure response: sⁿ/P(s). 4 vented, 2 closed.
+    // The order n of the pressure response. 4 vented, 2 closed.
     int order = 0;
+    // The pressure response (over its pass band) is pressure(s)/P(s): sⁿ for the closed
+    // and the vented box, whose levels and phases take it as n·log u and n·90°.
+    Polynomial pressure;
     // P(s), monic, of degree n.
     Polynomial denominator;
     // N(s): the cone excursion is x0·N(s)/P(s), x0 the static excursion.

@@ -92,7 +92,8 @@ TEST_P(ModelAgainstTheCircuit, EveryTransferFunctionAgrees) {
             EXPECT_NEAR(got.real(), want.real(), 1e-10 * (1.0 + std::abs(want)));
             EXPECT_NEAR(got.imag(), want.imag(), 1e-10 * (1.0 + std::abs(want)));
         };
-        near(std::pow(s, r.order) / p, expected.pressure);
+        near(Horner(r.pressure, s), std::pow(s, r.order));
+        near(Horner(r.pressure, s) / p, expected.pressure);
         near(Horner(r.excursion, s) / p, expected.excursion);
         if (c.vented) {
             near(-r.h * r.h * s / p, expected.port);
