@@ -66,16 +66,30 @@ using Box = std::variant<ClosedBox, VentedBox>;
 
 // The box a volume and a tuning describe, as the design's slots and the speaker file
 // hold them: closed when the tuning is 0, vented otherwise (a negative tuning too).
-Box BoxOf(float vb, float fb);
+inline Box BoxOf(float vb, float fb) {
+    if (fb == 0.0f) {
+        return ClosedBox{vb};
+    }
+    return VentedBox{vb, fb};
+}
 // The volume of any box, in litres.
-float VolumeOf(const Box& box);
+inline float VolumeOf(const Box& box) {
+    return std::visit([](const auto& b) { return b.Vb; }, box);
+}
 // The tuning of a slot that holds the box: fb of a vented box, 0 for a closed one.
-float TuningOf(const Box& box);
+inline float TuningOf(const Box& box) {
+    if (const auto* vented = std::get_if<VentedBox>(&box)) {
+        return vented->fb;
+    }
+    return 0.0f;
+}
 
 // Whether a box can be evaluated for a driver: fs and Qts above 0, a volume above
 // 0.001 litre (compared in single precision: 0.001 itself is not) and a tuning above
 // -1 Hz. Vas is not checked here: the level response takes any.
-bool IsEvaluable(const Driver& driver, const Box& box);
+inline bool IsEvaluable(const Driver& driver, const Box& box) {
+    return VolumeOf(box) > 0.001f && TuningOf(box) > -1.0f && driver.fs > 0.0f && driver.Qts > 0.0f;
+}
 
 // The loss of the driver's resonance as the polynomial takes it: a Q that divides (the
 // total Q, Qts, of the pressure response) or the reciprocal of a Q that multiplies
@@ -102,17 +116,35 @@ private:
     bool reciprocal_;
 };
 
-// A polynomial in s, coefficients from the constant term up. Room for the sixth order.
+// A polynomial in s, coefficients from the constant term up, of the boxes' orders (a
+// sixth-order box raises the capacity).
 struct Polynomial {
-    static constexpr int Capacity = 7;
+    static constexpr int Capacity = 5;
     std::array<double, Capacity> c{};
     int degree = 0;
 
-    double operator[](int k) const { return c.at(static_cast<std::size_t>(k)); }
+    // Coefficient k, 0 <= k < Capacity.
+    double operator[](int k) const { return c[static_cast<std::size_t>(k)]; }
     // The polynomial times s^k (its coefficients moved up k places; exact).
-    Polynomial TimesPowerOfS(int k) const;
+    Polynomial TimesPowerOfS(int k) const {
+        Polynomial out;
+        out.degree = degree + k;
+        for (int i = 0; i <= degree; ++i) {
+            out.c[static_cast<std::size_t>(i) + static_cast<std::size_t>(k)] =
+                c[static_cast<std::size_t>(i)];
+        }
+        return out;
+    }
     // dP/ds: k·c[k] at k - 1.
-    Polynomial Derivative() const;
+    Polynomial Derivative() const {
+        Polynomial out;
+        out.degree = degree > 0 ? degree - 1 : 0;
+        for (int k = 1; k <= degree; ++k) {
+            out.c[static_cast<std::size_t>(k - 1)] =
+                static_cast<double>(k) * c[static_cast<std::size_t>(k)];
+        }
+        return out;
+    }
 };
 
 // The box types the model knows.
@@ -139,17 +171,64 @@ struct ResponseCoefficients {
 };
 
 // The one model: the coefficients of a box of the type given (the closed box takes h = 0)
-// for a resonance loss, α = Vas/Vb, h = fb/fs and the leakage Q.
-ResponseCoefficients ResponseCoefficientsOf(BoxType type, const ResonanceLoss& loss, double alpha,
-                                            double h, double ql = BoxLossQ);
+// for a resonance loss, α = Vas/Vb, h = fb/fs and the leakage Q. Inline: the alignments'
+// solvers call it many thousand times for one coefficient or two.
+inline ResponseCoefficients ResponseCoefficientsOf(BoxType type, const ResonanceLoss& loss,
+                                                   double alpha, double h, double ql = BoxLossQ) {
+    // The vented polynomial, term for term as every response has formed it.
+    const double a = h * h;
+    const double b = loss.Over(h * h) + h / ql;
+    const double c = 1.0 + alpha + h * h + loss.OverLeakage(h, ql);
+    const double d = loss.Reciprocal() + h / ql;
+    ResponseCoefficients r;
+    r.type = type;
+    r.h = h;
+    switch (type) {
+        case BoxType::Closed:
+            // The limit h -> 0 (the caller's h is 0): A = B = 0, and s^2 divides out.
+            r.order = 2;
+            r.pressure.c[2] = 1.0;
+            r.pressure.degree = 2;
+            r.denominator.c[0] = c;
+            r.denominator.c[1] = d;
+            r.denominator.c[2] = 1.0;
+            r.denominator.degree = 2;
+            r.excursion.c[0] = 1.0;
+            r.excursion.degree = 0;
+            break;
+        case BoxType::Vented:
+            r.order = 4;
+            r.pressure.c[4] = 1.0;
+            r.pressure.degree = 4;
+            r.denominator.c[0] = a;
+            r.denominator.c[1] = b;
+            r.denominator.c[2] = c;
+            r.denominator.c[3] = d;
+            r.denominator.c[4] = 1.0;
+            r.denominator.degree = 4;
+            r.excursion.c[0] = h * h;
+            r.excursion.c[1] = h / ql;
+            r.excursion.c[2] = 1.0;
+            r.excursion.degree = 2;
+            break;
+    }
+    return r;
+}
 
 // The same for a driver in a box: the loss is the driver's Qts, α = Vas/Vb and h = fb/fs
 // in double from the single-precision figures, QL = BoxLossQ. With `loss` given, that
 // loss instead of Qts (the motional impedance's 1/Qms). The driver's fs and the box's
 // volume must be above 0 for finite coefficients.
-ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box);
-ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box,
-                                            const ResonanceLoss& loss);
+inline ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box,
+                                                   const ResonanceLoss& loss) {
+    const double alpha = static_cast<double>(driver.Vas) / static_cast<double>(VolumeOf(box));
+    const double h = static_cast<double>(TuningOf(box)) / static_cast<double>(driver.fs);
+    const BoxType type = std::holds_alternative<VentedBox>(box) ? BoxType::Vented : BoxType::Closed;
+    return ResponseCoefficientsOf(type, loss, alpha, h);
+}
+inline ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box) {
+    return ResponseCoefficientsOf(driver, box, ResonanceLoss::OfQ(driver.Qts));
+}
 
 // A polynomial's value at s = j·u, in its real and imaginary parts; the terms are summed
 // from the highest power down.
@@ -157,6 +236,29 @@ struct ImaginaryValue {
     double re = 0.0;
     double im = 0.0;
 };
-ImaginaryValue ValueAtImaginary(const Polynomial& p, double u);
+// The same for any degree (the loop that the degrees of today's boxes write out).
+ImaginaryValue ValueAtImaginaryOfAnyDegree(const Polynomial& p, double u);
+
+inline ImaginaryValue ValueAtImaginary(const Polynomial& p, double u) {
+    // (j u)^k is (-1)^(k/2) u^k for even k and j (-1)^((k-1)/2) u^k for odd k: the real
+    // part sums the even terms, the imaginary part is u times the sum of the odd terms
+    // over u. Each term is c[k] times (u^2)^(k/2), the powers formed by repeated
+    // products, and the terms are summed from the highest down.
+    const double u2 = u * u;
+    switch (p.degree) {
+        case 0:
+            return {p[0], 0.0};
+        case 1:
+            return {p[0], u * p[1]};
+        case 2:
+            return {-(p[2] * u2) + p[0], u * p[1]};
+        case 3:
+            return {-(p[2] * u2) + p[0], u * (-(p[3] * u2) + p[1])};
+        case 4:
+            return {p[4] * (u2 * u2) - p[2] * u2 + p[0], u * (-(p[3] * u2) + p[1])};
+        default:
+            return ValueAtImaginaryOfAnyDegree(p, u);
+    }
+}
 
 }  // namespace vantor::core

@@ -250,9 +250,10 @@ BoxScreen ScreenBox(const Driver& driver, const Box& box, double maxPeakDb) {
     screen.charted = true;
     const std::vector<float>& sweep = SweepFrequencies();
     const int n = static_cast<int>(sweep.size());
+    const LevelResponse response(driver, box);
     const auto level = [&](int i) {
         ++screen.levels;
-        return ResponseLevel(driver, box, sweep[static_cast<std::size_t>(i)]);
+        return response.At(sweep[static_cast<std::size_t>(i)]);
     };
 
     // The response's coefficients, as ResponseLevel takes them.

@@ -139,10 +139,8 @@ struct BoxModel {
     double fs = 0.0;
     double log10Fs = 0.0;
     double h = 0.0;
-    Polynomial p;           // P(s)
-    Polynomial dp;          // P'(s)
-    Polynomial excursion;   // N(s)
-    Polynomial sExcursion;  // s·N(s)
+    Polynomial p;          // P(s)
+    Polynomial excursion;  // N(s)
 
     // Excursion, air speed (need Re, Bl, Sd).
     double x0Mm = 0.0;           // static peak excursion at the drive level, mm
@@ -172,9 +170,7 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
     m.log10Fs = std::log10(m.fs);
     m.h = h;
     m.p = response.denominator;
-    m.dp = response.denominator.Derivative();
     m.excursion = response.excursion;
-    m.sExcursion = response.excursion.TimesPowerOfS(1);
 
     const double omegaS = TwoPi * m.fs;
     const double volts = details.DriveVolts();
@@ -283,7 +279,7 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
         }
         case Quantity::GroupDelay: {
             // τ = d arg P(ju)/dω = Re(P'(ju)/P(ju))/ωs.
-            const ImaginaryValue slope = ValueAtImaginary(m.dp, u);
+            const ImaginaryValue slope = ValueAtImaginary(m.p.Derivative(), u);
             const double dRe = slope.re;
             const double dIm = slope.im;
             double ratio = (dRe * p.pRe + dIm * p.pIm) / p.pAbs2;
@@ -301,7 +297,7 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
         case Quantity::ImpedanceMagnitude:
         case Quantity::ImpedancePhase: {
             // Z = Re + j·u·ωs·Le + (Re/Qes)·s·N(s)/Pm(s) at s = ju.
-            const ImaginaryValue num = ValueAtImaginary(m.sExcursion, u);
+            const ImaginaryValue num = ValueAtImaginary(m.excursion.TimesPowerOfS(1), u);
             const ImaginaryValue den = ValueAtImaginary(m.pm, u);
             const std::complex<double> motional = m.motionalScale *
                                                   std::complex<double>(num.re, num.im) /

@@ -25,25 +25,21 @@ bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked) {
     return chartChecked && IsEvaluable(state.DriverValues(), state.BoxIn(slot));
 }
 
-namespace {
-
-// The model's coefficients in the vented polynomial's form (a closed box with A = B = 0):
-// the level takes the closed box as the limit of the vented one.
-struct Coefficients {
-    double A, B, C, D;
-    double fs;
-};
-
-Coefficients CoefficientsOf(const Driver& driver, const Box& box) {
+// The closed box is taken as the limit of the vented one (A = B = 0), its factor s^2 kept
+// in numerator and denominator.
+LevelResponse::LevelResponse(const Driver& driver, const Box& box) : fs_(driver.fs) {
     const Polynomial p = ResponseCoefficientsOf(driver, box).FourthOrderDenominator();
-    return {p[0], p[1], p[2], p[3], driver.fs};
+    a_ = p[0];
+    b_ = p[1];
+    c_ = p[2];
+    d_ = p[3];
 }
 
-float Level(const Coefficients& c, float f) {
-    const double u = static_cast<double>(f) / c.fs;
+float LevelResponse::At(float f) const {
+    const double u = static_cast<double>(f) / fs_;
     const double u2 = u * u;
-    const double even = u2 * u2 - c.C * u2 + c.A;
-    const double odd = c.D * u2 - c.B;
+    const double even = u2 * u2 - c_ * u2 + a_;
+    const double odd = d_ * u2 - b_;
     const double oddSquared = u2 * odd * odd;
     const double magnitude = u2 * u2 / std::pow(even * even + oddSquared, 0.5);
     double level = 20.0 * std::log(magnitude) / std::log(10.0);
@@ -56,10 +52,8 @@ float Level(const Coefficients& c, float f) {
     return StoreSingle(level);
 }
 
-}  // namespace
-
 float ResponseLevel(const Driver& driver, const Box& box, float f) {
-    return Level(CoefficientsOf(driver, box), f);
+    return LevelResponse(driver, box).At(f);
 }
 
 float ResponseLevel(const DesignState& state, int slot, float f) {
@@ -77,7 +71,7 @@ std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
     if (!IsEvaluable(driver, box)) {
         return std::nullopt;
     }
-    const Coefficients c = CoefficientsOf(driver, box);
+    const LevelResponse level(driver, box);
     BoxResponse response;
     response.samples.reserve(SweepLength);
     float f1 = 0.0f;
@@ -87,7 +81,7 @@ std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
     bool found = false;
     bool anyBelow = false;
     for (float f : SweepFrequencies()) {
-        const float L = Level(c, f);
+        const float L = level.At(f);
         if (L < -3.0f && !found) {
             f1 = f;
             L1 = L;

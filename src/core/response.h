@@ -39,8 +39,20 @@ const std::vector<float>& SweepFrequencies();
 // (IsEvaluable: Vb > 0.001 litre, fb > -1 Hz, and fs and Qts above 0).
 bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked);
 
-// Level in dB of the driver in the box at frequency f (rounded to a 32-bit float):
-// 20 log10 |s^n / P(s)| with the coefficients of ResponseCoefficientsOf.
+// The level response of the driver in the box, its coefficients (ResponseCoefficientsOf,
+// in the vented form FourthOrderDenominator) formed once for any number of frequencies.
+class LevelResponse {
+public:
+    LevelResponse(const Driver& driver, const Box& box);
+    // Level in dB at frequency f (rounded to a 32-bit float): 20 log10 |s^4 / P(s)|.
+    float At(float f) const;
+
+private:
+    double a_, b_, c_, d_;
+    double fs_;
+};
+
+// The same at one frequency: LevelResponse(driver, box).At(f).
 float ResponseLevel(const Driver& driver, const Box& box, float f);
 // The same for slot i of the design.
 float ResponseLevel(const DesignState& state, int slot, float f);

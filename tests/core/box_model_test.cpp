@@ -182,6 +182,26 @@ TEST(VentedBox, IsSmallsPolynomial) {
     }
 }
 
+// The degrees of today's boxes are written out; the loop that takes any degree must give
+// the same numbers bit for bit, so that a box of higher order is evaluated alike.
+TEST(ValueAtImaginary, TheWrittenOutDegreesAreTheLoopBitForBit) {
+    const std::array<double, Polynomial::Capacity> coefficients = {0.8412, 1.0 / 3.0, 2.7183,
+                                                                   -0.577, 1.0};
+    for (int degree = 0; degree < Polynomial::Capacity; ++degree) {
+        Polynomial p;
+        p.degree = degree;
+        for (int k = 0; k <= degree; ++k) {
+            p.c[static_cast<std::size_t>(k)] = coefficients[static_cast<std::size_t>(k)];
+        }
+        for (const double u : {0.0, 1e-3, 0.37, 1.0, 2.9, 41.0, 1e5}) {
+            const ImaginaryValue written = ValueAtImaginary(p, u);
+            const ImaginaryValue loop = ValueAtImaginaryOfAnyDegree(p, u);
+            EXPECT_EQ(written.re, loop.re) << degree << " " << u;
+            EXPECT_EQ(written.im, loop.im) << degree << " " << u;
+        }
+    }
+}
+
 TEST(Box, OfASlotsVolumeAndTuning) {
     EXPECT_EQ(BoxOf(50.0f, 0.0f), Box(ClosedBox{50.0f}));
     EXPECT_EQ(BoxOf(50.0f, -0.0f), Box(ClosedBox{50.0f}));
