@@ -6,7 +6,7 @@
 
 namespace vantor::core {
 
-// The squared magnitude of the response (response.h: the vented polynomial of
+// The squared magnitude of the level response (response.h: the vented polynomial of
 // box_model.h, with the box losses QL = 7, a closed box its limit A = B = 0) in
 // x = (f / fs)^2 is |H|^2 = x^4 / P(x) with P(x) = (x^2 - C x + A)^2 + x (D x - B)^2
 // = x^4 + p3 x^3 + p2 x^2 + p1 x + p0 (Thiele 1971, "Loudspeakers in vented boxes";
