@@ -20,7 +20,7 @@ DesignState WorkedDriver() {
 void BM_ClassicAlignments(benchmark::State& run) {
     const DesignState state = WorkedDriver();
     for (auto _ : run) {
-        std::vector<AlignmentRow> rows = ClassicAlignments(state);
+        std::vector<AlignmentRow> rows = ClassicAlignments(state.DriverValues());
         benchmark::DoNotOptimize(rows.data());
     }
 }
@@ -32,7 +32,7 @@ void BM_OptimiseVented(benchmark::State& run) {
     request.maxVb = 60.0;
     int boxes = 0;
     for (auto _ : run) {
-        const OptimiserResult result = OptimiseBox(state, request);
+        const OptimiserResult result = OptimiseBox(state.DriverValues(), request);
         boxes = result.evaluations;
         benchmark::DoNotOptimize(result.measures.f3);
     }
@@ -46,7 +46,7 @@ void BM_OptimiseSealed(benchmark::State& run) {
     request.maxVb = 60.0;
     request.kind = BoxKind::Sealed;
     for (auto _ : run) {
-        const OptimiserResult result = OptimiseBox(state, request);
+        const OptimiserResult result = OptimiseBox(state.DriverValues(), request);
         benchmark::DoNotOptimize(result.measures.f3);
     }
 }

@@ -98,7 +98,8 @@ int RunAlignments(Arguments& args) {
         std::cerr << "vantor-cli alignments: fs, Qts and Vas must be above 0\n";
         return ExitNoBox;
     }
-    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(design.state);
+    const std::vector<core::AlignmentRow> rows =
+        core::ClassicAlignments(design.state.DriverValues());
     if (format == OutputFormat::JsonObject) {
         PrintJson(ToJson(rows));
     } else {

@@ -85,7 +85,7 @@ int RunOptimise(Arguments& args) {
         status != ExitSuccess) {
         return status;
     }
-    const core::OptimiserResult result = core::OptimiseBox(design.state, request);
+    const core::OptimiserResult result = core::OptimiseBox(design.state.DriverValues(), request);
     if (!result.found) {
         std::cerr << "vantor-cli optimise: " << result.reason << '\n';
         return ExitNoBox;

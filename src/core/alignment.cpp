@@ -20,14 +20,18 @@ std::vector<std::string> ParameterCheck::Failing() const {
     return names;
 }
 
-ParameterCheck CheckParameters(const DesignState& state) {
+ParameterCheck CheckParameters(const Driver& driver) {
     // Zero or below is unusable: a negative Qts has no real power, and a negative fs or
     // Vas gives no meaningful box.
     ParameterCheck check;
-    check.vasUsable = state.Vas > 0.0f;
-    check.qtsUsable = state.Qts > 0.0f;
-    check.fsUsable = state.fs > 0.0f;
+    check.vasUsable = driver.Vas > 0.0f;
+    check.qtsUsable = driver.Qts > 0.0f;
+    check.fsUsable = driver.fs > 0.0f;
     return check;
+}
+
+ParameterCheck CheckParameters(const DesignState& state) {
+    return CheckParameters(state.DriverValues());
 }
 
 namespace {
@@ -42,21 +46,29 @@ float Tuning(double factor, double vas, float storedVb, double exponent, double 
 
 }  // namespace
 
+ReferenceBoxes ReferenceBoxesOf(const Driver& driver) {
+    const double fs = driver.fs;
+    const double qts = driver.Qts;
+    const double vas = driver.Vas;
+    ReferenceBoxes boxes;
+    boxes.keele.Vb = StoreSingle(15.0 * std::pow(qts, 2.87) * vas);
+    boxes.keele.fb = Tuning(1.0, vas, boxes.keele.Vb, 0.32, fs);
+    boxes.dovan.Vb = StoreSingle(40.0 * std::pow(qts, 2.9) * vas);
+    boxes.dovan.fb = Tuning(1.1, vas, boxes.dovan.Vb, 0.35, fs);
+    return boxes;
+}
+
 AlignmentTexts ComputeAlignments(DesignState& state) {
-    const double fs = state.fs;
-    const double qts = state.Qts;
-    const double vas = state.Vas;
+    const ReferenceBoxes boxes = ReferenceBoxesOf(state.DriverValues());
     AlignmentTexts texts;
-
-    state.Vb(KeeleBox) = StoreSingle(15.0 * std::pow(qts, 2.87) * vas);
-    texts.keeleVb = AlignmentVolumeText(state.Vb(KeeleBox));
-    state.fb(KeeleBox) = Tuning(1.0, vas, state.Vb(KeeleBox), 0.32, fs);
-    texts.keeleFb = AlignmentTuningText(state.fb(KeeleBox));
-
-    state.Vb(DovanBox) = StoreSingle(40.0 * std::pow(qts, 2.9) * vas);
-    texts.dovanVb = AlignmentVolumeText(state.Vb(DovanBox));
-    state.fb(DovanBox) = Tuning(1.1, vas, state.Vb(DovanBox), 0.35, fs);
-    texts.dovanFb = AlignmentTuningText(state.fb(DovanBox));
+    state.Vb(KeeleBox) = boxes.keele.Vb;
+    state.fb(KeeleBox) = boxes.keele.fb;
+    texts.keeleVb = AlignmentVolumeText(boxes.keele.Vb);
+    texts.keeleFb = AlignmentTuningText(boxes.keele.fb);
+    state.Vb(DovanBox) = boxes.dovan.Vb;
+    state.fb(DovanBox) = boxes.dovan.fb;
+    texts.dovanVb = AlignmentVolumeText(boxes.dovan.Vb);
+    texts.dovanFb = AlignmentTuningText(boxes.dovan.fb);
     return texts;
 }
 

@@ -18,7 +18,18 @@ struct ParameterCheck {
 };
 
 // A parameter is unusable when it is zero or below.
+ParameterCheck CheckParameters(const Driver& driver);
+// The same for the design's driver.
 ParameterCheck CheckParameters(const DesignState& state);
+
+// The two reference boxes of a driver whose parameters pass the check, as slots 5 and 6
+// hold them: Keele's and Dovan's volumes and tunings, in single precision, each tuning
+// from the stored volume (0 when the volume rounded to 0).
+struct ReferenceBoxes {
+    VentedBox keele;
+    VentedBox dovan;
+};
+ReferenceBoxes ReferenceBoxesOf(const Driver& driver);
 
 struct AlignmentTexts {
     std::string keeleVb;  // «Vb :   108.1»
@@ -27,7 +38,8 @@ struct AlignmentTexts {
     std::string dovanFb;
 };
 
-// Computes slots 5 and 6 (call only when the check passed) and returns their texts.
+// Puts the reference boxes into slots 5 and 6 (call only when the check passed) and
+// returns their texts.
 AlignmentTexts ComputeAlignments(DesignState& state);
 
 // "Vb :   " and the volume ("#0.00" below 100, "#0.0" otherwise, "####" above 999).

@@ -12,16 +12,9 @@
 
 namespace vantor::core {
 
-BoxMeasures MeasureBox(const DesignState& driver, float vb, float fb) {
-    DesignState probe;
-    probe.fs = driver.fs;
-    probe.Qts = driver.Qts;
-    probe.Vas = driver.Vas;
-    probe.Vb(1) = vb;
-    probe.fb(1) = fb;
-    probe.BoxShown(1) = 1;
+BoxMeasures MeasureBox(const Driver& driver, const Box& box) {
     BoxMeasures measures;
-    const std::optional<BoxResponse> response = EvaluateBox(probe, 1, true);
+    const std::optional<BoxResponse> response = EvaluateBox(driver, box);
     if (!response) {
         return measures;
     }
@@ -33,16 +26,20 @@ BoxMeasures MeasureBox(const DesignState& driver, float vb, float fb) {
     for (const Sample& sample : response->samples) {
         measures.peakDb = std::max(measures.peakDb, sample.L);
     }
-    measures.highestDb = std::max(StoreSingle(HighestLevelDb(driver, vb, fb)), measures.peakDb);
+    measures.highestDb = std::max(StoreSingle(HighestLevelDb(driver, box)), measures.peakDb);
     return measures;
 }
 
 NormalisedPolynomial BoxPolynomial(double qts, double ql, double alpha, double h) {
     // The response's D, C, B (A = h^2), with s rescaled so that the constant term is 1.
+    const Polynomial response =
+        ResponseCoefficientsOf(BoxType::Vented, ResonanceLoss::OfQ(qts), alpha, h, ql).denominator;
     const double root = std::sqrt(h);
     NormalisedPolynomial p;
-    p.a1 = (1.0 / qts + h / ql) / root;
-    p.a2 = (1.0 + alpha + h * h + h / (ql * qts)) / h;
+    p.a1 = response[3] / root;
+    p.a2 = response[2] / h;
+    // B / h^(3/2) with B's factor h taken out before rounding: (h/Qts + 1/QL) / sqrt(h),
+    // the form in which the alignments have always been solved (Match).
     p.a3 = (h / qts + 1.0 / ql) / root;
     return p;
 }
@@ -82,8 +79,10 @@ Matched Match(double qts, double ql, const NormalisedPolynomial& target) {
     }
     const double x = 2.0 / (qts * (target.a1 + std::sqrt(disc)));
     m.h = x * x;
-    m.residual = (m.h / qts + 1.0 / ql) / x - target.a3;
+    // a2 solved for alpha; the a3 of the box so tuned (it does not depend on alpha; the
+    // square root of h = x^2 is x itself, exactly).
     m.alpha = target.a2 * m.h - 1.0 - m.h * m.h - m.h / (ql * qts);
+    m.residual = BoxPolynomial(qts, ql, m.alpha, m.h).a3 - target.a3;
     m.valid = std::isfinite(m.residual) && m.h > 0.0;
     return m;
 }
@@ -252,8 +251,8 @@ void DropPeakWording(AlignmentRow& row) {
     }
 }
 
-void Measure(const DesignState& state, AlignmentRow& row) {
-    const BoxMeasures m = MeasureBox(state, row.vb, row.fb);
+void Measure(const Driver& driver, AlignmentRow& row) {
+    const BoxMeasures m = MeasureBox(driver, BoxOf(row.vb, row.fb));
     if (!m.charted) {
         row.exists = false;
         row.note = "The box is too small to evaluate";
@@ -268,7 +267,7 @@ void Measure(const DesignState& state, AlignmentRow& row) {
     if (static_cast<double>(m.peakDb) > ImpracticalPeakDb) {
         reasons.push_back("peaks above +" + PatternDouble(ImpracticalPeakDb, "#") + " dB");
     }
-    if (static_cast<double>(row.vb) > ImpracticalVolumeRatio * static_cast<double>(state.Vas)) {
+    if (static_cast<double>(row.vb) > ImpracticalVolumeRatio * static_cast<double>(driver.Vas)) {
         reasons.push_back("box above " + PatternDouble(ImpracticalVolumeRatio, "#") + " x Vas");
     }
     if (!reasons.empty()) {
@@ -280,7 +279,7 @@ void Measure(const DesignState& state, AlignmentRow& row) {
     }
 }
 
-AlignmentRow Vented(const DesignState& state, const char* name,
+AlignmentRow Vented(const Driver& driver, const char* name,
                     const std::optional<VentedSolution>& solution, std::string note,
                     std::string missing) {
     AlignmentRow row;
@@ -291,24 +290,24 @@ AlignmentRow Vented(const DesignState& state, const char* name,
         return row;
     }
     row.exists = true;
-    row.vb = StoreSingle(static_cast<double>(state.Vas) / solution->alpha);
-    row.fb = StoreSingle(solution->h * static_cast<double>(state.fs));
+    row.vb = StoreSingle(static_cast<double>(driver.Vas) / solution->alpha);
+    row.fb = StoreSingle(solution->h * static_cast<double>(driver.fs));
     row.note = std::move(note);
-    Measure(state, row);
+    Measure(driver, row);
     return row;
 }
 
 }  // namespace
 
-std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
+std::vector<AlignmentRow> ClassicAlignments(const Driver& driver) {
     const double ql = BoxLossQ;
-    const double qts = state.Qts;
+    const double qts = driver.Qts;
     const double b4 = ButterworthQts(ql);
     const std::string b4Text = EdgeText(b4, qts);
     const std::string bbText = EdgeText(BoomBoxEdgeQts(ql), qts);
     std::vector<AlignmentRow> rows;
 
-    if (!CheckParameters(state).AllUsable()) {
+    if (!CheckParameters(driver).AllUsable()) {
         const auto names =
             std::to_array<const char*>({"QB3", "SQB3", "B4", "C4", "SC4", "SBB4", "BB4",
                                         "Keele's Alignment", "Dovan's Alignment"});
@@ -329,7 +328,7 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
     }
 
     const bool belowB4 = qts <= b4;
-    rows.push_back(Vented(state, "QB3",
+    rows.push_back(Vented(driver, "QB3",
                           belowB4 ? SolveQuasiButterworth(qts, ql, false) : std::nullopt,
                           "Quasi-Butterworth 3rd order",
                           "Only for Qts up to " + b4Text + " (B4); above it see SQB3"));
@@ -341,8 +340,8 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
             const std::string edge = EdgeText(SuperQuasiButterworthEdgeQts(ql), qts);
             missing = "None above Qts " + edge + ", where its box grows without limit";
         }
-        rows.push_back(
-            Vented(state, "SQB3", sqb3, "Super quasi-Butterworth 3rd order, with a peak", missing));
+        rows.push_back(Vented(driver, "SQB3", sqb3,
+                              "Super quasi-Butterworth 3rd order, with a peak", missing));
         DropPeakWording(rows.back());
     }
     {
@@ -350,7 +349,7 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
         // (the QB3/SQB3 box), so it is listed when Qts is within 1 % of the B4 Qts.
         const bool near = std::fabs(qts / b4 - 1.0) <= 0.01;
         rows.push_back(Vented(
-            state, "B4", near ? SolveQuasiButterworth(qts, ql, !belowB4) : std::nullopt,
+            driver, "B4", near ? SolveQuasiButterworth(qts, ql, !belowB4) : std::nullopt,
             "Butterworth 4th order, maximally flat", "Only for Qts " + b4Text + " (within 1 %)"));
     }
     {
@@ -359,38 +358,35 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
         const std::string note = c4 ? "Chebyshev 4th order, ripple " +
                                           TwoDecimals(ChebyshevRippleDb(c4->parameter)) + " dB"
                                     : std::string();
-        rows.push_back(Vented(state, "C4", c4, note,
+        rows.push_back(Vented(driver, "C4", c4, note,
                               belowB4 ? "Only for Qts above " + b4Text + " (B4)"
                                       : std::string("No Chebyshev box for this Qts")));
     }
-    rows.push_back(Vented(state, "SC4", belowB4 ? SolveChebyshev(qts, ql, true) : std::nullopt,
+    rows.push_back(Vented(driver, "SC4", belowB4 ? SolveChebyshev(qts, ql, true) : std::nullopt,
                           "Sub-Chebyshev 4th order",
                           belowB4 ? std::string("No sub-Chebyshev box for this Qts")
                                   : "Only for Qts up to " + b4Text + " (B4)"));
     const bool belowBB = qts <= BoomBoxEdgeQts(ql);
-    rows.push_back(Vented(state, "SBB4", belowBB ? SolveBoomBox(qts, ql, true) : std::nullopt,
+    rows.push_back(Vented(driver, "SBB4", belowBB ? SolveBoomBox(qts, ql, true) : std::nullopt,
                           "Sub-boom-box 4th order, fb = fs",
                           "Only for Qts up to " + bbText + "; above it see BB4"));
-    rows.push_back(Vented(state, "BB4", !belowBB ? SolveBoomBox(qts, ql, false) : std::nullopt,
+    rows.push_back(Vented(driver, "BB4", !belowBB ? SolveBoomBox(qts, ql, false) : std::nullopt,
                           "Boom-box 4th order, fb = fs, with a peak",
                           "Only for Qts above " + bbText + "; below it see SBB4"));
     DropPeakWording(rows.back());
 
     // The reference boxes exactly as slots 5 and 6 hold them.
-    DesignState reference;
-    reference.fs = state.fs;
-    reference.Qts = state.Qts;
-    reference.Vas = state.Vas;
-    ComputeAlignments(reference);
+    const ReferenceBoxes reference = ReferenceBoxesOf(driver);
     for (int slot : {KeeleBox, DovanBox}) {
+        const VentedBox& box = slot == KeeleBox ? reference.keele : reference.dovan;
         AlignmentRow row;
         row.name = slot == KeeleBox ? "Keele's Alignment" : "Dovan's Alignment";
         row.kind = BoxKind::Vented;
         row.exists = true;
-        row.vb = reference.Vb(slot);
-        row.fb = reference.fb(slot);
+        row.vb = box.Vb;
+        row.fb = box.fb;
         row.note = slot == KeeleBox ? "Reference box, slot 5" : "Reference box, slot 6";
-        Measure(state, row);
+        Measure(driver, row);
         rows.push_back(row);
     }
 
@@ -404,10 +400,10 @@ std::vector<AlignmentRow> ClassicAlignments(const DesignState& state) {
             // Qtc = Qts sqrt(1 + alpha) for the closed box.
             const double ratio = qtc / qts;
             row.exists = true;
-            row.vb = StoreSingle(static_cast<double>(state.Vas) / (ratio * ratio - 1.0));
+            row.vb = StoreSingle(static_cast<double>(driver.Vas) / (ratio * ratio - 1.0));
             row.fb = 0.0f;
             row.note = "Closed box";
-            Measure(state, row);
+            Measure(driver, row);
         } else {
             row.note = "Only for Qts below " + QtsText(qtc);
         }

@@ -1,6 +1,6 @@
-// The classic box alignments for the driver in DesignState: vented boxes solved from the
-// response's own fourth-order polynomial (with the box losses QL = 7 of the response),
-// the two reference boxes of slots 5 and 6, and closed boxes of chosen total Q. Every
+// The classic box alignments for a driver: vented boxes solved from the
+// response's own fourth-order polynomial (box_model.h) (with the box losses QL = 7 of the
+// response), the two reference boxes of slots 5 and 6, and closed boxes of chosen total Q. Every
 // box is measured the way the designer measures it: the same sweep, f3 interpolation
 // and float rounding.
 #pragma once
@@ -28,13 +28,13 @@ struct BoxMeasures {
     float highestDb = 0.0f;  // highest level at any frequency (HighestLevelDb), >= peakDb
 };
 
-// Puts the box (litres, Hz; 0 Hz = sealed) into user slot 1 of a design holding only
-// the driver's fs, Qts and Vas, and evaluates it with EvaluateBox.
-BoxMeasures MeasureBox(const DesignState& driver, float vb, float fb);
+// Evaluates the driver in the box with EvaluateBox, and its highest level with
+// HighestLevelDb.
+BoxMeasures MeasureBox(const Driver& driver, const Box& box);
 
 // Normalised coefficients of the response denominator s^4 + a1 s^3 + a2 s^2 + a3 s + 1,
-// s scaled to sqrt(fb * fs) (Small 1973, eqs. 22-24): D, C and B of the response divided
-// by h^(1/2), h and h^(3/2).
+// s scaled to sqrt(fb * fs) (Small 1973, eqs. 22-24): D, C and B of the vented box's
+// ResponseCoefficientsOf divided by h^(1/2), h and h^(3/2).
 struct NormalisedPolynomial {
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
 };
@@ -103,9 +103,9 @@ struct AlignmentRow {
 // The closed-box total Qs listed.
 inline constexpr std::array<double, 4> ClosedBoxQtcs = {0.5, 0.577, 0.707, 1.0};
 
-// Every alignment for the driver (fs, Qts, Vas of the state; all must be above 0, or
-// every row is listed as not existing): QB3, SQB3, B4, C4, SC4, SBB4, BB4, Keele's and
-// Dovan's Alignments (as ComputeAlignments stores them), then the closed boxes.
-std::vector<AlignmentRow> ClassicAlignments(const DesignState& state);
+// Every alignment for the driver (fs, Qts, Vas all above 0, or every row is listed as
+// not existing): QB3, SQB3, B4, C4, SC4, SBB4, BB4, Keele's and Dovan's Alignments (as
+// ComputeAlignments stores them), then the closed boxes.
+std::vector<AlignmentRow> ClassicAlignments(const Driver& driver);
 
 }  // namespace vantor::core

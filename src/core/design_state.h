@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/box_model.h"
+
 namespace vantor::core {
 
 inline constexpr const char* ProductName = "Vantor";
@@ -32,6 +34,11 @@ struct DesignState {
     float fb(int slot) const { return fbSlots.at(Index(slot)); }
     std::int16_t& BoxShown(int slot) { return shownSlots.at(Index(slot)); }
     std::int16_t BoxShown(int slot) const { return shownSlots.at(Index(slot)); }
+
+    // The driver and a slot's box as the model takes them (box_model.h): fb 0 is a
+    // closed box.
+    core::Driver DriverValues() const { return {fs, Qts, Vas}; }
+    Box BoxIn(int slot) const { return BoxOf(Vb(slot), fb(slot)); }
 
     // Port calculator: user box 1-4, anything else means none chosen.
     std::int16_t PortBox = 0;

@@ -96,29 +96,29 @@ int PositiveSlopeRoots(const Cubic& q, std::array<double, 2>& roots) {
 
 }  // namespace
 
-VentedCoefficients VentedResponseCoefficients(const DesignState& driver, float vb, float fb) {
-    // As response.cpp forms them.
-    const double qts = driver.Qts;
-    const double alpha = static_cast<double>(driver.Vas) / static_cast<double>(vb);
-    const double h = static_cast<double>(fb) / static_cast<double>(driver.fs);
-    return {h * h, h * h / qts + h / BoxLossQ, 1.0 + alpha + h * h + h / (BoxLossQ * qts),
-            1.0 / qts + h / BoxLossQ};
+PowerPolynomial PowerPolynomialOf(const Polynomial& fourthOrderDenominator) {
+    const double A = fourthOrderDenominator[0];
+    const double B = fourthOrderDenominator[1];
+    const double C = fourthOrderDenominator[2];
+    const double D = fourthOrderDenominator[3];
+    return {A * A, B * B - 2.0 * A * C, C * C + 2.0 * A - 2.0 * B * D, D * D - 2.0 * C};
 }
 
-double HighestLevelDb(const DesignState& driver, float vb, float fb) {
+double HighestLevelDb(const Driver& driver, const Box& box) {
     const double qts = driver.Qts;
-    if (!(driver.fs > 0.0f) || !(qts > 0.0) || !(driver.Vas > 0.0f) || !(vb > 0.0f)) {
+    if (!(driver.fs > 0.0f) || !(qts > 0.0) || !(driver.Vas > 0.0f) || !(VolumeOf(box) > 0.0f)) {
         return 0.0;
     }
-    const VentedCoefficients coefficients = VentedResponseCoefficients(driver, vb, fb);
-    const double A = coefficients.A;
-    const double B = coefficients.B;
-    const double C = coefficients.C;
-    const double D = coefficients.D;
-    const double p0 = A * A;
-    const double p1 = B * B - 2.0 * A * C;
-    const double p2 = C * C + 2.0 * A - 2.0 * B * D;
-    const double p3 = D * D - 2.0 * C;
+    const Polynomial P = ResponseCoefficientsOf(driver, box).FourthOrderDenominator();
+    const double A = P[0];
+    const double B = P[1];
+    const double C = P[2];
+    const double D = P[3];
+    const PowerPolynomial power = PowerPolynomialOf(P);
+    const double p0 = power.p0;
+    const double p1 = power.p1;
+    const double p2 = power.p2;
+    const double p3 = power.p3;
     const Cubic q{p3, 2.0 * p2, 3.0 * p1, 4.0 * p0};
 
     // 10 log10(x^4 / P(x)), P in its even and odd parts as the level takes it.

@@ -123,11 +123,11 @@ Candidate Search(double low, double high, int gridPoints, double maxPeakDb, Meas
 // A proof that the power response |H|^2 = x^4 / P(x) of one box stays below a power over
 // an interval of x = (f / fs)^2, where P(x) = x^4 + p3 x^3 + p2 x^2 + p1 x + p0 is the
 // squared magnitude of the response's denominator (the even and odd parts of
-// ResponseLevel: (x^2 - C x + A)^2 + x (D x - B)^2). Each power of x is increasing, so P
-// is at least the sum of its terms each taken at the end of the interval where it is
-// least; the same with y = 1/x bounds P / x^4 = 1 + p3 y + p2 y^2 + p1 y^3 + p0 y^4, the
-// tighter bound well above the resonance. Either proof will do. Rounding of the bound
-// itself is covered by taking off 1e-12 of the sum of the terms' magnitudes.
+// ResponseLevel: (x^2 - C x + A)^2 + x (D x - B)^2, PowerPolynomialOf). Each power of x is
+// increasing, so P is at least the sum of its terms each taken at the end of the interval where it
+// is least; the same with y = 1/x bounds P / x^4 = 1 + p3 y + p2 y^2 + p1 y^3 + p0 y^4, the tighter
+// bound well above the resonance. Either proof will do. Rounding of the bound itself is covered by
+// taking off 1e-12 of the sum of the terms' magnitudes.
 struct PowerBound {
     double p0 = 0.0, p1 = 0.0, p2 = 0.0, p3 = 0.0;
 
@@ -193,16 +193,17 @@ double PowerBelow(double db) {
 // at once; the others are screened on the sweep for f3. The sample peak is only known
 // to be within the limit (the lowest float) or not (NaN, never within); the highest
 // level is known, or NaN for a box that is out.
-BoxMeasures Ranked(const DesignState& driver, float vb, float fb, double maxPeakDb) {
+BoxMeasures Ranked(const Driver& driver, float vb, float fb, double maxPeakDb) {
     BoxMeasures m;
-    const float highest = StoreSingle(HighestLevelDb(driver, vb, fb));
+    const Box box = BoxOf(vb, fb);
+    const float highest = StoreSingle(HighestLevelDb(driver, box));
     if (!(static_cast<double>(highest) <= maxPeakDb)) {
         m.charted = true;
         m.peakDb = std::numeric_limits<float>::quiet_NaN();
         m.highestDb = m.peakDb;
         return m;
     }
-    const BoxScreen screen = ScreenBox(driver, vb, fb, maxPeakDb);
+    const BoxScreen screen = ScreenBox(driver, box, maxPeakDb);
     m.charted = screen.charted;
     m.f3Kind = screen.f3Kind;
     m.f3 = screen.f3;
@@ -234,41 +235,31 @@ double VolumeFloor(double maxVb) {
     return std::max(0.002, maxVb * 1e-4);
 }
 
-TuningRange TuningRangeFor(const DesignState& driver, double vb) {
+TuningRange TuningRangeFor(const Driver& driver, double vb) {
     // From well below fs to well above the closed-box resonance of this volume.
     const double fs = driver.fs;
     const double alpha = static_cast<double>(driver.Vas) / vb;
     return {fs / 8.0, std::min(2000.0, 8.0 * fs * std::sqrt(1.0 + alpha))};
 }
 
-BoxScreen ScreenBox(const DesignState& driver, float vb, float fb, double maxPeakDb) {
+BoxScreen ScreenBox(const Driver& driver, const Box& box, double maxPeakDb) {
     BoxScreen screen;
-    DesignState probe;
-    probe.fs = driver.fs;
-    probe.Qts = driver.Qts;
-    probe.Vas = driver.Vas;
-    probe.Vb(1) = vb;
-    probe.fb(1) = fb;
-    probe.BoxShown(1) = 1;
-    if (!IsSlotCharted(probe, 1, true)) {
+    if (!IsEvaluable(driver, box)) {
         return screen;
     }
     screen.charted = true;
     const std::vector<float>& sweep = SweepFrequencies();
     const int n = static_cast<int>(sweep.size());
+    const LevelResponse response(driver, box);
     const auto level = [&](int i) {
         ++screen.levels;
-        return ResponseLevel(probe, 1, sweep[static_cast<std::size_t>(i)]);
+        return response.At(sweep[static_cast<std::size_t>(i)]);
     };
 
-    // The response's coefficients, formed as ResponseLevel forms them.
-    const VentedCoefficients coefficients = VentedResponseCoefficients(driver, vb, fb);
-    const double A = coefficients.A;
-    const double B = coefficients.B;
-    const double C = coefficients.C;
-    const double D = coefficients.D;
-    const PowerBound bound{A * A, B * B - 2.0 * A * C, C * C + 2.0 * A - 2.0 * B * D,
-                           D * D - 2.0 * C};
+    // The response's coefficients, as ResponseLevel takes them.
+    const PowerPolynomial p =
+        PowerPolynomialOf(ResponseCoefficientsOf(driver, box).FourthOrderDenominator());
+    const PowerBound bound{p.p0, p.p1, p.p2, p.p3};
     const double fs = driver.fs;
     const double invFs = 1.0 / fs;
     const SweepTable& table = Table();
@@ -389,7 +380,7 @@ bool BetterBox(const BoxMeasures& a, const BoxMeasures& b, double maxPeakDb) {
     return false;
 }
 
-OptimiserResult OptimiseBox(const DesignState& driver, const OptimiserRequest& request) {
+OptimiserResult OptimiseBox(const Driver& driver, const OptimiserRequest& request) {
     OptimiserResult result;
     if (!CheckParameters(driver).AllUsable()) {
         result.reason = "fs, Qts and Vas must be above 0";
@@ -435,7 +426,7 @@ OptimiserResult OptimiseBox(const DesignState& driver, const OptimiserRequest& r
                          ? Search(floor, maxVb, SealedGrid, limit, sealed)
                          : Search(floor, maxVb, VolumeGrid, limit, bestTuning);
     result.evaluations = evaluations;
-    best.measures = MeasureBox(driver, best.vb, best.fb);
+    best.measures = MeasureBox(driver, BoxOf(best.vb, best.fb));
     const int tier = Tier(best.measures, limit);
     if (tier == 3) {
         result.reason =

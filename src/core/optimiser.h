@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/alignments.h"
-#include "core/design_state.h"
+#include "core/box_model.h"
 
 namespace vantor::core {
 
@@ -35,7 +35,7 @@ struct TuningRange {
     double high = 0.0;
 };
 double VolumeFloor(double maxVb);
-TuningRange TuningRangeFor(const DesignState& driver, double vb);
+TuningRange TuningRangeFor(const Driver& driver, double vb);
 
 // Orders two measured boxes by the optimiser's goal: a box that breaks the peak limit
 // (its highest level at any frequency, or a sample, above it) or cannot be evaluated is
@@ -56,8 +56,8 @@ struct BoxScreen {
     float firstDb = 0.0f;
     int levels = 0;  // samples computed
 };
-BoxScreen ScreenBox(const DesignState& driver, float vb, float fb, double maxPeakDb);
+BoxScreen ScreenBox(const Driver& driver, const Box& box, double maxPeakDb);
 
-OptimiserResult OptimiseBox(const DesignState& driver, const OptimiserRequest& request);
+OptimiserResult OptimiseBox(const Driver& driver, const OptimiserRequest& request);
 
 }  // namespace vantor::core

@@ -135,13 +135,12 @@ constexpr double Degrees = 180.0 / 3.141592653589793;
 // Everything about a slot that does not depend on the frequency. Offsets in dB are
 // kept as logarithms so that no product of absurd details leaves the double range.
 struct BoxModel {
-    bool vented = false;  // fb not 0: the fourth-order model
+    int order = 0;  // n of the pressure response s^n/P(s)
     double fs = 0.0;
     double log10Fs = 0.0;
     double h = 0.0;
-    double A = 0.0, B = 0.0, C = 0.0, D = 0.0;  // vented P(s)
-    double c0 = 0.0, c1 = 0.0;                  // sealed P(s) = s² + c1·s + c0
-    double hOverQL = 0.0;                       // N(s) = s² + hOverQL·s + h² (vented)
+    Polynomial p;          // P(s)
+    Polynomial excursion;  // N(s)
 
     // Excursion, air speed (need Re, Bl, Sd).
     double x0Mm = 0.0;           // static peak excursion at the drive level, mm
@@ -150,10 +149,9 @@ struct BoxModel {
 
     // Impedance (needs Re, Le, Qes and Qes > Qts).
     double re = 0.0;
-    double motionalScale = 0.0;                     // Re/Qes
-    double leOmegaS = 0.0;                          // ωs·Le, ohms per unit of u
-    double mA = 0.0, mB = 0.0, mC = 0.0, mD = 0.0;  // vented Pm(s)
-    double m1 = 0.0, m0 = 0.0;                      // sealed Pm(s) = s² + m1·s + m0
+    double motionalScale = 0.0;  // Re/Qes
+    double leOmegaS = 0.0;       // ωs·Le, ohms per unit of u
+    Polynomial pm;               // Pm(s): P(s) with Qms for Qts
 
     // SPL (needs Re, Qes) and maximum SPL (also Pe, Bl, Sd, Xmax).
     double splOffset = 0.0;   // the pass-band level at the drive level, dB SPL
@@ -161,28 +159,22 @@ struct BoxModel {
     double xmaxOffset = 0.0;  // splOffset + 20·log10(Xmax/x0)
 };
 
-BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slot,
+BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& details,
                  double portDiameterMm) {
     BoxModel m;
-    const double qts = state.Qts;
-    const double alpha = static_cast<double>(state.Vas) / static_cast<double>(state.Vb(slot));
-    const double h = static_cast<double>(state.fb(slot)) / static_cast<double>(state.fs);
-    m.fs = state.fs;
+    const ResponseCoefficients response = ResponseCoefficientsOf(driver, box);
+    const double qts = driver.Qts;
+    const double h = response.h;
+    m.order = response.order;
+    m.fs = driver.fs;
     m.log10Fs = std::log10(m.fs);
     m.h = h;
-    m.vented = state.fb(slot) != 0.0f;
-    // As in response.cpp, term for term.
-    m.A = h * h;
-    m.B = h * h / qts + h / BoxLossQ;
-    m.C = 1.0 + alpha + h * h + h / (BoxLossQ * qts);
-    m.D = 1.0 / qts + h / BoxLossQ;
-    m.c0 = 1.0 + alpha;
-    m.c1 = 1.0 / qts;
-    m.hOverQL = h / BoxLossQ;
+    m.p = response.denominator;
+    m.excursion = response.excursion;
 
     const double omegaS = TwoPi * m.fs;
     const double volts = details.DriveVolts();
-    const double vas = static_cast<double>(state.Vas) / 1000.0;  // m³
+    const double vas = static_cast<double>(driver.Vas) / 1000.0;  // m³
     const double rhoC2 = AirDensity * SpeedOfSound * SpeedOfSound;
 
     if (details.Re && details.Bl && details.Sd) {
@@ -205,12 +197,8 @@ BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slo
         m.re = *details.Re;
         m.motionalScale = *details.Re / qes;
         m.leOmegaS = *details.Le * 1e-3 * omegaS;
-        m.mA = h * h;
-        m.mB = h * h * inverseQms + h / BoxLossQ;
-        m.mC = 1.0 + alpha + h * h + h * inverseQms / BoxLossQ;
-        m.mD = inverseQms + h / BoxLossQ;
-        m.m0 = 1.0 + alpha;
-        m.m1 = inverseQms;
+        m.pm = ResponseCoefficientsOf(driver, box, ResonanceLoss::OfReciprocal(inverseQms))
+                   .denominator;
     }
     if (details.Re && details.Qes) {
         // η0 = 4π²·fs³·Vas/(c³·Qes); p² = ρc·η0·(V²/Re)/(2π r²), r = 1 m.
@@ -230,6 +218,11 @@ BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slo
     return m;
 }
 
+BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slot,
+                 double portDiameterMm) {
+    return ModelOf(state.DriverValues(), state.BoxIn(slot), details, portDiameterMm);
+}
+
 // The complex values at s = j·u that the quantities are made of.
 struct Point {
     double pRe = 0.0, pIm = 0.0;  // P(ju)
@@ -237,15 +230,10 @@ struct Point {
 };
 
 Point Denominator(const BoxModel& m, double u) {
-    const double u2 = u * u;
+    const ImaginaryValue value = ValueAtImaginary(m.p, u);
     Point p;
-    if (m.vented) {
-        p.pRe = u2 * u2 - m.C * u2 + m.A;
-        p.pIm = u * (m.B - m.D * u2);
-    } else {
-        p.pRe = m.c0 - u2;
-        p.pIm = m.c1 * u;
-    }
+    p.pRe = value.re;
+    p.pIm = value.im;
     p.pAbs2 = p.pRe * p.pRe + p.pIm * p.pIm;
     return p;
 }
@@ -270,18 +258,14 @@ double Log10Abs2(const Point& p) {
 
 // 20·log10|sⁿ/P| with log10(u) given.
 double LevelOf(const BoxModel& m, const Point& p, double log10U) {
-    const double n = m.vented ? 4.0 : 2.0;
+    const auto n = static_cast<double>(m.order);
     return 20.0 * n * log10U - 10.0 * Log10Abs2(p);
 }
 
 // |N(ju)|².
 double NumeratorAbs2(const BoxModel& m, double u) {
-    if (!m.vented) {
-        return 1.0;
-    }
-    const double re = m.h * m.h - u * u;
-    const double im = m.hOverQL * u;
-    return re * re + im * im;
+    const ImaginaryValue n = ValueAtImaginary(m.excursion, u);
+    return n.re * n.re + n.im * n.im;
 }
 
 // One quantity at u = f/fs (log10U = log10 u); not finite when it cannot be computed.
@@ -290,21 +274,14 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
         case Quantity::Level:
             return LevelOf(m, p, log10U);
         case Quantity::Phase: {
-            const double n = m.vented ? 4.0 : 2.0;
+            const auto n = static_cast<double>(m.order);
             return WrapDegrees(n * 90.0 - std::atan2(p.pIm, p.pRe) * Degrees);
         }
         case Quantity::GroupDelay: {
             // τ = d arg P(ju)/dω = Re(P'(ju)/P(ju))/ωs.
-            const double u2 = u * u;
-            double dRe = 0.0;
-            double dIm = 0.0;
-            if (m.vented) {
-                dRe = m.B - 3.0 * m.D * u2;
-                dIm = u * (2.0 * m.C - 4.0 * u2);
-            } else {
-                dRe = m.c1;
-                dIm = 2.0 * u;
-            }
+            const ImaginaryValue slope = ValueAtImaginary(m.p.Derivative(), u);
+            const double dRe = slope.re;
+            const double dIm = slope.im;
             double ratio = (dRe * p.pRe + dIm * p.pIm) / p.pAbs2;
             if (!std::isfinite(ratio)) {
                 const std::complex<double> r =
@@ -319,26 +296,12 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
             return m.airSpeedScale * u / std::sqrt(p.pAbs2);
         case Quantity::ImpedanceMagnitude:
         case Quantity::ImpedancePhase: {
-            const double u2 = u * u;
             // Z = Re + j·u·ωs·Le + (Re/Qes)·s·N(s)/Pm(s) at s = ju.
-            double numRe = 0.0;
-            double numIm = 0.0;
-            double denRe = 0.0;
-            double denIm = 0.0;
-            if (m.vented) {
-                // s·N(s) = s³ + (h/QL)s² + h²s → −(h/QL)u² + j(h²u − u³).
-                numRe = -m.hOverQL * u2;
-                numIm = u * (m.h * m.h - u2);
-                denRe = u2 * u2 - m.mC * u2 + m.mA;
-                denIm = u * (m.mB - m.mD * u2);
-            } else {
-                numIm = u;
-                denRe = m.m0 - u2;
-                denIm = m.m1 * u;
-            }
+            const ImaginaryValue num = ValueAtImaginary(m.excursion.TimesPowerOfS(1), u);
+            const ImaginaryValue den = ValueAtImaginary(m.pm, u);
             const std::complex<double> motional = m.motionalScale *
-                                                  std::complex<double>(numRe, numIm) /
-                                                  std::complex<double>(denRe, denIm);
+                                                  std::complex<double>(num.re, num.im) /
+                                                  std::complex<double>(den.re, den.im);
             const std::complex<double> z =
                 m.re + std::complex<double>(0.0, u * m.leOmegaS) + motional;
             if (q == Quantity::ImpedanceMagnitude) {
@@ -355,7 +318,7 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
     // drive level's raised by Xmax/x, with x/x0 = |N/P|.
     const double level = LevelOf(m, p, log10U);
     const double thermal = m.peOffset + level;
-    const double n = m.vented ? 4.0 : 2.0;
+    const auto n = static_cast<double>(m.order);
     const double excursionLimited =
         m.xmaxOffset + 20.0 * n * log10U - 10.0 * std::log10(NumeratorAbs2(m, u));
     if (std::isnan(thermal) || std::isnan(excursionLimited)) {
@@ -458,7 +421,7 @@ std::optional<QuantityExtreme> ExtremeOf(Quantity q, bool highest, const DesignS
         } else {
             const double u2 = u * u;
             const double u4 = u2 * u2;
-            const double un = m.vented ? u4 * u4 : u4;  // |s^n|^2
+            const double un = m.order == 4 ? u4 * u4 : u4;  // |s^n|^2
             figure = std::min(thermal * un / p.pAbs2, excursion * un / numerator);
         }
         // A figure of no size or beyond the range cannot rank: every value in full then.

@@ -1,8 +1,9 @@
 // The quantities of a box beside its level response: phase, group delay, cone
 // excursion, port air speed, electrical impedance, sound pressure level and maximum
-// SPL. They come from the same normalised model as the level response (response.h:
-// the vented box with leakage losses QL = 7, the closed box when fb is 0) and use
-// the details of driver_details.h where the level response needs none.
+// SPL. They come from the same model as the level response, the coefficients of
+// ResponseCoefficientsOf (box_model.h: the vented box with leakage losses QL = 7, the
+// closed box when fb is 0), and use the details of driver_details.h where the level
+// response needs none.
 //
 // The model is the lumped-parameter analogous circuit of the driver in its box:
 //   A. N. Thiele, "Loudspeakers in Vented Boxes", Proc. IRE Australia 22 (1961),
@@ -14,7 +15,7 @@
 //   R. H. Small, "Vented-Box Loudspeaker Systems, Part I: Small-Signal Analysis",
 //      J. Audio Eng. Soc. 21 (1973) (the circuit with the leakage loss QL).
 // With s normalised to the driver resonance (s = j·f/fs), h = fb/fs, α = Vas/Vb:
-//   vented:  P(s) = s⁴ + D·s³ + C·s² + B·s + A (the coefficients of response.h),
+//   vented:  P(s) = s⁴ + D·s³ + C·s² + B·s + A (the coefficients of box_model.h),
 //            N(s) = s² + (h/QL)·s + h², the admittance of box, leak and port;
 //   sealed:  P(s) = s² + s/Qts + 1 + α, N(s) = 1.
 //   pressure   p(s)  = p_pb · sⁿ/P(s), n = 4 vented, 2 sealed: the level response is

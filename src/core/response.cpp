@@ -22,36 +22,24 @@ const std::vector<float>& SweepFrequencies() {
 }
 
 bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked) {
-    // The volume is compared in single precision: a stored 0.001 is not charted.
-    return chartChecked && state.Vb(slot) > 0.001f && state.fb(slot) > -1.0f && state.fs > 0.0f &&
-           state.Qts > 0.0f;
+    return chartChecked && IsEvaluable(state.DriverValues(), state.BoxIn(slot));
 }
 
-namespace {
-
-struct Coefficients {
-    double A, B, C, D;
-    double fs;
-};
-
-Coefficients CoefficientsOf(const DesignState& state, int slot) {
-    const double qts = state.Qts;
-    const double alpha = static_cast<double>(state.Vas) / static_cast<double>(state.Vb(slot));
-    const double h = static_cast<double>(state.fb(slot)) / static_cast<double>(state.fs);
-    Coefficients c{};
-    c.A = h * h;
-    c.B = h * h / qts + h / BoxLossQ;
-    c.C = 1.0 + alpha + h * h + h / (BoxLossQ * qts);
-    c.D = 1.0 / qts + h / BoxLossQ;
-    c.fs = state.fs;
-    return c;
+// The closed box is taken as the limit of the vented one (A = B = 0), its factor s^2 kept
+// in numerator and denominator.
+LevelResponse::LevelResponse(const Driver& driver, const Box& box) : fs_(driver.fs) {
+    const Polynomial p = ResponseCoefficientsOf(driver, box).FourthOrderDenominator();
+    a_ = p[0];
+    b_ = p[1];
+    c_ = p[2];
+    d_ = p[3];
 }
 
-float Level(const Coefficients& c, float f) {
-    const double u = static_cast<double>(f) / c.fs;
+float LevelResponse::At(float f) const {
+    const double u = static_cast<double>(f) / fs_;
     const double u2 = u * u;
-    const double even = u2 * u2 - c.C * u2 + c.A;
-    const double odd = c.D * u2 - c.B;
+    const double even = u2 * u2 - c_ * u2 + a_;
+    const double odd = d_ * u2 - b_;
     const double oddSquared = u2 * odd * odd;
     const double magnitude = u2 * u2 / std::pow(even * even + oddSquared, 0.5);
     double level = 20.0 * std::log(magnitude) / std::log(10.0);
@@ -64,17 +52,26 @@ float Level(const Coefficients& c, float f) {
     return StoreSingle(level);
 }
 
-}  // namespace
+float ResponseLevel(const Driver& driver, const Box& box, float f) {
+    return LevelResponse(driver, box).At(f);
+}
 
 float ResponseLevel(const DesignState& state, int slot, float f) {
-    return Level(CoefficientsOf(state, slot), f);
+    return ResponseLevel(state.DriverValues(), state.BoxIn(slot), f);
 }
 
 std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked) {
-    if (!IsSlotCharted(state, slot, chartChecked)) {
+    if (!chartChecked) {
         return std::nullopt;
     }
-    const Coefficients c = CoefficientsOf(state, slot);
+    return EvaluateBox(state.DriverValues(), state.BoxIn(slot));
+}
+
+std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
+    if (!IsEvaluable(driver, box)) {
+        return std::nullopt;
+    }
+    const LevelResponse level(driver, box);
     BoxResponse response;
     response.samples.reserve(SweepLength);
     float f1 = 0.0f;
@@ -84,7 +81,7 @@ std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool 
     bool found = false;
     bool anyBelow = false;
     for (float f : SweepFrequencies()) {
-        const float L = Level(c, f);
+        const float L = level.At(f);
         if (L < -3.0f && !found) {
             f1 = f;
             L1 = L;

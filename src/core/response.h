@@ -1,16 +1,17 @@
-// Low-frequency response of a box slot: a fourth-order vented box (second order when
-// the tuning is 0) with box losses QL = 7, sampled on one fixed logarithmic sweep.
+// Low-frequency level response of a driver in a box (box_model.h: a fourth-order vented
+// box with box losses QL = 7, second order when closed), sampled on one fixed
+// logarithmic sweep; and the same for a slot of the design.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/box_model.h"
 #include "core/design_state.h"
 
 namespace vantor::core {
 
-inline constexpr double BoxLossQ = 7.0;
 inline constexpr int SweepLength = 125;
 
 struct Sample {
@@ -34,14 +35,31 @@ struct BoxResponse {
 // The 125 sweep frequencies: 10 Hz times 1.025 below 100 Hz, times 1.07 above, to 800 Hz.
 const std::vector<float>& SweepFrequencies();
 
-// Whether slot i is calculated: chart box checked, Vb > 0.001 litre, fb > -1 Hz, and
-// fs and Qts above 0.
+// Whether slot i is calculated: chart box checked and the slot's box evaluable
+// (IsEvaluable: Vb > 0.001 litre, fb > -1 Hz, and fs and Qts above 0).
 bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked);
 
-// Level in dB of slot i at frequency f (rounded to a 32-bit float).
+// The level response of the driver in the box, its coefficients (ResponseCoefficientsOf,
+// in the vented form FourthOrderDenominator) formed once for any number of frequencies.
+class LevelResponse {
+public:
+    LevelResponse(const Driver& driver, const Box& box);
+    // Level in dB at frequency f (rounded to a 32-bit float): 20 log10 |s^4 / P(s)|.
+    float At(float f) const;
+
+private:
+    double a_, b_, c_, d_;
+    double fs_;
+};
+
+// The same at one frequency: LevelResponse(driver, box).At(f).
+float ResponseLevel(const Driver& driver, const Box& box, float f);
+// The same for slot i of the design.
 float ResponseLevel(const DesignState& state, int slot, float f);
 
-// The samples and f3 of a charted slot, or nothing when the slot is not charted.
+// The samples and f3 of the driver in the box, or nothing when the box is not evaluable.
+std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box);
+// The same for a charted slot, or nothing when the slot is not charted.
 std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked);
 
 // Caption of a user slot's f3 label at the start of a curve pass.

@@ -89,7 +89,7 @@ void ExpectF3(const json& item, core::F3Kind kind, double f3) {
 }
 
 void ExpectAlignments(const json& out, const core::DesignState& driver) {
-    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(driver);
+    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(driver.DriverValues());
     ASSERT_EQ(out["alignments"].size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const core::AlignmentRow& row = rows[i];
@@ -162,7 +162,7 @@ TEST_F(CliAids, OptimiseIsTheCoresOptimum) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
-        const core::OptimiserResult best = core::OptimiseBox(driver, c.request);
+        const core::OptimiserResult best = core::OptimiseBox(driver.DriverValues(), c.request);
         ASSERT_TRUE(best.found) << best.reason;
         for (const json& out : BothInputs("optimise", c.args)) {
             EXPECT_EQ(AsFloat(out["vb"]), best.vb);
@@ -197,7 +197,7 @@ TEST_F(CliAids, OptimiseWithoutABoxSaysWhyAndExitsWithOne) {
          {60.0, 1.0, core::BoxKind::Vented}},
     };
     for (const Case& c : cases) {
-        const core::OptimiserResult best = core::OptimiseBox(c.driver, c.request);
+        const core::OptimiserResult best = core::OptimiseBox(c.driver.DriverValues(), c.request);
         ASSERT_FALSE(best.found);
         std::vector<std::string> args = {"optimise"};
         args.insert(args.end(), c.args.begin(), c.args.end());

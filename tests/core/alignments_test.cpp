@@ -18,6 +18,11 @@ namespace {
 
 using vantor::testing::Driver;
 
+// The driver alone, as the alignments take it.
+core::Driver DriverOnly(float fs, float qts, float vas) {
+    return {fs, qts, vas};
+}
+
 constexpr double Lossless = std::numeric_limits<double>::infinity();
 
 // 10 log10 |H(jw)|^2 from the magnitude coefficients, w normalised to sqrt(fb fs).
@@ -151,7 +156,7 @@ TEST(ClassicAlignments, WhichExist) {
                 "Closed Qtc 1.0"}},
           Case{0.55f,
                {"SQB3", "C4", "BB4", "Closed Qtc 0.577", "Closed Qtc 0.707", "Closed Qtc 1.0"}}}) {
-        const std::vector<AlignmentRow> rows = ClassicAlignments(Driver(30.0f, c.qts, 50.0f));
+        const std::vector<AlignmentRow> rows = ClassicAlignments(DriverOnly(30.0f, c.qts, 50.0f));
         ASSERT_EQ(rows.size(), 13u);
         std::vector<std::string> existing;
         for (const AlignmentRow& row : rows) {
@@ -172,7 +177,7 @@ TEST(ClassicAlignments, WhichExist) {
 
 TEST(ClassicAlignments, MeasuredAsTheDesignerMeasures) {
     const DesignState driver = Driver(30.0f, 0.4f, 50.0f);
-    const std::vector<AlignmentRow> rows = ClassicAlignments(driver);
+    const std::vector<AlignmentRow> rows = ClassicAlignments(driver.DriverValues());
     DesignState reference = driver;
     ComputeAlignments(reference);
     EXPECT_EQ(Row(rows, "Keele's Alignment").vb, reference.Vb(KeeleBox));
@@ -205,7 +210,7 @@ TEST(ClassicAlignments, MeasuredAsTheDesignerMeasures) {
 TEST(ClassicAlignments, ClosedBoxes) {
     // Qtc = Qts sqrt(1 + Vas/Vb); f3 of the Qtc 0.707 box is its resonance fs Qtc/Qts;
     // the peak of Qtc 1 is 20 log10(Q^2 / sqrt(Q^2 - 1/4)) = 1.249 dB.
-    const std::vector<AlignmentRow> rows = ClassicAlignments(Driver(30.0f, 0.4f, 50.0f));
+    const std::vector<AlignmentRow> rows = ClassicAlignments(DriverOnly(30.0f, 0.4f, 50.0f));
     for (double qtc : ClosedBoxQtcs) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const AlignmentRow& r) {
             return r.kind == BoxKind::Sealed && r.qtc == qtc;
@@ -219,7 +224,7 @@ TEST(ClassicAlignments, ClosedBoxes) {
 }
 
 TEST(ClassicAlignments, ChebyshevPeakIsItsRipple) {
-    const std::vector<AlignmentRow> rows = ClassicAlignments(Driver(30.0f, 0.55f, 50.0f));
+    const std::vector<AlignmentRow> rows = ClassicAlignments(DriverOnly(30.0f, 0.55f, 50.0f));
     const auto c4 = SolveChebyshev(0.55f, BoxLossQ, false);
     ASSERT_TRUE(c4);
     const AlignmentRow& row = Row(rows, "C4");
@@ -265,7 +270,7 @@ TEST(ClassicAlignments, NotesSayWhyARowIsMissingOrImpractical) {
              // Just past B4, SQB3 is all but flat: no peak to speak of.
              Case{0.405f, "SQB3", true, "Super quasi-Butterworth 3rd order"},
          }) {
-        const std::vector<AlignmentRow> rows = ClassicAlignments(Driver(30.0f, c.qts, 50.0f));
+        const std::vector<AlignmentRow> rows = ClassicAlignments(DriverOnly(30.0f, c.qts, 50.0f));
         const AlignmentRow& row = Row(rows, c.name);
         EXPECT_EQ(row.exists, c.exists) << c.qts << " " << c.name;
         EXPECT_EQ(row.note, c.note) << c.qts << " " << c.name;
@@ -299,8 +304,8 @@ TEST(ClassicAlignments, SuperQuasiButterworthEndsWhereItsBoxHasNoEnd) {
 }
 
 TEST(ClassicAlignments, UnusableDriver) {
-    for (const DesignState& d :
-         {Driver(0.0f, 0.4f, 50.0f), Driver(30.0f, 0.0f, 50.0f), Driver(30.0f, 0.4f, -1.0f)}) {
+    for (const core::Driver& d : {DriverOnly(0.0f, 0.4f, 50.0f), DriverOnly(30.0f, 0.0f, 50.0f),
+                                  DriverOnly(30.0f, 0.4f, -1.0f)}) {
         const std::vector<AlignmentRow> rows = ClassicAlignments(d);
         ASSERT_EQ(rows.size(), 13u);
         for (const AlignmentRow& row : rows) {
@@ -319,7 +324,7 @@ TEST(ClassicAlignments, PrintTables) {
         std::printf("\nfs 30 Hz, Qts %.2f, Vas 50 l\n", static_cast<double>(qts));
         std::printf("%-18s %-6s %9s %8s %9s %8s %6s  %s\n", "name", "kind", "Vb l", "fb Hz",
                     "f3 Hz", "peak dB", "Qtc", "note");
-        for (const AlignmentRow& r : ClassicAlignments(Driver(30.0f, qts, 50.0f))) {
+        for (const AlignmentRow& r : ClassicAlignments(DriverOnly(30.0f, qts, 50.0f))) {
             const char* kind = r.kind == BoxKind::Sealed ? "sealed" : "vented";
             if (!r.exists) {
                 std::printf("%-18s %-6s %9s %8s %9s %8s %6s  %s\n", r.name.c_str(), kind, "-", "-",

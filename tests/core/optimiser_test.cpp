@@ -12,7 +12,7 @@
 namespace vantor::core {
 namespace {
 
-using vantor::testing::Driver;
+// Driver(fs, Qts, Vas) is core::Driver.
 
 struct GridBest {
     float vb = 0.0f;
@@ -22,7 +22,7 @@ struct GridBest {
 };
 
 // Every box of a fine logarithmic grid over the optimiser's region.
-GridBest BruteForce(const DesignState& driver, double maxVb, double limit, BoxKind kind) {
+GridBest BruteForce(const Driver& driver, double maxVb, double limit, BoxKind kind) {
     GridBest best;
     const int volumes = kind == BoxKind::Sealed ? 3000 : 90;
     const int tunings = 320;
@@ -41,7 +41,7 @@ GridBest BruteForce(const DesignState& driver, double maxVb, double limit, BoxKi
                                  : static_cast<float>(range.low * std::pow(range.high / range.low,
                                                                            static_cast<double>(j) /
                                                                                (tunings - 1)));
-            const BoxMeasures m = MeasureBox(driver, vb, fb);
+            const BoxMeasures m = MeasureBox(driver, BoxOf(vb, fb));
             if (!best.any || BetterBox(m, best.measures, limit)) {
                 best = {vb, fb, m, true};
             }
@@ -61,13 +61,13 @@ class AgainstGrid : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AgainstGrid, NoGridBoxIsBetter) {
     const Case& c = GetParam();
-    const DesignState driver = Driver(30.0f, c.qts, 50.0f);
+    const Driver driver = Driver(30.0f, c.qts, 50.0f);
     const OptimiserResult result = OptimiseBox(driver, {c.maxVb, c.limit, c.kind});
     ASSERT_TRUE(result.found) << result.reason;
     const GridBest grid = BruteForce(driver, c.maxVb, c.limit, c.kind);
     ASSERT_EQ(grid.measures.f3Kind, F3Kind::Crossing);
     // The answer is a real box of the designer: measuring it again gives the same.
-    const BoxMeasures again = MeasureBox(driver, result.vb, result.fb);
+    const BoxMeasures again = MeasureBox(driver, BoxOf(result.vb, result.fb));
     EXPECT_EQ(again.f3, result.measures.f3);
     EXPECT_EQ(again.peakDb, result.measures.peakDb);
     EXPECT_LE(static_cast<double>(result.measures.peakDb), c.limit);
@@ -83,7 +83,7 @@ TEST_P(AgainstGrid, NoGridBoxIsBetter) {
         for (int j = 0; j < 4000; ++j) {
             const float fb = static_cast<float>(
                 range.low * std::pow(range.high / range.low, static_cast<double>(j) / 3999.0));
-            const BoxMeasures m = MeasureBox(driver, result.vb, fb);
+            const BoxMeasures m = MeasureBox(driver, BoxOf(result.vb, fb));
             ASSERT_FALSE(BetterBox(m, result.measures, c.limit) && m.f3 < result.measures.f3 - 1e-6)
                 << fb << " Hz gives " << m.f3;
         }
@@ -102,12 +102,12 @@ TEST_P(AgainstGrid, NoGridBoxIsBetter) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, AgainstGrid,
     ::testing::Values(Case{"Qts040Vented60l1dB", 0.4f, 60.0, 1.0, BoxKind::Vented},
-                    Case{"Qts025Vented60l1dB", 0.25f, 60.0, 1.0, BoxKind::Vented},
-                    Case{"Qts055Vented60l1dB", 0.55f, 60.0, 1.0, BoxKind::Vented},
-                    Case{"Qts040Vented20lHalfdB", 0.4f, 20.0, 0.5, BoxKind::Vented},
-                    Case{"Qts055Vented200l3dB", 0.55f, 200.0, 3.0, BoxKind::Vented},
-                    Case{"Qts040Sealed60l", 0.4f, 60.0, 1.0, BoxKind::Sealed},
-                    Case{"Qts055Sealed60l", 0.55f, 60.0, 1.0, BoxKind::Sealed}),
+                      Case{"Qts025Vented60l1dB", 0.25f, 60.0, 1.0, BoxKind::Vented},
+                      Case{"Qts055Vented60l1dB", 0.55f, 60.0, 1.0, BoxKind::Vented},
+                      Case{"Qts040Vented20lHalfdB", 0.4f, 20.0, 0.5, BoxKind::Vented},
+                      Case{"Qts055Vented200l3dB", 0.55f, 200.0, 3.0, BoxKind::Vented},
+                      Case{"Qts040Sealed60l", 0.4f, 60.0, 1.0, BoxKind::Sealed},
+                      Case{"Qts055Sealed60l", 0.55f, 60.0, 1.0, BoxKind::Sealed}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // The screen the search ranks boxes by agrees with the full sweep bit for bit, over
@@ -121,19 +121,19 @@ TEST(ScreenBox, AgreesWithMeasureBox) {
     int boxes = 0;
     int levels = 0;
     for (int d = 0; d < 60; ++d) {
-        const DesignState driver = Driver(static_cast<float>(logBetween(5.0, 300.0)),
-                                          static_cast<float>(logBetween(0.12, 2.0)),
-                                          static_cast<float>(logBetween(0.2, 2000.0)));
+        const Driver driver = Driver(static_cast<float>(logBetween(5.0, 300.0)),
+                                     static_cast<float>(logBetween(0.12, 2.0)),
+                                     static_cast<float>(logBetween(0.2, 2000.0)));
         for (int k = 0; k < 60; ++k) {
             const float vb = static_cast<float>(logBetween(0.0005, 3000.0));
             const TuningRange range = TuningRangeFor(driver, vb);
             const float fb =
                 k % 5 == 0 ? 0.0f : static_cast<float>(logBetween(range.low, range.high));
-            const BoxMeasures full = MeasureBox(driver, vb, fb);
+            const BoxMeasures full = MeasureBox(driver, BoxOf(vb, fb));
             const double peak = static_cast<double>(full.peakDb);
             for (double limit : {-6.0, -3.0, -0.5, 0.0, 0.5, 1.0, 2.0, 6.0, peak,
                                  std::nextafter(peak, -1e9), std::nextafter(peak, 1e9)}) {
-                const BoxScreen screen = ScreenBox(driver, vb, fb, limit);
+                const BoxScreen screen = ScreenBox(driver, BoxOf(vb, fb), limit);
                 ++boxes;
                 levels += screen.levels;
                 ASSERT_EQ(screen.charted, full.charted) << vb << " l " << fb << " Hz";
@@ -186,16 +186,16 @@ TEST(OptimiseSealed, ClosedFormOptimum) {
     const OptimiserResult small =
         OptimiseBox(Driver(30.0f, 0.9f, 50.0f), {10.0, 1.0, BoxKind::Sealed});
     EXPECT_FALSE(small.found);
-    EXPECT_GT(MeasureBox(Driver(30.0f, 0.9f, 50.0f), 10.0f, 0.0f).peakDb, 6.5f);
+    EXPECT_GT(MeasureBox(Driver(30.0f, 0.9f, 50.0f), ClosedBox{10.0f}).peakDb, 6.5f);
 }
 
 TEST(Optimise, Refusals) {
     struct Refusal {
-        DesignState driver;
+        Driver driver;
         OptimiserRequest request;
         const char* reason;
     };
-    const DesignState good = Driver(30.0f, 0.4f, 50.0f);
+    const Driver good = Driver(30.0f, 0.4f, 50.0f);
     for (const Refusal& r : {
              Refusal{Driver(0.0f, 0.4f, 50.0f), {60.0}, "fs, Qts and Vas must be above 0"},
              Refusal{good, {0.0}, "The largest box must be above 0.002 litre"},

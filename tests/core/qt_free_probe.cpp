@@ -35,10 +35,11 @@ int main() {
     slot.diameterMm = 50.8;
     OptimiserRequest limits;
     limits.maxVb = 1.0;
-    const std::size_t aids = ClassicAlignments(state).size() + DesignEnclosure(box).panels.size() +
-                             DesignPort(slot).notes.size() +
-                             static_cast<std::size_t>(OptimiseBox(state, limits).found) +
-                             static_cast<std::size_t>(HighestLevelDb(state, 10.0f, 0.0f) > 0.0);
+    const std::size_t aids =
+        ClassicAlignments(state.DriverValues()).size() + DesignEnclosure(box).panels.size() +
+        DesignPort(slot).notes.size() +
+        static_cast<std::size_t>(OptimiseBox(state.DriverValues(), limits).found) +
+        static_cast<std::size_t>(HighestLevelDb(state.DriverValues(), ClosedBox{10.0f}) > 0.0);
     std::printf("%s %s %zu %s%s\n", texts.keeleVb.c_str(),
                 PatternSingle(state.fb(5), "#0.00").c_str(), segments, port.repeatData.c_str(),
                 response ? F3Caption(*response).c_str() : "");

@@ -86,7 +86,7 @@ void AlignmentsForm::showEvent(QShowEvent* event) {
 
 void AlignmentsForm::Refresh() {
     driverText_->setText(DriverText(state_));
-    rows_ = core::ClassicAlignments(state_);
+    rows_ = core::ClassicAlignments(state_.DriverValues());
     const bool usable = core::CheckParameters(state_).AllUsable();
     const int keep = table_->currentRow();
     table_->setRowCount(0);

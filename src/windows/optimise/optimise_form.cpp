@@ -114,7 +114,7 @@ core::OptimiserResult OptimiseForm::Search(const core::OptimiserRequest& request
     core::OptimiserResult result;
     {
         platform::BusyPointer busy({this, parentWidget()});
-        result = core::OptimiseBox(state_, request);
+        result = core::OptimiseBox(state_.DriverValues(), request);
     }
     answerFs_ = state_.fs;
     answerQts_ = state_.Qts;

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "core/alignments.h"
-#include "support/fake_services.h"
 #include "support/example_design.h"
+#include "support/fake_services.h"
 #include "tool_test_support.h"
 #include "windows/alignments/alignments_form.h"
 
@@ -55,7 +55,7 @@ void TestAlignmentsForm::TableMatchesTheCore() {
     for (int c = 0; c < 8; ++c) {
         QCOMPARE(table->horizontalHeaderItem(c)->text(), headers[c]);
     }
-    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(state);
+    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(state.DriverValues());
     QCOMPARE(table->rowCount(), static_cast<int>(rows.size()));
     int existing = 0;
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -105,7 +105,7 @@ void TestAlignmentsForm::PutInBoxTellsTheRow() {
     QVERIFY(table && box && put);
     QCOMPARE(box->minimum(), 1);
     QCOMPARE(box->maximum(), 4);
-    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(state);
+    const std::vector<core::AlignmentRow> rows = core::ClassicAlignments(state.DriverValues());
 
     struct Pick {
         const char* name;
@@ -163,7 +163,8 @@ void TestAlignmentsForm::RefreshesWhenShown() {
     form.show();
     auto* table = Child<QTableWidget>(&form, "Alignments_table");
     QVERIFY(table->isVisible());
-    QCOMPARE(table->rowCount(), static_cast<int>(core::ClassicAlignments(state).size()));
+    QCOMPARE(table->rowCount(),
+             static_cast<int>(core::ClassicAlignments(state.DriverValues()).size()));
     QCOMPARE(Child<QLabel>(&form, "Driver_text")->text(),
              QStringLiteral("fs 30 Hz    Qts 0.4    Vas 50 Ltrs"));
 }

@@ -72,7 +72,8 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
 
     Fill(form, QString::number(maxVolume), QStringLiteral("1.0"), kind);
     Child<QPushButton>(&form, "Optimise_button")->click();
-    const core::OptimiserResult expected = core::OptimiseBox(state, {maxVolume, 1.0, kind});
+    const core::OptimiserResult expected =
+        core::OptimiseBox(state.DriverValues(), {maxVolume, 1.0, kind});
     QVERIFY(expected.found);
     // Committed in normal form, and the core's answer shown.
     QCOMPARE(Child<QLineEdit>(&form, "Max_Bump_text")->text(), QStringLiteral("1"));

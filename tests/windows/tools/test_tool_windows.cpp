@@ -269,7 +269,7 @@ void TestToolWindows::OptimiserFollowsTheDriver() {
     };
     const auto expected = [&] {
         const core::OptimiserResult answer =
-            core::OptimiseBox(program.state, {60.0, 1.0, core::BoxKind::Vented});
+            core::OptimiseBox(program.state.DriverValues(), {60.0, 1.0, core::BoxKind::Vented});
         return QStringLiteral("Vb :  %1 Ltrs, fb :  %2 Hz")
             .arg(QString::fromStdString(core::PatternDouble(answer.vb, "#0.0")),
                  QString::fromStdString(core::PatternDouble(answer.fb, "#0.0")));
@@ -286,7 +286,7 @@ void TestToolWindows::OptimiserFollowsTheDriver() {
              QStringLiteral("fs 30 Hz    Qts 0.3    Vas 50 Ltrs"));
 
     const core::OptimiserResult answer =
-        core::OptimiseBox(program.state, {60.0, 1.0, core::BoxKind::Vented});
+        core::OptimiseBox(program.state.DriverValues(), {60.0, 1.0, core::BoxKind::Vented});
     Control<QSpinBox>(open, QStringLiteral("Box_number"))->setValue(3);
     Control<QPushButton>(open, QStringLiteral("Put_In_Box"))->click();
     QCOMPARE(designer::Vb_text(program.Designer(), 3)->text(),
