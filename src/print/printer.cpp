@@ -236,7 +236,7 @@ void SetSpeakerFileHook(std::function<std::string()> hook) {
     SpeakerFileHook() = std::move(hook);
 }
 
-ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
+ReportOutcome Print_Report(QWidget* parent, const files::FieldTexts& fields,
                            const core::DesignState& state, const graph::ChartFlags& charted,
                            core::Quantity quantity, const core::DriverDetails& details,
                            const graph::MeasurementLayer& measurement) {

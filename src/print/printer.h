@@ -35,7 +35,7 @@ struct ReportOutcome {
 // `quantity` is the view shown (its labels, grid, limit line and curves are printed;
 // the f3 captions come back from the Response view only), `details` the driver details
 // it needs, `measurement` the measurement laid over the graph as the screen shows it.
-ReportOutcome Print_Report(QWidget* parent, const ReportFields& fields,
+ReportOutcome Print_Report(QWidget* parent, const files::FieldTexts& fields,
                            const core::DesignState& state, const graph::ChartFlags& charted,
                            core::Quantity quantity = core::Quantity::Level,
                            const core::DriverDetails& details = core::DriverDetails{},

@@ -24,6 +24,7 @@
 #include "core/number_text.h"
 #include "core/port.h"
 #include "core/response.h"
+#include "graph/graph_vocabulary.h"
 #include "platform/design_events.h"
 #include "platform/dropped_files.h"
 #include "platform/focus.h"
@@ -426,7 +427,7 @@ void Freq_Graph::ShowLevelLabels(const core::LevelAxis& axis) {
     const std::array<QString, 8> texts = graph::LevelLabelTexts(axis);
     const bool response = axis.quantity == core::Quantity::Level;
     for (std::size_t n = 0; n < texts.size(); ++n) {
-        core::TwipsBox box = core::LevelLabelBoxes[n];
+        graph::TwipsBox box = graph::LevelLabelBoxes[n];
         if (!response) {
             // Same right edge, from the window's edge: room for "-180" or "1000".
             box.width += box.left;
@@ -444,7 +445,7 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
     const std::array<QString, 8> levels = graph::LevelLabelTexts(core::ResponseAxis());
     for (int n = 0; n <= 7; ++n) {
         const auto s = static_cast<std::size_t>(n);
-        const core::TwipsBox& box = core::LevelLabelBoxes[s];
+        const graph::TwipsBox& box = graph::LevelLabelBoxes[s];
         yAxis_[s] = CreateLabel(client, Indexed("Y_Axis", n), levels[s], box.left, box.top,
                                 box.width, box.height);
     }
@@ -454,11 +455,11 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
 
     Graph = new GraphCanvas(client);
     Graph->setObjectName(QStringLiteral("Graph"));
-    PlaceTwips(Graph, core::CanvasBox.left, core::CanvasBox.top, core::CanvasBox.width,
-               core::CanvasBox.height);
+    PlaceTwips(Graph, graph::CanvasBox.left, graph::CanvasBox.top, graph::CanvasBox.width,
+               graph::CanvasBox.height);
     Graph->EnsureImage();
 
-    const core::TwipsBox& scale = core::FrequencyScaleBox;
+    const graph::TwipsBox& scale = graph::FrequencyScaleBox;
     X_Axis = new FrequencyScaleLabel(client);
     X_Axis->setObjectName(QStringLiteral("X_Axis"));
     X_Axis->setText(graph::WindowFrequencyScale());
