@@ -34,7 +34,6 @@ private:
     PutInBoxHook putInBox_;
     std::vector<core::AlignmentRow> rows_;
 
-    QLabel* tableLabel_ = nullptr;
     QLabel* driverText_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* missingText_ = nullptr;

@@ -8,6 +8,7 @@
 #include "files/file_io.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "windows/filedialog/folder_access.h"
 
@@ -186,13 +187,10 @@ void FileForm::CreateControls(const QString& start) {
 
 QLabel* FileForm::CreateLabel(const char* name, const QString& text, int left, int top, int width,
                               int height) {
-    auto* label = new QLabel(text, Panel3D1);
-    label->setObjectName(QString::fromLatin1(name));
     // Preview lines come from files: never read them as rich text.
-    label->setTextFormat(Qt::PlainText);
-    platform::SetColours(label, platform::LightGrey(), Qt::black);
-    PlaceTwips(label, left, top, width, height);
-    return label;
+    return platform::MakeLabel(
+        Panel3D1, QString::fromLatin1(name), text, QRect(left, top, width, height),
+        {std::nullopt, std::nullopt, platform::LightGrey(), QColor(Qt::black)});
 }
 
 SSPanel* FileForm::CreateInsetPanel(const char* name, int left, int top, int width, int height,
