@@ -110,11 +110,9 @@ void FileForm::CreateControls(const QString& start) {
     LAB_FileName = CreateLabel("LAB_FileName", QStringLiteral("File &Name:"), 120, 300, 1200, 240);
 
     Panel3D2 = CreateInsetPanel("Panel3D2", 195, 585, 2670, 310, platform::Cyan());
-    TXT_TextBox = new QLineEdit(Ascii(SpeakerPattern), Panel3D2);
-    TXT_TextBox->setObjectName(QStringLiteral("TXT_TextBox"));
-    TXT_TextBox->setFrame(false);
-    platform::SetColours(TXT_TextBox, platform::Cyan(), Qt::black);
-    PlaceTwips(TXT_TextBox, 30, 30, 2610, 255);
+    TXT_TextBox = platform::MakeBorderlessField(Panel3D2, QStringLiteral("TXT_TextBox"),
+                                                QRect(30, 30, 2610, 255));
+    TXT_TextBox->setText(Ascii(SpeakerPattern));
     LAB_FileName->setBuddy(TXT_TextBox);
 
     LAB_Model = CreateLabel("LAB_Model", QString(), 2940, 600, 2655, 240);
