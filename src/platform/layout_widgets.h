@@ -17,11 +17,11 @@ namespace vantor::platform {
 
 // How a window writes its labels; what is left out stays as a new label has it.
 struct LabelLook {
-    std::optional<QFont> font;
-    std::optional<Qt::Alignment> alignment;
+    std::optional<QFont> font{};
+    std::optional<Qt::Alignment> alignment{};
     // An auto-filled background, and with it the text colour when one is given.
-    std::optional<QColor> background;
-    std::optional<QColor> text;
+    std::optional<QColor> background{};
+    std::optional<QColor> text{};
     // Captions and texts read from files are never taken for rich text.
     bool plainText = true;
 };

@@ -268,6 +268,17 @@ void TestReport::DataLines_data() {
                        "Manufacturer : Acme", "Description : Woofer Serial No : 12345",
                        "fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"}
         << 3;
+
+    // The texts are UTF-8, as the files and the fields hand them over.
+    files::FieldTexts accented = TypicalFields();
+    accented.Manuf = "Müller";
+    accented.Desc = "Tieftöner 20 cm";
+    QTest::newRow("texts beyond ASCII printed as typed")
+        << accented
+        << QStringList{"Speaker : W200 Manufacturer : Müller",
+                       "Description : Tieftöner 20 cm Serial No : 12345",
+                       "fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"}
+        << 2;
 }
 
 void TestReport::DataLines() {

@@ -40,9 +40,11 @@ AboutBox::AboutBox(core::DesignState& state, platform::Services& services, QWidg
 
 QLabel* AboutBox::AddLabel(const char* name, const QString& text, int left, int top, int width,
                            int height, Qt::Alignment alignment) {
-    return platform::MakeLabel(
-        Panel3D1, QLatin1String(name), text, QRect(left, top, width, height),
-        {platform::ArialFont(9), alignment, platform::LightGrey(), std::nullopt, false});
+    return platform::MakeLabel(Panel3D1, QLatin1String(name), text, QRect(left, top, width, height),
+                               {.font = platform::ArialFont(9),
+                                .alignment = alignment,
+                                .background = platform::LightGrey(),
+                                .plainText = false});
 }
 
 void AboutBox::CreateControls() {

@@ -68,8 +68,10 @@ QString Name(const char* base, const char* suffix) {
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                   int width, int height) {
     return platform::MakeLabel(parent, name, caption, QRect(left, top, width, height),
-                               {platform::ArialFont(9), Qt::AlignLeft | Qt::AlignTop,
-                                platform::LightGrey(), QColor(Qt::black)});
+                               {.font = platform::ArialFont(9),
+                                .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                .background = platform::LightGrey(),
+                                .text = QColor(Qt::black)});
 }
 
 // A text of blanks, tabs and line breaks only, which stands for no value.

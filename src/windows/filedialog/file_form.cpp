@@ -186,9 +186,9 @@ void FileForm::CreateControls(const QString& start) {
 QLabel* FileForm::CreateLabel(const char* name, const QString& text, int left, int top, int width,
                               int height) {
     // Preview lines come from files: never read them as rich text.
-    return platform::MakeLabel(
-        Panel3D1, QString::fromLatin1(name), text, QRect(left, top, width, height),
-        {std::nullopt, std::nullopt, platform::LightGrey(), QColor(Qt::black)});
+    return platform::MakeLabel(Panel3D1, QString::fromLatin1(name), text,
+                               QRect(left, top, width, height),
+                               {.background = platform::LightGrey(), .text = QColor(Qt::black)});
 }
 
 SSPanel* FileForm::CreateInsetPanel(const char* name, int left, int top, int width, int height,

@@ -45,8 +45,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int
                   int width, int height) {
     return platform::MakeLabel(parent, QLatin1String(name), caption,
                                QRect(left, top, width, height),
-                               {platform::ArialFont(9), Qt::AlignLeft | Qt::AlignTop,
-                                platform::LightGrey(), QColor(Qt::black)});
+                               {.font = platform::ArialFont(9),
+                                .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                .background = platform::LightGrey(),
+                                .text = QColor(Qt::black)});
 }
 
 // An input field: no border of its own, 30 twips inside its inset panel.

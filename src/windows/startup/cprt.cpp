@@ -88,8 +88,10 @@ CPRT::CPRT(core::DesignState& state, platform::Services& services, const QString
 QLabel* CPRT::AddLabel(const char* name, const QString& text, int left, int top, int width,
                        Qt::Alignment alignment) {
     return platform::MakeLabel(Panel3D1, QLatin1String(name), text, QRect(left, top, width, 375),
-                               {platform::ArialFont(12), alignment | Qt::AlignTop,
-                                platform::LightGrey(), std::nullopt, false});
+                               {.font = platform::ArialFont(12),
+                                .alignment = alignment | Qt::AlignTop,
+                                .background = platform::LightGrey(),
+                                .plainText = false});
 }
 
 QPushButton* CPRT::AddButton(const char* name, const QString& caption, int left, int top, int width,
