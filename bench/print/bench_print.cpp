@@ -43,14 +43,14 @@ core::DesignState SixBoxes() {
 }
 
 print::ReportInput Input() {
-    print::ReportFields fields;
-    fields.Model = QStringLiteral("W200");
-    fields.Manuf = QStringLiteral("Acme");
-    fields.Desc = QStringLiteral("8 inch woofer, 100 W");
-    fields.Serial = QStringLiteral("12345");
-    fields.fs_text = QStringLiteral("30");
-    fields.Qts_text = QStringLiteral("0.4");
-    fields.Vas_text = QStringLiteral("50");
+    files::FieldTexts fields;
+    fields.Model = "W200";
+    fields.Manuf = "Acme";
+    fields.Desc = "8 inch woofer, 100 W";
+    fields.Serial = "12345";
+    fields.fs_text = "30";
+    fields.Qts_text = "0.4";
+    fields.Vas_text = "50";
     const core::DesignState state = SixBoxes();
     return print::ReportInput{fields, state, graph::ChartFlags::FromState(state),
                               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};

@@ -364,7 +364,7 @@ std::optional<std::string> CommonReason(const std::string& path, const files::Fi
 }  // namespace
 
 std::string ReadFailureReason(const std::string& path, const files::FileError& error) {
-    if (error.number == 0) {
+    if (error.number == files::Unnumbered) {
         // A details line that cannot be read: the message names the line.
         return files::ReadErrorText(error);
     }

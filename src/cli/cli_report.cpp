@@ -65,17 +65,13 @@ int RunReport(Arguments& args) {
     }
 
     const OffscreenGui gui;
-    const files::FieldTexts& texts = design.fields;
-    print::ReportInput input{
-        print::ReportFields{FromUtf8(texts.Model), FromUtf8(texts.Manuf), FromUtf8(texts.Desc),
-                            FromUtf8(texts.Serial), FromUtf8(texts.fs_text),
-                            FromUtf8(texts.Qts_text), FromUtf8(texts.Vas_text)},
-        design.state,
-        graph::ChartFlags::FromState(design.state),
-        print::ReportNow(),
-        quantity,
-        design.details,
-        overlay.Layer(design.state)};
+    print::ReportInput input{design.fields,
+                             design.state,
+                             graph::ChartFlags::FromState(design.state),
+                             print::ReportNow(),
+                             quantity,
+                             design.details,
+                             overlay.Layer(design.state)};
     const ExportTarget target(*output, QStringLiteral("report.pdf"));
     const print::PdfResult result = print::WriteReportPdf(target.Path(), input);
     if (!result.ok) {

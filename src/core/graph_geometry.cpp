@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <tuple>
 
 #include "core/number_text.h"
@@ -67,37 +66,6 @@ std::vector<Segment> CurveSegments(const BoxResponse& response) {
         y0 = y;
     }
     return segments;
-}
-
-std::uint32_t SlotColour(int slot) {
-    switch (slot) {
-        case 1:
-            return 0x000000;
-        case 2:
-            return 0xFF0000;
-        case 3:
-            return 0x0000FF;
-        case 4:
-            return 0xFF00FF;
-        case 5:
-        case 6:
-            return 0x000000;
-        default:
-            throw std::out_of_range("slot");
-    }
-}
-
-}  // namespace vantor::core
-
-namespace vantor::core {
-
-std::string FrequencyScaleText(bool printed) {
-    std::string text;
-    for (const ScaleMark& mark : FrequencyScaleMarks) {
-        text += mark.text;
-        text.append(static_cast<std::size_t>(printed ? mark.printBlanks : mark.windowBlanks), ' ');
-    }
-    return text;
 }
 
 namespace {

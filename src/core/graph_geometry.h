@@ -1,11 +1,11 @@
 // Geometry of the response graph in drawing units (twips on screen, logical page units
-// on paper), before any offset: frame, grid lines and the clipped curve segments; the
-// places of the canvas and its labels in the designer window; and the level axes of
-// the quantity views (range, label texts, limit line) as data.
+// on paper), before any offset: frame, grid lines and the clipped curve segments, and
+// the level axes of the quantity views (range, label texts, limit line) as data. The
+// places of the canvas and its labels in the designer window and the palette belong to
+// the drawing (graph/graph_vocabulary.h, graph/palette.h).
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,71 +15,6 @@
 #include "core/response.h"
 
 namespace vantor::core {
-
-// Units: 1440 twips to the inch, 15 to a device-independent pixel (96 dpi).
-inline constexpr double TwipsPerInch = 1440.0;
-inline constexpr int TwipsPerPixel = 15;
-
-// The palette of the graph, as 0xRRGGBB.
-inline constexpr std::uint32_t CanvasRgb = 0x00FFFF;     // cyan: the canvas
-inline constexpr std::uint32_t WindowRgb = 0xA6CAF0;     // sky blue: the designer window
-inline constexpr std::uint32_t LimitLineRgb = 0xC06000;  // orange: a view's limit line
-
-// A rectangle in twips of the designer window.
-struct TwipsBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// The canvas `Graph` in the designer window.
-inline constexpr TwipsBox CanvasBox{600, 720, 10980, 3885};
-// The level labels Y_Axis(0) (the unit, above the canvas) to Y_Axis(7), right-aligned.
-inline constexpr std::array<TwipsBox, 8> LevelLabelBoxes{{
-    {120, 600, 375, 255},
-    {240, 1180, 255, 255},
-    {240, 1730, 255, 255},
-    {240, 2280, 255, 255},
-    {240, 2840, 255, 255},
-    {240, 3360, 255, 255},
-    {240, 3920, 255, 255},
-    {240, 4440, 255, 255},
-}};
-// The frequency scale X_Axis under the canvas.
-inline constexpr TwipsBox FrequencyScaleBox{600, 4680, 11295, 255};
-
-// One number of the frequency scale: its text, the frequency it stands under, and the
-// blanks that follow it in the window's scale and in the printed one (each spaced for
-// its font, so that the numbers fall under their grid lines).
-struct ScaleMark {
-    const char* text;
-    double frequency;
-    int windowBlanks;
-    int printBlanks;
-};
-inline constexpr std::array<ScaleMark, 17> FrequencyScaleMarks{{
-    {"10", 10, 32, 28},
-    {"20", 20, 18, 15},
-    {"30", 30, 11, 9},
-    {"40", 40, 8, 6},
-    {"50", 50, 5, 4},
-    {"60", 60, 4, 3},
-    {"70", 70, 3, 3},
-    {"80", 80, 2, 1},
-    {"90", 90, 1, 1},
-    {"100", 100, 31, 24},
-    {"200", 200, 15, 13},
-    {"300", 300, 9, 7},
-    {"400", 400, 6, 4},
-    {"500", 500, 3, 2},
-    {"600", 600, 2, 2},
-    {"700", 700, 2, 2},
-    {"Hz", 800, 0, 0},
-}};
-// The scale as one line: the window's ("10" and 32 blanks, "20", ...) or the printed
-// report's ("10" and 28 blanks, ...).
-std::string FrequencyScaleText(bool printed);
 
 inline constexpr double FrameWidth = 10970.0;
 inline constexpr double FrameHeight = 3875.0;
@@ -112,9 +47,6 @@ struct Segment {
 // The line segments a curve draws: each sample clipped to -12..+9 dB, joined to the
 // previous point (starting at (0, 3848)), drawn only when -11.99 < L < 8.99.
 std::vector<Segment> CurveSegments(const BoxResponse& response);
-
-// Curve colour of a slot as 0xRRGGBB.
-std::uint32_t SlotColour(int slot);
 
 // The level axis of a view: the value at the top and at the bottom edge of the frame,
 // split into seven equal rows. Grid lines lie at rows 1 to 6; the level labels

@@ -164,7 +164,7 @@ SerialiseResult Serialise(const SpeakerFile& file) {
     if (!file.details.Empty()) {
         details = DetailsLines(file.details, CommittedQts(file.qtsText));
         if (!details.refusal.empty()) {
-            result.error = {0, details.refusal};
+            result.error = {Unnumbered, details.refusal};
             return result;
         }
         lines.push_back({DetailsHeader, {}});
@@ -178,7 +178,7 @@ SerialiseResult Serialise(const SpeakerFile& file) {
     }
     for (const OutputLine& line : lines) {
         if (line.text.find_first_of("\r\n") != std::string_view::npos) {
-            result.error = {0, CannotStore(line.name, "holds a line break")};
+            result.error = {Unnumbered, CannotStore(line.name, "holds a line break")};
             result.bytes.clear();
             return result;
         }
@@ -188,7 +188,7 @@ SerialiseResult Serialise(const SpeakerFile& file) {
                 encoded.refusedCharacter
                     ? "holds the character \"" + Utf8Text(*encoded.refusedCharacter) + "\""
                     : "is not valid UTF-8 text";
-            result.error = {0, CannotStore(line.name, reason)};
+            result.error = {Unnumbered, CannotStore(line.name, reason)};
             result.bytes.clear();
             return result;
         }
@@ -316,7 +316,7 @@ ReadResult Parse(std::string_view bytes) {
         if (auto message = ParseDetails(detailLines, DetailsHeaderLine + 1,
                                         CommittedQts(file.qtsText), file.details)) {
             ReadResult refused;
-            refused.error = {0, *message};
+            refused.error = {Unnumbered, *message};
             return refused;
         }
     }

@@ -67,6 +67,9 @@ struct SpeakerFile {
 // The error numbers of reading and writing, each with its standard text (ErrorNumbered).
 // The numbers themselves are part of the messages ("Error no  53 reading file").
 enum FileErrorNumber : int {
+    // No number: a design that cannot be written at all (a character the file cannot
+    // hold), or a file whose details lines cannot be read; the message says why.
+    Unnumbered = 0,
     OutOfMemory = 7,
     FileNotFound = 53,
     DeviceIoError = 57,
@@ -77,9 +80,7 @@ enum FileErrorNumber : int {
     PathNotFound = 76,
 };
 
-// A failure with its error number (one of FileErrorNumber) and its text. Number 0 is a
-// design that cannot be written at all (a character the file cannot hold), or a file
-// whose details lines cannot be read; the message says why.
+// A failure with its error number (one of FileErrorNumber) and its text.
 struct FileError {
     int number = 0;
     std::string message;

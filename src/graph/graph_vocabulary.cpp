@@ -1,6 +1,22 @@
 #include "graph/graph_vocabulary.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace vantor::graph {
+
+namespace {
+
+QString FrequencyScaleText(bool printed) {
+    std::string text;
+    for (const ScaleMark& mark : FrequencyScaleMarks) {
+        text += mark.text;
+        text.append(static_cast<std::size_t>(printed ? mark.printBlanks : mark.windowBlanks), ' ');
+    }
+    return QString::fromStdString(text);
+}
+
+}  // namespace
 
 QColor RgbColour(std::uint32_t rrggbb) {
     return QColor(static_cast<int>((rrggbb >> 16) & 0xFF), static_cast<int>((rrggbb >> 8) & 0xFF),
@@ -8,31 +24,34 @@ QColor RgbColour(std::uint32_t rrggbb) {
 }
 
 QColor GraphBackground() {
-    return RgbColour(core::CanvasRgb);
+    return RgbColour(CyanRgb);
 }
 
 QColor WindowBackground() {
-    return RgbColour(core::WindowRgb);
+    return RgbColour(SkyBlueRgb);
 }
 
 QColor SlotColour(int slot) {
-    return RgbColour(core::SlotColour(slot));
+    if (slot < 1 || slot > static_cast<int>(SlotRgb.size())) {
+        throw std::out_of_range("slot");
+    }
+    return RgbColour(SlotRgb[static_cast<std::size_t>(slot - 1)]);
 }
 
 QColor LimitLineColour() {
-    return RgbColour(core::LimitLineRgb);
+    return RgbColour(LimitLineRgb);
 }
 
-QRectF TwipsRectF(const core::TwipsBox& box) {
+QRectF TwipsRectF(const TwipsBox& box) {
     return QRectF(box.left, box.top, box.width, box.height);
 }
 
 QString WindowFrequencyScale() {
-    return QString::fromStdString(core::FrequencyScaleText(false));
+    return FrequencyScaleText(false);
 }
 
 QString PrintedFrequencyScale() {
-    return QString::fromStdString(core::FrequencyScaleText(true));
+    return FrequencyScaleText(true);
 }
 
 std::array<QString, 8> LevelLabelTexts(const core::LevelAxis& axis) {

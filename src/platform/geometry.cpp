@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <cmath>
 
+#include "graph/palette.h"
+
 namespace vantor::platform {
 
 int twips(int value) {
@@ -96,13 +98,13 @@ QColor FromRgb(std::uint32_t rrggbb) {
 }
 
 QColor SkyBlue() {
-    return QColor(166, 202, 240);
+    return FromRgb(graph::SkyBlueRgb);
 }
 QColor LightGrey() {
-    return QColor(192, 192, 192);
+    return FromRgb(graph::LightGreyRgb);
 }
 QColor Cyan() {
-    return QColor(0, 255, 255);
+    return FromRgb(graph::CyanRgb);
 }
 
 QFont ArialFont(double points, bool bold) {

@@ -46,7 +46,7 @@ QColor FromBgr(std::uint32_t bbggrr);
 // A colour written as 0xRRGGBB.
 QColor FromRgb(std::uint32_t rrggbb);
 
-// Palette of the windows.
+// Palette of the windows, from the program's palette (graph/palette.h).
 QColor SkyBlue();    // 166, 202, 240
 QColor LightGrey();  // 192, 192, 192
 QColor Cyan();       // 0, 255, 255

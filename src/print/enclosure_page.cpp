@@ -8,13 +8,14 @@
 
 #include "core/design_state.h"
 #include "core/number_text.h"
+#include "graph/graph_vocabulary.h"
 #include "print/report.h"
 
 namespace vantor::print {
 
 namespace {
 
-constexpr double TwipsPerInch = 1440.0;
+using graph::TwipsPerInch;
 
 QString Millimetres(double value) {
     return QString::fromStdString(core::PatternDouble(value, "#0.0"));

@@ -10,14 +10,15 @@
 #include <cmath>
 
 #include "core/graph_geometry.h"
+#include "graph/graph_vocabulary.h"
 
 namespace vantor::print {
 
 namespace {
 
 // The labels' height and font: Arial 9 point at 96 dots per inch, 12 pixels.
-constexpr double LabelHeight = core::LevelLabelBoxes[0].height;
-constexpr int LabelFontTwips = static_cast<int>(9.0 * core::TwipsPerInch / 72.0);
+constexpr double LabelHeight = graph::LevelLabelBoxes[0].height;
+constexpr int LabelFontTwips = static_cast<int>(9.0 * graph::TwipsPerInch / 72.0);
 
 bool ValidWidth(int width) {
     return width >= MinPictureWidth && width <= MaxPictureWidth;
@@ -94,7 +95,7 @@ graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::Qu
     painter.setPen(Qt::black);
     const std::array<QString, 8> levels = graph::LevelLabelTexts(view.axis);
     for (std::size_t n = 0; n < levels.size(); ++n) {
-        QRectF box = graph::TwipsRectF(core::LevelLabelBoxes[n]);
+        QRectF box = graph::TwipsRectF(graph::LevelLabelBoxes[n]);
         if (view.quantity != core::Quantity::Level) {
             // Longer labels ("-180", "110") reach further left, their right edges kept.
             box.setLeft(PictureLeft);
@@ -103,16 +104,16 @@ graph::F3Captions DrawGraphPicture(QPainter& painter, int width, const graph::Qu
     }
     // Each number of the frequency scale centred under its grid line, and at least a
     // blank's width after the one before it ("90" and "100" lie close together).
-    const core::TwipsBox& canvas = core::CanvasBox;
+    const graph::TwipsBox& canvas = graph::CanvasBox;
     const QFontMetricsF metrics(font);
     const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
     double previousEnd = PictureLeft;
-    for (const core::ScaleMark& mark : core::FrequencyScaleMarks) {
+    for (const graph::ScaleMark& mark : graph::FrequencyScaleMarks) {
         const QString text = QLatin1String(mark.text);
         const double advance = metrics.horizontalAdvance(text);
         const double centre = canvas.left + core::XOfFrequency(mark.frequency);
         const double left = std::max(centre - advance / 2.0, previousEnd + gap);
-        painter.drawText(QRectF(left, core::FrequencyScaleBox.top, advance + 1.0, LabelHeight),
+        painter.drawText(QRectF(left, graph::FrequencyScaleBox.top, advance + 1.0, LabelHeight),
                          Qt::AlignLeft | Qt::AlignTop, text);
         previousEnd = left + advance;
     }

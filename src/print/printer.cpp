@@ -176,7 +176,7 @@ QString SuggestedPdfPath(const QString& fileName, const QString& speakerFile) {
 }
 
 ReportOutcome Print_Report(const platform::Services& services, QWidget* parent,
-                           const ReportFields& fields, const core::DesignState& state,
+                           const files::FieldTexts& fields, const core::DesignState& state,
                            const graph::ChartFlags& charted, core::Quantity quantity,
                            const core::DriverDetails& details,
                            const graph::MeasurementLayer& measurement) {

@@ -39,7 +39,7 @@ struct ReportOutcome {
 // the f3 captions come back from the Response view only), `details` the driver details
 // it needs, `measurement` the measurement laid over the graph as the screen shows it.
 ReportOutcome Print_Report(const platform::Services& services, QWidget* parent,
-                           const ReportFields& fields, const core::DesignState& state,
+                           const files::FieldTexts& fields, const core::DesignState& state,
                            const graph::ChartFlags& charted,
                            core::Quantity quantity = core::Quantity::Level,
                            const core::DriverDetails& details = core::DriverDetails{},

@@ -13,12 +13,13 @@
 
 #include "core/graph_geometry.h"
 #include "core/quantities.h"
+#include "graph/graph_vocabulary.h"
 
 namespace vantor::print {
 
 namespace {
 
-constexpr double TwipsPerInch = core::TwipsPerInch;
+using graph::TwipsPerInch;
 
 // Arial at a size in points, set in twips: the text is drawn under a uniform twips
 // mapping, so the font engine works at a whole number of units (20 to the point) and the
@@ -202,7 +203,8 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
     PrintHead head(painter);
-    const ReportFields& fields = input.fields;
+    const files::FieldTexts& fields = input.fields;
+    const auto typed = [](const std::string& utf8) { return QString::fromStdString(utf8); };
 
     // Heading, version and date, in twips from the top-left of the printable area.
     head.SetFont(ReportFont(24, true));
@@ -229,23 +231,23 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
 
     // The driver's data on three lines, with print columns 30 and 75.
     head.SetX(450);
-    head.Print(QStringLiteral("Speaker : ") + fields.Model);
+    head.Print(QStringLiteral("Speaker : ") + typed(fields.Model));
     head.Column(75);
-    head.Print(QStringLiteral("Manufacturer : ") + fields.Manuf);
+    head.Print(QStringLiteral("Manufacturer : ") + typed(fields.Manuf));
     head.EndLine();
 
     head.SetX(450);
-    head.Print(QStringLiteral("Description : ") + fields.Desc);
+    head.Print(QStringLiteral("Description : ") + typed(fields.Desc));
     head.Column(75);
-    head.Print(QStringLiteral("Serial No : ") + fields.Serial);
+    head.Print(QStringLiteral("Serial No : ") + typed(fields.Serial));
     head.EndLine();
 
     head.SetX(450);
-    head.Print(QStringLiteral("fs : ") + fields.fs_text + QStringLiteral(" Hz"));
+    head.Print(QStringLiteral("fs : ") + typed(fields.fs_text) + QStringLiteral(" Hz"));
     head.Column(30);
-    head.Print(QStringLiteral("Qts : ") + fields.Qts_text);
+    head.Print(QStringLiteral("Qts : ") + typed(fields.Qts_text));
     head.Column(75);
-    head.Print(QStringLiteral("Vas : ") + fields.Vas_text + QStringLiteral(" Ltrs"));
+    head.Print(QStringLiteral("Vas : ") + typed(fields.Vas_text) + QStringLiteral(" Ltrs"));
     head.EndLine();
 
     // The views other than the Response say what their curves used.
@@ -288,7 +290,7 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
     // starts at the frame, clear of the lowest level label), numbers that would touch set
     // apart by half a blank; the unit follows the last number a blank further on.
     {
-        const auto& marks = core::FrequencyScaleMarks;
+        const auto& marks = graph::FrequencyScaleMarks;
         const double blank = head.Advance(QStringLiteral(" "));
         std::vector<LabelSpan> spans;
         for (std::size_t n = 0; n < marks.size(); ++n) {

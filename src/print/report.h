@@ -13,28 +13,19 @@
 #include <vector>
 
 #include "core/design_state.h"
+#include "files/design_file.h"
 #include "graph/measurement_overlay.h"
 #include "graph/response_graph.h"
 
 namespace vantor::print {
 
-// The texts of the main window's seven fields, printed exactly as they stand.
-struct ReportFields {
-    QString Model;
-    QString Manuf;
-    QString Desc;
-    QString Serial;
-    QString fs_text;
-    QString Qts_text;
-    QString Vas_text;
-};
-
-// What the report needs besides the device: the fields, the design, the six chart check
-// boxes, the moment printed in the date line, and the view it prints (the designer's
-// view shown) with the driver details that view needs. The Response view, the default,
-// prints the classic page.
+// What the report needs besides the device: the texts of the main window's seven fields
+// (printed exactly as they stand, UTF-8 as everywhere in the files), the design, the six chart
+// check boxes, the moment printed in the date line, and the view it prints (the designer's view
+// shown) with the driver details that view needs. The Response view, the default, prints the
+// classic page.
 struct ReportInput {
-    ReportFields fields;
+    files::FieldTexts fields;
     core::DesignState state;
     graph::ChartFlags charted;
     QDateTime now;

@@ -597,7 +597,7 @@ TEST_F(CliTest, AfterTheEndOfOptionsEvenHelpIsAFileName) {
     EXPECT_NE(run.err.find("unexpected argument '--wall'"), std::string::npos) << run.err;
 }
 
-TEST_F(CliTest, ExitCodesAreDocumentedInTheHelpAndTheManual) {
+TEST_F(CliTest, ExitCodesAreDocumentedInTheHelpTheManualAndTheReadme) {
     const std::string help = Cli({"--help"}).out;
     const std::string manual = ReadAll(VANTOR_CLI_MANUAL);
     const std::size_t status = manual.find(".SH EXIT STATUS\n");
@@ -608,6 +608,18 @@ TEST_F(CliTest, ExitCodesAreDocumentedInTheHelpAndTheManual) {
         EXPECT_NE(help.find(std::string(" ") + code + " "), std::string::npos) << code;
     }
     EXPECT_NE(help.find("4 a fault of vantor-cli itself"), std::string::npos) << help;
+
+    // The README's sentence, its line breaks read as blanks.
+    std::string readme = ReadAll(VANTOR_README);
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    const std::size_t codes = readme.find("Exit codes: ");
+    ASSERT_NE(codes, std::string::npos);
+    const std::string sentence = readme.substr(codes, readme.find(". ", codes) - codes);
+    for (const char* meaning :
+         {"0 success", "1 rejected or unreadable file", "2 bad arguments",
+          "3 the file could not be written", "4 a fault of vantor-cli itself"}) {
+        EXPECT_NE(sentence.find(meaning), std::string::npos) << meaning << " in: " << sentence;
+    }
 }
 
 TEST_F(CliTest, HelpGoesToStdoutWithExitZero) {

@@ -51,17 +51,6 @@ TEST(Grid, FrameAndEraseRectangle) {
     EXPECT_EQ(CurveStartY, 3848.0);
 }
 
-TEST(Colours, PerSlot) {
-    EXPECT_EQ(SlotColour(1), 0x000000u);
-    EXPECT_EQ(SlotColour(2), 0xFF0000u);  // &H000000FF& red
-    EXPECT_EQ(SlotColour(3), 0x0000FFu);  // &H00FF0000& blue
-    EXPECT_EQ(SlotColour(4), 0xFF00FFu);  // magenta
-    EXPECT_EQ(SlotColour(5), 0x000000u);
-    EXPECT_EQ(SlotColour(6), 0x000000u);
-    EXPECT_THROW(SlotColour(0), std::out_of_range);
-    EXPECT_THROW(SlotColour(7), std::out_of_range);
-}
-
 // A response with the given levels on the first samples of the sweep.
 BoxResponse Synthetic(std::initializer_list<float> levels) {
     BoxResponse response;

@@ -109,7 +109,7 @@ TEST_P(DetailsMalformed, RefusesTheWholeLoadNamingTheLine) {
     lines.insert(lines.end(), c.details.begin(), c.details.end());
     const ReadResult read = Parse(Joined(lines));
     EXPECT_EQ(read.status, ReadStatus::Failed);
-    EXPECT_EQ(read.error.number, 0);
+    EXPECT_EQ(read.error.number, Unnumbered);
     EXPECT_EQ(read.error.message, c.message);
     EXPECT_EQ(ReadErrorText(read.error), c.message);
     EXPECT_EQ(read.file, SpeakerFile{});  // nothing to apply
@@ -173,7 +173,7 @@ TEST(DetailsWrite, RefusesWhatCouldNotBeReadBack) {
     SerialiseResult written = Serialise(file);
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.bytes.empty());
-    EXPECT_EQ(written.error.number, 0);
+    EXPECT_EQ(written.error.number, Unnumbered);
     EXPECT_EQ(written.error.message,
               "The driver details cannot be saved: Qes must be greater than Qts.");
     EXPECT_EQ(WriteErrorText(written.error), written.error.message);

@@ -186,16 +186,16 @@ std::string NameOf(std::size_t bytes, bool wide = false) {
     return name + ".spk";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpeakerFileNameLength,
-                         ::testing::Values(NameLength{"Short", "woofer.spk", std::nullopt},
-                                           NameLength{"Bytes240", NameOf(240), std::nullopt},
-                                           NameLength{"Bytes250", NameOf(250), std::nullopt},
-                                           NameLength{"Bytes255", NameOf(255), std::nullopt},
-                                           NameLength{"Bytes255TwoByteCharacters",
-                                                      NameOf(255, true), std::nullopt},
-                                           NameLength{"Bytes256Refused", NameOf(256),
-                                                      FileError{75, "File name too long"}}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpeakerFileNameLength,
+    ::testing::Values(NameLength{"Short", "woofer.spk", std::nullopt},
+                      NameLength{"Bytes240", NameOf(240), std::nullopt},
+                      NameLength{"Bytes250", NameOf(250), std::nullopt},
+                      NameLength{"Bytes255", NameOf(255), std::nullopt},
+                      NameLength{"Bytes255TwoByteCharacters", NameOf(255, true), std::nullopt},
+                      NameLength{"Bytes256Refused", NameOf(256),
+                                 FileError{PathFileAccessError, "File name too long"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 enum class FailureSetup {
     MissingDirectory,
@@ -298,15 +298,16 @@ TEST_P(SpeakerFileWriteFailure, GivesItsErrorAndLeavesTheOldFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SpeakerFileWriteFailure,
-    ::testing::Values(WriteFailure{"MissingDirectory", FailureSetup::MissingDirectory, 76},
-                      WriteFailure{"TargetIsDirectory", FailureSetup::TargetIsDirectory, 75},
-                      WriteFailure{"DirectoryNotWritable", FailureSetup::DirectoryNotWritable, 70},
-                      WriteFailure{"FileWriteProtected", FailureSetup::FileWriteProtected, 70},
-                      WriteFailure{"DiskFull", FailureSetup::DiskFull, 61},
-                      WriteFailure{"DiskFullAtOnce", FailureSetup::DiskFullAtOnce, 61},
-                      WriteFailure{"DeviceTakesNothing", FailureSetup::DeviceTakesNothing, 61},
-                      WriteFailure{"SyncFails", FailureSetup::SyncFails, 57},
-                      WriteFailure{"UnstorableText", FailureSetup::UnstorableText, 0}),
+    ::testing::Values(
+        WriteFailure{"MissingDirectory", FailureSetup::MissingDirectory, PathNotFound},
+        WriteFailure{"TargetIsDirectory", FailureSetup::TargetIsDirectory, PathFileAccessError},
+        WriteFailure{"DirectoryNotWritable", FailureSetup::DirectoryNotWritable, PermissionDenied},
+        WriteFailure{"FileWriteProtected", FailureSetup::FileWriteProtected, PermissionDenied},
+        WriteFailure{"DiskFull", FailureSetup::DiskFull, DiskFull},
+        WriteFailure{"DiskFullAtOnce", FailureSetup::DiskFullAtOnce, DiskFull},
+        WriteFailure{"DeviceTakesNothing", FailureSetup::DeviceTakesNothing, DiskFull},
+        WriteFailure{"SyncFails", FailureSetup::SyncFails, DeviceIoError},
+        WriteFailure{"UnstorableText", FailureSetup::UnstorableText, Unnumbered}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpeakerFileOnDisk, ReadLoadsAValidFile) {
@@ -375,13 +376,14 @@ TEST_P(SpeakerFileReadFailure, ReportsWithoutARecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SpeakerFileReadFailure,
-    ::testing::Values(ReadFailure{"Missing", ReadSetup::Missing, ReadStatus::Failed, 53},
-                      ReadFailure{"MissingDirectory", ReadSetup::MissingDirectory,
-                                  ReadStatus::Failed, 76},
-                      ReadFailure{"UnderAFile", ReadSetup::UnderAFile, ReadStatus::Failed, 76},
-                      ReadFailure{"Directory", ReadSetup::Directory, ReadStatus::Failed, 75},
-                      ReadFailure{"Short", ReadSetup::Short, ReadStatus::Failed, 62},
-                      ReadFailure{"Rejected", ReadSetup::Rejected, ReadStatus::Rejected, 0}),
+    ::testing::Values(
+        ReadFailure{"Missing", ReadSetup::Missing, ReadStatus::Failed, FileNotFound},
+        ReadFailure{"MissingDirectory", ReadSetup::MissingDirectory, ReadStatus::Failed,
+                    PathNotFound},
+        ReadFailure{"UnderAFile", ReadSetup::UnderAFile, ReadStatus::Failed, PathNotFound},
+        ReadFailure{"Directory", ReadSetup::Directory, ReadStatus::Failed, PathFileAccessError},
+        ReadFailure{"Short", ReadSetup::Short, ReadStatus::Failed, InputPastEndOfFile},
+        ReadFailure{"Rejected", ReadSetup::Rejected, ReadStatus::Rejected, Unnumbered}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpeakerFileOnDisk, ReadWithoutPermissionIsRefused) {
@@ -392,7 +394,7 @@ TEST_F(SpeakerFileOnDisk, ReadWithoutPermissionIsRefused) {
     if (number == CannotDropPrivileges) {
         GTEST_SKIP() << "cannot switch to the user nobody to test a file without read permission";
     }
-    EXPECT_EQ(number, 70);
+    EXPECT_EQ(number, PermissionDenied);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_P(SpeakerFileSerialiseRefusal, RefusesWithAMessageAndNoBytes) {
     const SerialiseResult out = Serialise(file);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.bytes.empty());
-    EXPECT_EQ(out.error.number, 0);
+    EXPECT_EQ(out.error.number, Unnumbered);
     EXPECT_EQ(out.error.message, r.message);
     EXPECT_EQ(WriteErrorText(out.error), r.message);
 }
@@ -166,7 +166,7 @@ TEST_P(SpeakerFileShort, EndingBeforeLine37FailsWithInputPastEnd) {
     lines.resize(static_cast<std::size_t>(GetParam()));
     const ReadResult read = ParseLines(lines);
     EXPECT_EQ(read.status, ReadStatus::Failed);
-    EXPECT_EQ(read.error, (FileError{62, "Input past end of file"}));
+    EXPECT_EQ(read.error, (FileError{InputPastEndOfFile, "Input past end of file"}));
     EXPECT_EQ(read.file, SpeakerFile{});  // nothing of the lines that were there
 }
 
@@ -187,7 +187,7 @@ TEST(SpeakerFileLines, EmptyLastLineMustBeEnded) {
     std::string bytes = Joined(lines);
     EXPECT_EQ(Parse(bytes).status, ReadStatus::Loaded);
     bytes.resize(bytes.size() - 2);
-    EXPECT_EQ(Parse(bytes).error.number, 62);
+    EXPECT_EQ(Parse(bytes).error.number, InputPastEndOfFile);
 }
 
 TEST(SpeakerFileLines, LinesAfter37AreIgnored) {
@@ -333,13 +333,38 @@ TEST(SpeakerFilePreview, ReadsLinesTwoToFourOnly) {
     EXPECT_EQ(preview.manufacturer, "Acme");
     EXPECT_EQ(preview.description, "12 inch woofer");
     lines.resize(3);
-    EXPECT_EQ(ParsePreview(Joined(lines)).error.number, 62);
+    EXPECT_EQ(ParsePreview(Joined(lines)).error.number, InputPastEndOfFile);
+}
+
+// The numbers are part of the messages ("Error no  53 reading file"): each name keeps its
+// number and its standard text.
+TEST(SpeakerFileTexts, EveryErrorNumberWithItsText) {
+    const struct {
+        FileErrorNumber name;
+        int number;
+        const char* text;
+    } rows[] = {
+        {OutOfMemory, 7, "Out of memory"},
+        {FileNotFound, 53, "File not found"},
+        {DeviceIoError, 57, "Device I/O error"},
+        {DiskFull, 61, "Disk full"},
+        {InputPastEndOfFile, 62, "Input past end of file"},
+        {PermissionDenied, 70, "Permission denied"},
+        {PathFileAccessError, 75, "Path/File access error"},
+        {PathNotFound, 76, "Path not found"},
+    };
+    EXPECT_EQ(Unnumbered, 0);
+    for (const auto& row : rows) {
+        EXPECT_EQ(static_cast<int>(row.name), row.number) << row.text;
+        EXPECT_EQ(ErrorNumbered(row.name), (FileError{row.number, row.text}));
+    }
+    EXPECT_EQ(ErrorNumbered(5).message, "Application-defined or object-defined error");
 }
 
 TEST(SpeakerFileTexts, MessagesInTheProgramsWords) {
-    EXPECT_EQ(ShowReadErrorText(53), "Error no  53 reading file");
-    EXPECT_EQ(ShowReadErrorText(62), "Error no  62 reading file");
-    EXPECT_EQ(WriteErrorText(ErrorNumbered(61)), "Error no  61 writing file: Disk full");
+    EXPECT_EQ(ShowReadErrorText(FileNotFound), "Error no  53 reading file");
+    EXPECT_EQ(ShowReadErrorText(InputPastEndOfFile), "Error no  62 reading file");
+    EXPECT_EQ(WriteErrorText(ErrorNumbered(DiskFull)), "Error no  61 writing file: Disk full");
     EXPECT_EQ(RejectionText("/home/ann/woofer.spk   "),
               "/home/ann/woofer.spk is not a valid Vantor data file !!");
     EXPECT_EQ(RejectionTitle(), "Vantor- File Opener");

@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/graph_geometry.h"
 #include "core/response.h"
+#include "graph/graph_vocabulary.h"
 #include "graph/response_graph.h"
 #include "support/example_design.h"
 
@@ -24,9 +27,12 @@ const QRgb Background = qRgb(0, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb Untouched = qRgb(255, 255, 255);
 
+// The curve colours of slots 1 to 6: black, red (&H000000FF&), blue (&H00FF0000&),
+// magenta, black, black.
 QRgb SlotRgb(int slot) {
-    const std::uint32_t c = core::SlotColour(slot);
-    return qRgb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+    const std::array<QRgb, 6> colours{qRgb(0, 0, 0),     qRgb(255, 0, 0), qRgb(0, 0, 255),
+                                      qRgb(255, 0, 255), qRgb(0, 0, 0),   qRgb(0, 0, 0)};
+    return colours.at(std::size_t(slot - 1));
 }
 
 // The screen picture as the designer makes it: erase, grid, curves.
@@ -98,6 +104,7 @@ private slots:
     void CurvesAsHeavyAsTheGrid_data();
     void CurvesAsHeavyAsTheGrid();
     void PrinterMappingAndOffsetPlaceTheGrid();
+    void SlotColours();
     void CurveInSlotColour_data();
     void CurveInSlotColour();
     void CurveStaysInsideLevelRange_data();
@@ -353,6 +360,14 @@ void TestResponseGraph::PrinterMappingAndOffsetPlaceTheGrid() {
         QVERIFY(near(xOff + (s.x0 + s.x1) / 2, yOff + (s.y0 + s.y1) / 2, SlotRgb(3)));
     }
     QCOMPARE(captions.Caption(3).value_or(""), std::string("f3 :    42.5 Hz"));
+}
+
+void TestResponseGraph::SlotColours() {
+    for (int slot = 1; slot <= 6; ++slot) {
+        QCOMPARE(graph::SlotColour(slot).rgb(), SlotRgb(slot));
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph::SlotColour(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, graph::SlotColour(7));
 }
 
 void TestResponseGraph::CurveInSlotColour_data() {

@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("form")) {
         status = print::Print_Form(services, &window);
     } else {
-        print::ReportFields fields;
-        fields.Model = QStringLiteral("W200");
-        fields.Manuf = QStringLiteral("Acme");
-        fields.fs_text = QStringLiteral("30");
-        fields.Qts_text = QStringLiteral("0.4");
-        fields.Vas_text = QStringLiteral("50");
+        files::FieldTexts fields;
+        fields.Model = "W200";
+        fields.Manuf = "Acme";
+        fields.fs_text = "30";
+        fields.Qts_text = "0.4";
+        fields.Vas_text = "50";
         const core::DesignState state = testing::ExampleDesign();
         const print::ReportOutcome outcome = print::Print_Report(
             services, &window, fields, state, graph::ChartFlags::FromState(state));

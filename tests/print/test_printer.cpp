@@ -32,11 +32,11 @@ core::DesignState SealedInSlot2() {
     return state;
 }
 
-print::ReportFields Fields() {
-    print::ReportFields fields;
-    fields.Model = QStringLiteral("W200");
-    fields.Manuf = QStringLiteral("Acme");
-    fields.fs_text = QStringLiteral("30");
+files::FieldTexts Fields() {
+    files::FieldTexts fields;
+    fields.Model = "W200";
+    fields.Manuf = "Acme";
+    fields.fs_text = "30";
     return fields;
 }
 

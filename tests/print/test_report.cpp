@@ -55,15 +55,15 @@ double DataLineY(int n) {
     return TwipY(360) + n * NinePointLine;
 }
 
-print::ReportFields TypicalFields() {
-    print::ReportFields fields;
-    fields.Model = QStringLiteral("W200");
-    fields.Manuf = QStringLiteral("Acme");
-    fields.Desc = QStringLiteral("Woofer");
-    fields.Serial = QStringLiteral("12345");
-    fields.fs_text = QStringLiteral("30");
-    fields.Qts_text = QStringLiteral("0.5");
-    fields.Vas_text = QStringLiteral("50");
+files::FieldTexts TypicalFields() {
+    files::FieldTexts fields;
+    fields.Model = "W200";
+    fields.Manuf = "Acme";
+    fields.Desc = "Woofer";
+    fields.Serial = "12345";
+    fields.fs_text = "30";
+    fields.Qts_text = "0.5";
+    fields.Vas_text = "50";
     return fields;
 }
 
@@ -82,14 +82,14 @@ QDateTime FixedMoment() {
     return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
 }
 
-print::ReportInput Input(const print::ReportFields& fields,
+print::ReportInput Input(const files::FieldTexts& fields,
                          const core::DesignState& state = SealedInSlot2()) {
     return print::ReportInput{fields, state, graph::ChartFlags::FromState(state), FixedMoment()};
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(print::ReportFields)
+Q_DECLARE_METATYPE(files::FieldTexts)
 
 class TestReport : public QObject {
     Q_OBJECT
@@ -233,7 +233,7 @@ void TestReport::TextPositions() {
 }
 
 void TestReport::DataLines_data() {
-    QTest::addColumn<print::ReportFields>("fields");
+    QTest::addColumn<files::FieldTexts>("fields");
     // The words of the lines under the date line, one text per line.
     QTest::addColumn<QStringList>("lines");
     // The line of the "Manufacturer" entry (2 when the model fits).
@@ -246,13 +246,13 @@ void TestReport::DataLines_data() {
                              << 2;
 
     QTest::newRow("empty fields print their captions alone")
-        << print::ReportFields{}
+        << files::FieldTexts{}
         << QStringList{"Speaker : Manufacturer :", "Description : Serial No :",
                        "fs : Hz Qts : Vas : Ltrs"}
         << 2;
 
-    print::ReportFields abc = TypicalFields();
-    abc.fs_text = QStringLiteral("abc");
+    files::FieldTexts abc = TypicalFields();
+    abc.fs_text = "abc";
     QTest::newRow("text in fs printed as typed")
         << abc
         << QStringList{"Speaker : W200 Manufacturer : Acme",
@@ -260,18 +260,29 @@ void TestReport::DataLines_data() {
                        "fs : abc Hz Qts : 0.5 Vas : 50 Ltrs"}
         << 2;
 
-    print::ReportFields longModel = TypicalFields();
-    longModel.Model = QStringLiteral("Reference subwoofer with a very long model name, XL-2000");
+    files::FieldTexts longModel = TypicalFields();
+    longModel.Model = "Reference subwoofer with a very long model name, XL-2000";
     QTest::newRow("long model pushes the manufacturer to the next line")
         << longModel
         << QStringList{"Speaker : Reference subwoofer with a very long model name, XL-2000",
                        "Manufacturer : Acme", "Description : Woofer Serial No : 12345",
                        "fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"}
         << 3;
+
+    // The texts are UTF-8, as the files and the fields hand them over.
+    files::FieldTexts accented = TypicalFields();
+    accented.Manuf = "Müller";
+    accented.Desc = "Tieftöner 20 cm";
+    QTest::newRow("texts beyond ASCII printed as typed")
+        << accented
+        << QStringList{"Speaker : W200 Manufacturer : Müller",
+                       "Description : Tieftöner 20 cm Serial No : 12345",
+                       "fs : 30 Hz Qts : 0.5 Vas : 50 Ltrs"}
+        << 2;
 }
 
 void TestReport::DataLines() {
-    QFETCH(print::ReportFields, fields);
+    QFETCH(files::FieldTexts, fields);
     QFETCH(QStringList, lines);
     QFETCH(int, manufacturerLine);
 

@@ -35,7 +35,7 @@ constexpr std::array<double, 8> LabelRows{2410, 2950, 3500, 4055, 4605, 5155, 57
 // The report of the worked design and details in the given view, at a fixed moment.
 print::ReportInput ExampleInput(core::Quantity quantity) {
     const core::DesignState state = testing::ExampleDesign();
-    return print::ReportInput{print::ReportFields{},
+    return print::ReportInput{files::FieldTexts{},
                               state,
                               graph::ChartFlags::FromState(state),
                               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),

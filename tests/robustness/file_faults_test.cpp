@@ -342,13 +342,14 @@ TEST_P(OddPathRead, IsRefusedAtOnceWithoutWaiting) {
     EXPECT_EQ(numbers[3], row.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OddPathRead,
-                         ::testing::Values(OddPath{"LinkLoop", Odd::LinkLoop, 75},
-                                           OddPath{"PipeWithoutWriter", Odd::Pipe, 75},
-                                           OddPath{"NullDevice", Odd::NullDevice, 75},
-                                           OddPath{"ZeroDevice", Odd::ZeroDevice, 75},
-                                           OddPath{"Directory", Odd::Directory, 75}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OddPathRead,
+    ::testing::Values(OddPath{"LinkLoop", Odd::LinkLoop, PathFileAccessError},
+                      OddPath{"PipeWithoutWriter", Odd::Pipe, PathFileAccessError},
+                      OddPath{"NullDevice", Odd::NullDevice, PathFileAccessError},
+                      OddPath{"ZeroDevice", Odd::ZeroDevice, PathFileAccessError},
+                      OddPath{"Directory", Odd::Directory, PathFileAccessError}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OddPathWrite, ALinkLoopIsReplacedByTheSavedFile) {
     // Saving under the name of a link that leads round in a circle: nothing was ever
@@ -370,7 +371,7 @@ TEST(OddPathWrite, APipeOrADeviceIsNeverReplaced) {
     EXPECT_TRUE(fs::is_fifo(pipe));
     const auto error = WriteSpeakerFile("/dev/null", NewRecord());
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number, 75);
+    EXPECT_EQ(error->number, PathFileAccessError);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pipe.spk"});
 }

@@ -5,6 +5,7 @@
 
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "platform/program_icons.h"
 #include "windows/about/system_info.h"
@@ -39,13 +40,11 @@ AboutBox::AboutBox(core::DesignState& state, platform::Services& services, QWidg
 
 QLabel* AboutBox::AddLabel(const char* name, const QString& text, int left, int top, int width,
                            int height, Qt::Alignment alignment) {
-    auto* label = new QLabel(text, Panel3D1);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(platform::ArialFont(9));
-    label->setAlignment(alignment);
-    platform::SetColours(label, platform::LightGrey());
-    PlaceTwips(label, left, top, width, height);
-    return label;
+    return platform::MakeLabel(Panel3D1, QLatin1String(name), text, QRect(left, top, width, height),
+                               {.font = platform::ArialFont(9),
+                                .alignment = alignment,
+                                .background = platform::LightGrey(),
+                                .plainText = false});
 }
 
 void AboutBox::CreateControls() {
@@ -71,12 +70,12 @@ void AboutBox::CreateControls() {
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    Label1 = AddLabel("Label1", QStringLiteral("Loudspeaker Box and Port Designer"), 1245, 1680,
-                      4650, 360, centred);
+    AddLabel("Label1", QStringLiteral("Loudspeaker Box and Port Designer"), 1245, 1680, 4650, 360,
+             centred);
     Lbl_Version =
         AddLabel("Lbl_Version", QStringLiteral("Version"), 1245, 2205, 4365, 240, centred);
-    Lbl_Microsoft = AddLabel("Lbl_Microsoft", QStringLiteral("Copyright (C) The Vantor developers"),
-                             1245, 2475, 4365, 240, centred);
+    AddLabel("Lbl_Microsoft", QStringLiteral("Copyright (C) The Vantor developers"), 1245, 2475,
+             4365, 240, centred);
 
     Pic_HorizontalLine = new QFrame(Panel3D1);
     Pic_HorizontalLine->setObjectName(QStringLiteral("Pic_HorizontalLine"));

@@ -34,9 +34,7 @@ private:
     platform::SSPanel* Panel3D1 = nullptr;
     platform::SSPanel* Panel3D2 = nullptr;
     QLabel* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;
     QLabel* Lbl_Version = nullptr;
-    QLabel* Lbl_Microsoft = nullptr;
     QFrame* Pic_HorizontalLine = nullptr;
     QLabel* Lbl_Info = nullptr;
     QLabel* Lbl_InfoValues = nullptr;

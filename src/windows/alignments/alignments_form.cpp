@@ -60,8 +60,8 @@ AlignmentsForm::AlignmentsForm(QWidget* parent, const core::DesignState& state,
          QStringLiteral("Qtc"), QStringLiteral("Note")},
         {1950, 900, 900, 900, 900, 1050, 750, 4500}, 120, 480, 12000, 4140,
         QStringLiteral("Choose a box with the arrow keys; Put in Box copies it into a user box"));
-    tableLabel_ = CreateLabel(this, QStringLiteral("Alignments_label"),
-                              QStringLiteral("&Alignments"), 120, 180, 1500, 255, table_);
+    CreateLabel(this, QStringLiteral("Alignments_label"), QStringLiteral("&Alignments"), 120, 180,
+                1500, 255, table_);
     driverText_ =
         CreateLabel(this, QStringLiteral("Driver_text"), QString(), 1800, 180, 10320, 255);
     missingText_ =

@@ -40,7 +40,6 @@ private:
     const core::DesignState& state_;
     std::vector<core::AlignmentRow> rows_;
 
-    QLabel* tableLabel_ = nullptr;
     QLabel* driverText_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* missingText_ = nullptr;

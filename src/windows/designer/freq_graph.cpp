@@ -25,10 +25,12 @@
 #include "core/number_text.h"
 #include "core/port.h"
 #include "core/response.h"
+#include "graph/graph_vocabulary.h"
 #include "platform/design_events.h"
 #include "platform/dropped_files.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
 #include "platform/ss_panel.h"
@@ -96,11 +98,7 @@ public:
 
 QLabel* CreateLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    PlaceTwips(label, left, top, width, height);
-    return label;
+    return platform::MakeLabel(parent, name, caption, QRect(left, top, width, height));
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
@@ -192,8 +190,9 @@ Freq_Graph::Freq_Graph(core::DesignState& state, core::DriverDetails& details,
     SetTabOrder();
     ConnectHandlers();
     RegisterDropTargets();
-    scaler_ = new DesignerScaler(client_);
-    connect(scaler_, &DesignerScaler::rescaled, this, &Freq_Graph::Rescaled);
+    // A child of the client area, which it places again at every resize.
+    auto* scaler = new DesignerScaler(client_);
+    connect(scaler, &DesignerScaler::rescaled, this, &Freq_Graph::Rescaled);
     // The captions of the box panels stay inside their boxes at any factor.
     auto* fitter = new CaptionFitter(this);
     for (BoxPanel* panel : cabinet_) {
@@ -442,7 +441,7 @@ void Freq_Graph::ShowLevelLabels(const core::LevelAxis& axis) {
     const std::array<QString, 8> texts = graph::LevelLabelTexts(axis);
     const bool response = axis.quantity == core::Quantity::Level;
     for (std::size_t n = 0; n < texts.size(); ++n) {
-        core::TwipsBox box = core::LevelLabelBoxes[n];
+        graph::TwipsBox box = graph::LevelLabelBoxes[n];
         if (!response) {
             // Same right edge, from the window's edge: room for "-180" or "1000".
             box.width += box.left;
@@ -460,7 +459,7 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
     const std::array<QString, 8> levels = graph::LevelLabelTexts(core::ResponseAxis());
     for (int n = 0; n <= 7; ++n) {
         const auto s = static_cast<std::size_t>(n);
-        const core::TwipsBox& box = core::LevelLabelBoxes[s];
+        const graph::TwipsBox& box = graph::LevelLabelBoxes[s];
         yAxis_[s] = CreateLabel(client, Indexed("Y_Axis", n), levels[s], box.left, box.top,
                                 box.width, box.height);
     }
@@ -470,11 +469,11 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
 
     Graph = new GraphCanvas(client);
     Graph->setObjectName(QStringLiteral("Graph"));
-    PlaceTwips(Graph, core::CanvasBox.left, core::CanvasBox.top, core::CanvasBox.width,
-               core::CanvasBox.height);
+    PlaceTwips(Graph, graph::CanvasBox.left, graph::CanvasBox.top, graph::CanvasBox.width,
+               graph::CanvasBox.height);
     Graph->EnsureImage();
 
-    const core::TwipsBox& scale = core::FrequencyScaleBox;
+    const graph::TwipsBox& scale = graph::FrequencyScaleBox;
     X_Axis = new FrequencyScaleLabel(client);
     X_Axis->setObjectName(QStringLiteral("X_Axis"));
     X_Axis->setText(graph::WindowFrequencyScale());
@@ -491,15 +490,8 @@ void Freq_Graph::CreateGraphArea(QWidget* client) {
 QLineEdit* Freq_Graph::CreateField(QWidget* parent, const QString& name, int left, int top,
                                    int width, int height) {
     // The field has no border of its own: an inset panel 30 twips around it frames it.
-    auto* frame =
-        new platform::SSPanel(parent, platform::SSPanel::Bevel::Inset, 1, platform::Cyan());
-    PlaceTwips(frame, left - 30, top - 30, width + 60, height + 60);
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setFrame(false);
-    field->setTextMargins(0, 0, 0, 0);
-    platform::SetColours(field, platform::Cyan(), Qt::black);
-    PlaceTwips(field, left, top, width, height);
+    QLineEdit* field =
+        platform::MakeFramedField(parent, name, QString(), QRect(left, top, width, height)).field;
     platform::InstallNumericKeyFilter(field, services_);
     return field;
 }
@@ -524,20 +516,20 @@ void Freq_Graph::CreateUserPanel(QWidget* client, int k) {
     PlaceTwips(check, 240, 0, 855, 255);
     drawIt_[s] = check;
 
-    label2_[s] =
+    QLabel* vbLabel =
         CreateLabel(panel, Indexed("Label2", k), QStringLiteral("Vb :"), 120, 360, 375, 255);
     vbText_[s] = CreateField(panel, Indexed("Vb_text", k), 600, 360, 615, 255);
-    label1_[s] =
+    QLabel* litres =
         CreateLabel(panel, Indexed("Label1", k), QStringLiteral("Ltrs"), 1320, 360, 375, 255);
-    label3_[s] =
+    QLabel* fbLabel =
         CreateLabel(panel, Indexed("Label3", k), QStringLiteral("fb :"), 120, 720, 255, 255);
     fbText_[s] = CreateField(panel, Indexed("fb_text", k), 600, 720, 615, 255);
-    label4_[s] =
+    QLabel* hertz =
         CreateLabel(panel, Indexed("Label4", k), QStringLiteral("Hz"), 1320, 720, 255, 255);
     f3Text_[s] = CreateLabel(panel, Indexed("f3_text", k), QLatin1String(core::F3InitialCaption),
                              120, 1080, 1215, 255);
     // The panel's colour names the slot; its labels are written in black.
-    for (QLabel* label : {label2_[s], label1_[s], label3_[s], label4_[s], f3Text_[s]}) {
+    for (QLabel* label : {vbLabel, litres, fbLabel, hertz, f3Text_[s]}) {
         SetTextColour(label, Qt::black);
     }
 }
@@ -563,12 +555,10 @@ void Freq_Graph::CreateAlignmentPanel(QWidget* client, int slot) {
 
     QLabel* vb = CreateLabel(panel, QLatin1String(keele ? "Keele_Vb" : "Dovan_Vb"),
                              QStringLiteral("Vb :"), 120, 300, 975, 255);
-    label1_[s] =
-        CreateLabel(panel, Indexed("Label1", slot), QStringLiteral("Ltrs"), 1080, 300, 375, 255);
+    CreateLabel(panel, Indexed("Label1", slot), QStringLiteral("Ltrs"), 1080, 300, 375, 255);
     QLabel* fb = CreateLabel(panel, QLatin1String(keele ? "Keele_fb" : "Dovan_fb"),
                              QStringLiteral("fb :"), 1560, 300, 855, 255);
-    label4_[s] =
-        CreateLabel(panel, Indexed("Label4", slot), QStringLiteral("Hz"), 2520, 300, 255, 255);
+    CreateLabel(panel, Indexed("Label4", slot), QStringLiteral("Hz"), 2520, 300, 255, 255);
     f3Text_[s] = CreateLabel(panel, Indexed("f3_text", slot), QLatin1String(core::F3InitialCaption),
                              2880, 300, 1095, 255);
     if (keele) {
@@ -607,8 +597,8 @@ void Freq_Graph::CreatePortCalculator(QWidget* client) {
 
     Repeat_data =
         CreateLabel(Port_Calculator, QStringLiteral("Repeat_data"), QString(), 40, 960, 1815, 255);
-    Label5 = CreateLabel(Port_Calculator, QStringLiteral("Label5"),
-                         QStringLiteral("Port Dia in mm"), 120, 1300, 1575, 200);
+    CreateLabel(Port_Calculator, QStringLiteral("Label5"), QStringLiteral("Port Dia in mm"), 120,
+                1300, 1575, 200);
 
     Port_Dia_text = new DiameterBox(Port_Calculator);
     Port_Dia_text->setObjectName(QStringLiteral("Port_Dia_text"));

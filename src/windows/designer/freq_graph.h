@@ -198,7 +198,6 @@ private:
     QGroupBox* Port_Calculator = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* Repeat_data = nullptr;
-    QLabel* Label5 = nullptr;
     QComboBox* Port_Dia_text = nullptr;
     QLabel* Port_length_text = nullptr;
     QLabel* Help_Line_Freq = nullptr;
@@ -235,12 +234,6 @@ private:
     QLineEdit* Vb_text(int k) const { return vbText_.at(Slot(k)); }
     QLineEdit* fb_text(int k) const { return fbText_.at(Slot(k)); }
     QRadioButton* Box(int k) const { return box_.at(Slot(k)); }
-    // Labels of the panels: Label1 "Ltrs" (1-6), Label2 "Vb :", Label3 "fb :" (1-4),
-    // Label4 "Hz" (1-6).
-    QLabel* Label1(int i) const { return label1_.at(Slot(i)); }
-    QLabel* Label2(int k) const { return label2_.at(Slot(k)); }
-    QLabel* Label3(int k) const { return label3_.at(Slot(k)); }
-    QLabel* Label4(int i) const { return label4_.at(Slot(i)); }
 
     static std::size_t Slot(int i) { return static_cast<std::size_t>(i - 1); }
 
@@ -300,10 +293,6 @@ private:
     std::array<BoxPanel*, 6> cabinet_{};
     std::array<QCheckBox*, 6> drawIt_{};
     std::array<QLabel*, 6> f3Text_{};
-    std::array<QLabel*, 6> label1_{};
-    std::array<QLabel*, 6> label4_{};
-    std::array<QLabel*, 4> label2_{};
-    std::array<QLabel*, 4> label3_{};
     std::array<QLineEdit*, 4> vbText_{};
     std::array<QLineEdit*, 4> fbText_{};
     std::array<QRadioButton*, 4> box_{};
@@ -311,7 +300,6 @@ private:
     QWidget* client_ = nullptr;
     QStyle* indicatorStyle_ = nullptr;
     // Places the layout at the size of the client area.
-    DesignerScaler* scaler_ = nullptr;
 
     MeasurementOverlay measurement_;
     QPointer<MeasurementForm> measurementForm_;

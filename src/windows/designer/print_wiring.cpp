@@ -1,21 +1,8 @@
 #include "windows/designer/print_wiring.h"
 
-#include "platform/geometry.h"
 #include "print/printer.h"
 
 namespace vantor::windows {
-
-namespace {
-
-// The report prints the texts as the window shows them.
-print::ReportFields ReportFieldsOf(const files::FieldTexts& texts) {
-    using platform::FromStd;
-    return {FromStd(texts.Model),   FromStd(texts.Manuf),   FromStd(texts.Desc),
-            FromStd(texts.Serial),  FromStd(texts.fs_text), FromStd(texts.Qts_text),
-            FromStd(texts.Vas_text)};
-}
-
-}  // namespace
 
 void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
                        const files::FieldTexts& fieldTexts) {
@@ -28,7 +15,7 @@ void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
     // The report prints the view the graph shows, with the measurement laid over it as on
     // the screen.
     const print::ReportOutcome outcome = print::Print_Report(
-        designer.Services(), &designer, ReportFieldsOf(fieldTexts), designer.State(), designer.ChartedBoxes(),
+        designer.Services(), &designer, fieldTexts, designer.State(), designer.ChartedBoxes(),
         designer.CurrentView(), designer.Details(), designer.Measurement().Layer(designer.State()));
     // The printed curve pass rewrites the f3 labels, as a redraw does; the screen graph
     // stays as it is.

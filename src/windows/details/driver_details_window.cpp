@@ -11,6 +11,7 @@
 #include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
 
@@ -66,14 +67,11 @@ QString Name(const char* base, const char* suffix) {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                   int width, int height) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(platform::ArialFont(9));
-    platform::SetColours(label, platform::LightGrey(), Qt::black);
-    PlaceTwips(label, left, top, width, height);
-    return label;
+    return platform::MakeLabel(parent, name, caption, QRect(left, top, width, height),
+                               {.font = platform::ArialFont(9),
+                                .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                .background = platform::LightGrey(),
+                                .text = QColor(Qt::black)});
 }
 
 // A text of blanks, tabs and line breaks only, which stands for no value.
@@ -129,12 +127,9 @@ void DriverDetailsWindow::CreateControls() {
         row.panel->setObjectName(Name(look.name, "_Panel"));
         PlaceTwips(row.panel, PanelLeft, top, PanelWidth, PanelHeight);
         // An input field: no border of its own, 30 twips inside its inset panel.
-        row.text = new QLineEdit(row.panel);
-        row.text->setObjectName(Name(look.name, "_text"));
-        row.text->setFrame(false);
+        row.text = platform::MakeBorderlessField(row.panel, Name(look.name, "_text"),
+                                                 QRect(30, 30, PanelWidth - 60, PanelHeight - 60));
         row.text->setFont(platform::ArialFont(9));
-        platform::SetColours(row.text, platform::Cyan(), Qt::black);
-        PlaceTwips(row.text, 30, 30, PanelWidth - 60, PanelHeight - 60);
         row.label->setBuddy(row.text);
         const QString unit = QString::fromUtf16(look.unit);
         if (!unit.isEmpty()) {

@@ -19,13 +19,13 @@ EnclosureForm::EnclosureForm(QWidget* parent, platform::Services& services)
                  QLatin1String(core::ProductName) + QStringLiteral(" - Enclosure"), 7440, 5880) {
     net_ = CreateField(this, QStringLiteral("Net_Volume_text"), 3000, 240, 975, 255,
                        QStringLiteral("Enter the net Box Volume in Litres"));
-    netLabel_ = CreateLabel(this, QStringLiteral("Net_Volume_label"),
-                            QStringLiteral("&Net volume (l)"), 120, 240, 2760, 255, net_);
+    CreateLabel(this, QStringLiteral("Net_Volume_label"), QStringLiteral("&Net volume (l)"), 120,
+                240, 2760, 255, net_);
     wall_ = CreateField(this, QStringLiteral("Wall_text"), 3000, 660, 975, 255,
                         QStringLiteral("Enter the thickness of the panels in mm"));
     wall_->setText(QStringLiteral("18"));
-    wallLabel_ = CreateLabel(this, QStringLiteral("Wall_label"),
-                             QStringLiteral("&Wall thickness (mm)"), 120, 660, 2760, 255, wall_);
+    CreateLabel(this, QStringLiteral("Wall_label"), QStringLiteral("&Wall thickness (mm)"), 120,
+                660, 2760, 255, wall_);
 
     ratio_ =
         CreateChoice(this, QStringLiteral("Ratio_choice"),
@@ -33,8 +33,8 @@ EnclosureForm::EnclosureForm(QWidget* parent, platform::Services& services)
                       QStringLiteral("User given")},
                      3000, 1035, 2400, 330,
                      QStringLiteral("Choose the ratio of the inner sides, depth : width : height"));
-    ratioLabel_ = CreateLabel(this, QStringLiteral("Ratio_label"), QStringLiteral("Side &ratio"),
-                              120, 1080, 2760, 255, ratio_);
+    CreateLabel(this, QStringLiteral("Ratio_label"), QStringLiteral("Side &ratio"), 120, 1080, 2760,
+                255, ratio_);
 
     static constexpr std::array<const char*, 3> userNames{"Ratio_Depth_text", "Ratio_Width_text",
                                                           "Ratio_Height_text"};
@@ -60,9 +60,8 @@ EnclosureForm::EnclosureForm(QWidget* parent, platform::Services& services)
                          QStringLiteral("Enter the volume the driver, port and bracing take, "
                                         "in Litres"));
     extra_->setText(QStringLiteral("0"));
-    extraLabel_ =
-        CreateLabel(this, QStringLiteral("Extra_Volume_label"),
-                    QStringLiteral("Volume taken &inside (l)"), 120, 1920, 2760, 255, extra_);
+    CreateLabel(this, QStringLiteral("Extra_Volume_label"),
+                QStringLiteral("Volume taken &inside (l)"), 120, 1920, 2760, 255, extra_);
 
     calculateButton_ =
         CreateButton(this, QStringLiteral("Calculate_button"), QStringLiteral("&Calculate"), 120,

@@ -34,15 +34,11 @@ private:
     void RatioChosen();
     void ShowEnclosure(const core::Enclosure& enclosure);
 
-    QLabel* netLabel_ = nullptr;
     QLineEdit* net_ = nullptr;
-    QLabel* wallLabel_ = nullptr;
     QLineEdit* wall_ = nullptr;
-    QLabel* ratioLabel_ = nullptr;
     QComboBox* ratio_ = nullptr;
     std::array<QLabel*, 3> userLabels_{};
     std::array<QLineEdit*, 3> user_{};  // depth, width, height
-    QLabel* extraLabel_ = nullptr;
     QLineEdit* extra_ = nullptr;
     QPushButton* calculateButton_ = nullptr;
     QLabel* innerText_ = nullptr;

@@ -8,6 +8,7 @@
 #include "files/file_io.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "windows/filedialog/folder_access.h"
 
@@ -89,11 +90,9 @@ void FileForm::CreateControls(const QString& start) {
     LAB_FileName = CreateLabel("LAB_FileName", QStringLiteral("File &Name:"), 120, 300, 1200, 240);
 
     Panel3D2 = CreateInsetPanel("Panel3D2", 195, 585, 2670, 310, platform::Cyan());
-    TXT_TextBox = new QLineEdit(Ascii(SpeakerPattern), Panel3D2);
-    TXT_TextBox->setObjectName(QStringLiteral("TXT_TextBox"));
-    TXT_TextBox->setFrame(false);
-    platform::SetColours(TXT_TextBox, platform::Cyan(), Qt::black);
-    PlaceTwips(TXT_TextBox, 30, 30, 2610, 255);
+    TXT_TextBox = platform::MakeBorderlessField(Panel3D2, QStringLiteral("TXT_TextBox"),
+                                                QRect(30, 30, 2610, 255));
+    TXT_TextBox->setText(Ascii(SpeakerPattern));
     LAB_FileName->setBuddy(TXT_TextBox);
 
     LAB_Model = CreateLabel("LAB_Model", QString(), 2940, 600, 2655, 240);
@@ -166,13 +165,10 @@ void FileForm::CreateControls(const QString& start) {
 
 QLabel* FileForm::CreateLabel(const char* name, const QString& text, int left, int top, int width,
                               int height) {
-    auto* label = new QLabel(text, Panel3D1);
-    label->setObjectName(QString::fromLatin1(name));
     // Preview lines come from files: never read them as rich text.
-    label->setTextFormat(Qt::PlainText);
-    platform::SetColours(label, platform::LightGrey(), Qt::black);
-    PlaceTwips(label, left, top, width, height);
-    return label;
+    return platform::MakeLabel(Panel3D1, QString::fromLatin1(name), text,
+                               QRect(left, top, width, height),
+                               {.background = platform::LightGrey(), .text = QColor(Qt::black)});
 }
 
 SSPanel* FileForm::CreateInsetPanel(const char* name, int left, int top, int width, int height,

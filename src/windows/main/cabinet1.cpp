@@ -14,6 +14,7 @@
 #include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
 #include "platform/pointer.h"
@@ -42,24 +43,19 @@ SSPanel* MakePanel(QWidget* parent, const char* name, int left, int top, int wid
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                   int width, int height) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(platform::ArialFont(9));
-    platform::SetColours(label, platform::LightGrey(), Qt::black);
-    PlaceTwips(label, left, top, width, height);
-    return label;
+    return platform::MakeLabel(parent, QLatin1String(name), caption,
+                               QRect(left, top, width, height),
+                               {.font = platform::ArialFont(9),
+                                .alignment = Qt::AlignLeft | Qt::AlignTop,
+                                .background = platform::LightGrey(),
+                                .text = QColor(Qt::black)});
 }
 
 // An input field: no border of its own, 30 twips inside its inset panel.
 QLineEdit* MakeField(SSPanel* panel, const char* name, int left, int top, int width, int height) {
-    auto* field = new QLineEdit(panel);
-    field->setObjectName(QLatin1String(name));
-    field->setFrame(false);
+    QLineEdit* field =
+        platform::MakeBorderlessField(panel, QLatin1String(name), QRect(left, top, width, height));
     field->setFont(platform::ArialFont(9));
-    platform::SetColours(field, platform::Cyan(), Qt::black);
-    PlaceTwips(field, left, top, width, height);
     return field;
 }
 
@@ -185,35 +181,35 @@ void Cabinet1::CreateControls() {
     Subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Subtitle->setWordWrap(true);
 
-    Label1 = MakeLabel(Panel3D1, "Label1", QStringLiteral("Model :"), 240, 1740, 735, 255);
+    MakeLabel(Panel3D1, "Label1", QStringLiteral("Model :"), 240, 1740, 735, 255);
     Panel3D3 = MakePanel(Panel3D1, "Panel3D3", 960, 1680, 2175, 315, Bevel::Inset, 1, cyan);
     Model = MakeField(Panel3D3, "Model", 30, 30, 2115, 255);
 
-    Label2 = MakeLabel(Panel3D1, "Label2", QStringLiteral("Manufacturer :"), 3480, 1740, 1335, 255);
+    MakeLabel(Panel3D1, "Label2", QStringLiteral("Manufacturer :"), 3480, 1740, 1335, 255);
     Panel3D4 = MakePanel(Panel3D1, "Panel3D4", 4800, 1680, 3795, 315, Bevel::Inset, 1, cyan);
     Manuf = MakeField(Panel3D4, "Manuf", 30, 30, 3735, 255);
 
-    Label3 = MakeLabel(Panel3D1, "Label3", QStringLiteral("Desc :"), 300, 2280, 615, 255);
+    MakeLabel(Panel3D1, "Label3", QStringLiteral("Desc :"), 300, 2280, 615, 255);
     Panel3D5 = MakePanel(Panel3D1, "Panel3D5", 960, 2220, 3675, 315, Bevel::Inset, 1, cyan);
     Desc = MakeField(Panel3D5, "Desc", 30, 30, 3615, 255);
 
-    Label4 = MakeLabel(Panel3D1, "Label4", QStringLiteral("Serial No :"), 4860, 2280, 975, 255);
+    MakeLabel(Panel3D1, "Label4", QStringLiteral("Serial No :"), 4860, 2280, 975, 255);
     Panel3D6 = MakePanel(Panel3D1, "Panel3D6", 5820, 2220, 2775, 315, Bevel::Inset, 1, cyan);
     Serial = MakeField(Panel3D6, "Serial", 30, 30, 2715, 255);
 
-    Label6 = MakeLabel(Panel3D1, "Label6", QStringLiteral("fs :"), 660, 2820, 255, 255);
+    MakeLabel(Panel3D1, "Label6", QStringLiteral("fs :"), 660, 2820, 255, 255);
     Panel3D7 = MakePanel(Panel3D1, "Panel3D7", 960, 2760, 675, 310, Bevel::Inset, 1, cyan);
     fs_text = MakeField(Panel3D7, "fs_text", 30, 30, 615, 255);
-    Label7 = MakeLabel(Panel3D1, "Label7", QStringLiteral("Hz"), 1680, 2820, 255, 255);
+    MakeLabel(Panel3D1, "Label7", QStringLiteral("Hz"), 1680, 2820, 255, 255);
 
-    Label8 = MakeLabel(Panel3D1, "Label8", QStringLiteral("Qts :"), 2160, 2820, 465, 255);
+    MakeLabel(Panel3D1, "Label8", QStringLiteral("Qts :"), 2160, 2820, 465, 255);
     Panel3D8 = MakePanel(Panel3D1, "Panel3D8", 2640, 2760, 675, 315, Bevel::Inset, 1, cyan);
     Qts_text = MakeField(Panel3D8, "Qts_text", 30, 30, 615, 255);
 
-    Label9 = MakeLabel(Panel3D1, "Label9", QStringLiteral("Vas :"), 3480, 2820, 465, 255);
+    MakeLabel(Panel3D1, "Label9", QStringLiteral("Vas :"), 3480, 2820, 465, 255);
     Panel3D9 = MakePanel(Panel3D1, "Panel3D9", 3960, 2760, 675, 315, Bevel::Inset, 1, cyan);
     Vas_text = MakeField(Panel3D9, "Vas_text", 30, 30, 615, 255);
-    Label10 = MakeLabel(Panel3D1, "Label10", QStringLiteral("Ltrs"), 4680, 2820, 465, 255);
+    MakeLabel(Panel3D1, "Label10", QStringLiteral("Ltrs"), 4680, 2820, 465, 255);
 
     Freq = new QPushButton(QStringLiteral("Frequency &Response Graphs"), Panel3D1);
     Freq->setObjectName(QStringLiteral("Freq"));

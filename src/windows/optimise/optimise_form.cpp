@@ -44,8 +44,8 @@ OptimiseForm::OptimiseForm(QWidget* parent, const core::DesignState& state,
         CreateField(this, QStringLiteral("Max_Bump_text"), 3480, 1020, 975, 255,
                     QStringLiteral("Enter the highest level above 0 dB the response may reach"));
     maxBump_->setText(QStringLiteral("1"));
-    maxBumpLabel_ = CreateLabel(this, QStringLiteral("Max_Bump_label"),
-                                QStringLiteral("Max b&ump (dB)"), 120, 1020, 3240, 255, maxBump_);
+    CreateLabel(this, QStringLiteral("Max_Bump_label"), QStringLiteral("Max b&ump (dB)"), 120, 1020,
+                3240, 255, maxBump_);
 
     vented_ = new QRadioButton(QStringLiteral("&Vented"), this);
     vented_->setObjectName(QStringLiteral("Vented_option"));

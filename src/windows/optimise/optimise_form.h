@@ -55,7 +55,6 @@ private:
     QLabel* driverText_ = nullptr;
     QLabel* maxVolumeLabel_ = nullptr;
     QLineEdit* maxVolume_ = nullptr;
-    QLabel* maxBumpLabel_ = nullptr;
     QLineEdit* maxBump_ = nullptr;
     QRadioButton* vented_ = nullptr;
     QRadioButton* closed_ = nullptr;

@@ -30,8 +30,8 @@ PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state
                          QStringLiteral("Box 4"), QStringLiteral("Typed volume and tuning")},
                         FieldLeft, 195, 3600, 330,
                         QStringLiteral("Choose the Box to calculate the Port for, or type one"));
-    boxLabel_ = CreateLabel(this, QStringLiteral("Box_label"), QStringLiteral("&Box"), 120, 240,
-                            2760, 255, box_);
+    CreateLabel(this, QStringLiteral("Box_label"), QStringLiteral("&Box"), 120, 240, 2760, 255,
+                box_);
     volume_ = CreateField(this, QStringLiteral("Box_Volume_text"), FieldLeft, 660, 975, 255,
                           QStringLiteral("Enter Box Volume in Litres. 1 cu ft = 28.31 Ltrs"));
     volumeLabel_ = CreateLabel(this, QStringLiteral("Box_Volume_label"),
@@ -44,8 +44,8 @@ PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state
     shape_ = CreateChoice(this, QStringLiteral("Shape_choice"),
                           {QStringLiteral("Round"), QStringLiteral("Slot")}, FieldLeft, 1455, 1500,
                           330, QStringLiteral("Choose a round port or a slot port"));
-    shapeLabel_ = CreateLabel(this, QStringLiteral("Shape_label"), QStringLiteral("&Shape"), 120,
-                              1500, 2760, 255, shape_);
+    CreateLabel(this, QStringLiteral("Shape_label"), QStringLiteral("&Shape"), 120, 1500, 2760, 255,
+                shape_);
     diameter_ = CreateField(this, QStringLiteral("Diameter_text"), FieldLeft, 1920, 975, 255,
                             QStringLiteral("Enter Port Diameter in mm. 1 Inch = 25.4 mm"));
     diameterLabel_ =
@@ -61,8 +61,8 @@ PortOptionsForm::PortOptionsForm(QWidget* parent, const core::DesignState& state
                                QStringLiteral("Slot &height (mm)"), 120, 2760, 2760, 255, height_);
     count_ = CreateSpin(this, QStringLiteral("Port_Count"), 1, 16, FieldLeft, 3135, 975, 330,
                         QStringLiteral("Enter the number of equal ports sharing the tuning"));
-    countLabel_ = CreateLabel(this, QStringLiteral("Port_Count_label"),
-                              QStringLiteral("&Number of ports"), 120, 3180, 2760, 255, count_);
+    CreateLabel(this, QStringLiteral("Port_Count_label"), QStringLiteral("&Number of ports"), 120,
+                3180, 2760, 255, count_);
     outerFlanged_ = CreateCheck(this, QStringLiteral("Outer_Flanged"),
                                 QStringLiteral("&Outer end flanged (in the baffle)"), 120, 3600,
                                 4200, 255, QStringLiteral("Space Bar or Click to toggle"));

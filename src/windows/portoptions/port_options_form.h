@@ -51,13 +51,11 @@ private:
     const core::DesignState& state_;
     const core::DriverDetails* details_ = nullptr;
 
-    QLabel* boxLabel_ = nullptr;
     QComboBox* box_ = nullptr;
     QLabel* volumeLabel_ = nullptr;
     QLineEdit* volume_ = nullptr;
     QLabel* tuningLabel_ = nullptr;
     QLineEdit* tuning_ = nullptr;
-    QLabel* shapeLabel_ = nullptr;
     QComboBox* shape_ = nullptr;
     QLabel* diameterLabel_ = nullptr;
     QLineEdit* diameter_ = nullptr;
@@ -65,7 +63,6 @@ private:
     QLineEdit* width_ = nullptr;
     QLabel* heightLabel_ = nullptr;
     QLineEdit* height_ = nullptr;
-    QLabel* countLabel_ = nullptr;
     QSpinBox* count_ = nullptr;
     QCheckBox* outerFlanged_ = nullptr;
     QCheckBox* innerFlanged_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
 #include "platform/program_icons.h"
@@ -83,13 +84,11 @@ CPRT::CPRT(core::DesignState& state, platform::Services& services, const QString
 
 QLabel* CPRT::AddLabel(const char* name, const QString& text, int left, int top, int width,
                        Qt::Alignment alignment) {
-    auto* label = new QLabel(text, Panel3D1);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(platform::ArialFont(12));
-    label->setAlignment(alignment | Qt::AlignTop);
-    platform::SetColours(label, platform::LightGrey());
-    PlaceTwips(label, left, top, width, 375);
-    return label;
+    return platform::MakeLabel(Panel3D1, QLatin1String(name), text, QRect(left, top, width, 375),
+                               {.font = platform::ArialFont(12),
+                                .alignment = alignment | Qt::AlignTop,
+                                .background = platform::LightGrey(),
+                                .plainText = false});
 }
 
 QPushButton* CPRT::AddButton(const char* name, const QString& caption, int left, int top, int width,
@@ -116,8 +115,8 @@ void CPRT::CreateControls() {
     Panel3D2->SetCaption(QString::fromUtf8(core::ProductName));
     PlaceTwips(Panel3D2, 1080, 300, 4695, 1095);
 
-    Label5 = AddLabel("Label5", QStringLiteral("Loudspeaker Box and Port Designer"), 360, 1680,
-                      6255, Qt::AlignLeft);
+    AddLabel("Label5", QStringLiteral("Loudspeaker Box and Port Designer"), 360, 1680, 6255,
+             Qt::AlignLeft);
 
     Picture1 = new IconPicture(Panel3D1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -128,12 +127,11 @@ void CPRT::CreateControls() {
     PlaceTwips(Picture1, 3180, 2280, 630, 525);
 
     VersionString = AddLabel("VersionString", QString(), 840, 3000, 5175, Qt::AlignHCenter);
-    Label2 = AddLabel("Label2", QStringLiteral("Copyright (C) The Vantor developers"), 960, 3480,
-                      5175, Qt::AlignHCenter);
-    Label3 = AddLabel("Label3", QStringLiteral("Vented and sealed boxes for one driver"), 960, 3840,
-                      5175, Qt::AlignHCenter);
-    Label4 =
-        AddLabel("Label4", QStringLiteral("Help: man vantor"), 960, 4200, 5175, Qt::AlignHCenter);
+    AddLabel("Label2", QStringLiteral("Copyright (C) The Vantor developers"), 960, 3480, 5175,
+             Qt::AlignHCenter);
+    AddLabel("Label3", QStringLiteral("Vented and sealed boxes for one driver"), 960, 3840, 5175,
+             Qt::AlignHCenter);
+    AddLabel("Label4", QStringLiteral("Help: man vantor"), 960, 4200, 5175, Qt::AlignHCenter);
 
     CabinetDesign =
         AddButton("CabinetDesign", QStringLiteral("&Box and Port Designer"), 480, 4920, 2895, 375);

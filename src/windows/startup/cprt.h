@@ -97,12 +97,8 @@ private:
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
     platform::SSPanel* Panel3D2 = nullptr;
-    QLabel* Label5 = nullptr;
     QLabel* Picture1 = nullptr;
     QLabel* VersionString = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
     QPushButton* CabinetDesign = nullptr;
     QPushButton* CrossoverDesign = nullptr;
     QPushButton* ExitProg = nullptr;

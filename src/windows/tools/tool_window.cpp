@@ -10,6 +10,7 @@
 #include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
 #include "platform/messages.h"
 #include "platform/numeric_field.h"
 
@@ -136,32 +137,25 @@ ToolWindow::~ToolWindow() {
 
 QLabel* ToolWindow::CreateLabel(QWidget* parent, const QString& name, const QString& caption,
                                 int left, int top, int width, int height, QWidget* buddy) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    if (buddy == nullptr) {
-        label->setTextFormat(Qt::PlainText);
-    } else {
+    // A label with an access key for a control takes the "&" as its mark.
+    platform::LabelLook look;
+    look.plainText = buddy == nullptr;
+    QLabel* label =
+        platform::MakeLabel(parent, name, caption, QRect(left, top, width, height), look);
+    if (buddy != nullptr) {
         label->setBuddy(buddy);
     }
-    PlaceTwips(label, left, top, width, height);
     return label;
 }
 
 QLineEdit* ToolWindow::CreateField(QWidget* parent, const QString& name, int left, int top,
                                    int width, int height, const QString& help) {
     // As in the designer: no border of its own, an inset panel 30 twips around it.
-    auto* frame =
-        new platform::SSPanel(parent, platform::SSPanel::Bevel::Inset, 1, platform::Cyan());
-    frame->setObjectName(name + QStringLiteral(" frame"));
-    PlaceTwips(frame, left - 30, top - 30, width + 60, height + 60);
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setFrame(false);
-    field->setTextMargins(0, 0, 0, 0);
-    platform::SetColours(field, platform::Cyan(), Qt::black);
+    const platform::FramedField made = platform::MakeFramedField(
+        parent, name, name + QStringLiteral(" frame"), QRect(left, top, width, height));
+    QLineEdit* field = made.field;
     GreyWhenDisabled(field, true);
-    field->installEventFilter(new FrameFollowsField(field, frame));
-    PlaceTwips(field, left, top, width, height);
+    field->installEventFilter(new FrameFollowsField(field, made.frame));
     platform::InstallNumericKeyFilter(field, Services());
     Services().Focus().OnLoseFocus(field, [field] { platform::CommitNumericField(field); });
     SetHelp(field, help);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/graph_geometry.h"
+#include "graph/graph_vocabulary.h"
 #include "platform/geometry.h"
 #include "platform/pointer.h"
 #include "support/designer_controls.h"
@@ -202,7 +203,7 @@ void TestDesignerScale::FrequencyScaleStandsUnderItsGridLines() {
     }
 
     int cursor = 0;
-    for (const core::ScaleMark& mark : core::FrequencyScaleMarks) {
+    for (const graph::ScaleMark& mark : graph::FrequencyScaleMarks) {
         const QString text = QLatin1String(mark.text);
         int start = cursor;
         while (start < columns && !ink[static_cast<std::size_t>(start)]) {
