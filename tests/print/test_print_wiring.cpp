@@ -118,7 +118,7 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     windows::Freq_Graph designer(state_, details, services_, events_);
     PrintWithoutFields(designer);
     Draw_it(designer, 2)->setChecked(true);
-    Control<QAction>(&designer, QStringLiteral("View_Excursion"))->trigger();
+    Control<QAction>(&designer, QStringLiteral("View_Excursion")).trigger();
     QCOMPARE(designer.CurrentView(), core::Quantity::Excursion);
     f3_text(designer, 2)->setText(QStringLiteral("kept"));
 
@@ -134,7 +134,7 @@ void TestPrintWiring::ReportPrintsTheViewShown() {
     QCOMPARE(text.words.at(at + 2).text, QStringLiteral("mm"));
 
     // Back in the Response view the report is the classic one again.
-    Control<QAction>(&designer, QStringLiteral("View_Response"))->trigger();
+    Control<QAction>(&designer, QStringLiteral("View_Response")).trigger();
     chosen_ = dir_.filePath(QStringLiteral("response report.pdf"));
     Print_Report(designer)->trigger();
     const testing::PdfText classic = testing::ReadPdfText(chosen_);
@@ -155,7 +155,7 @@ void TestPrintWiring::ReportPrintsTheMeasurementShown() {
     windows::Freq_Graph designer(state_, details_, services_, events_);
     PrintWithoutFields(designer);
     Draw_it(designer, 2)->setChecked(true);
-    Control<QAction>(&designer, QStringLiteral("View_Load_Measurement"))->trigger();
+    Control<QAction>(&designer, QStringLiteral("View_Load_Measurement")).trigger();
     QVERIFY(designer.Measurement().Loaded());
 
     chosen_ = dir_.filePath(QStringLiteral("measured report.pdf"));
@@ -166,7 +166,7 @@ void TestPrintWiring::ReportPrintsTheMeasurementShown() {
     QVERIFY(at >= 0);
     QCOMPARE(text.words.at(at + 1).text, QStringLiteral("woofer.frd,"));
 
-    Control<QAction>(&designer, QStringLiteral("View_Clear_Measurement"))->trigger();
+    Control<QAction>(&designer, QStringLiteral("View_Clear_Measurement")).trigger();
     chosen_ = dir_.filePath(QStringLiteral("cleared report.pdf"));
     Print_Report(designer)->trigger();
     const testing::PdfText cleared = testing::ReadPdfText(chosen_);

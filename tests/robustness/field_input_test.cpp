@@ -166,13 +166,13 @@ private slots:
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         // A driver that the designer accepts, then the designer itself.
-        Control<QLineEdit>(*window_, "fs_text")->setText(QStringLiteral("30"));
+        Control<QLineEdit>(*window_, "fs_text").setText(QStringLiteral("30"));
         window_->fs_text_LostFocus();
-        Control<QLineEdit>(*window_, "Qts_text")->setText(QStringLiteral(".4"));
+        Control<QLineEdit>(*window_, "Qts_text").setText(QStringLiteral(".4"));
         window_->Qts_text_LostFocus();
-        Control<QLineEdit>(*window_, "Vas_text")->setText(QStringLiteral("100"));
+        Control<QLineEdit>(*window_, "Vas_text").setText(QStringLiteral("100"));
         window_->Vas_text_LostFocus();
-        Control<QPushButton>(*window_, "Freq")->click();
+        Control<QPushButton>(*window_, "Freq").click();
         designer_ = window_->Designer();
         QVERIFY(designer_ != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(designer_));
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(widget != nullptr && edit != nullptr);
         const bool inDesigner = widget->window() == designer_;
         QWidget* away = inDesigner ? static_cast<QWidget*>(Draw_it(*designer_, 5))
-                                   : Control<QPushButton>(*window_, "Freq");
+                                   : &Control<QPushButton>(*window_, "Freq");
 
         // A known design around the field: box 1 at 50 l / 40 Hz chosen for the port.
         Reset();

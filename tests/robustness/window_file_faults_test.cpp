@@ -131,25 +131,25 @@ private:
 // The shared main-window fixture with a driver to type and the work to look at.
 struct Fixture : vantor::testing::MainWindowFixture {
     void TypeDriver() {
-        Control<QLineEdit>(*window, "Model")->setText(QStringLiteral("New model"));
-        Control<QLineEdit>(*window, "Manuf")->setText(QStringLiteral("New maker"));
-        Control<QLineEdit>(*window, "fs_text")->setText(QStringLiteral("25"));
+        Control<QLineEdit>(*window, "Model").setText(QStringLiteral("New model"));
+        Control<QLineEdit>(*window, "Manuf").setText(QStringLiteral("New maker"));
+        Control<QLineEdit>(*window, "fs_text").setText(QStringLiteral("25"));
         window->fs_text_LostFocus();
-        Control<QLineEdit>(*window, "Qts_text")->setText(QStringLiteral(".35"));
+        Control<QLineEdit>(*window, "Qts_text").setText(QStringLiteral(".35"));
         window->Qts_text_LostFocus();
-        Control<QLineEdit>(*window, "Vas_text")->setText(QStringLiteral("80"));
+        Control<QLineEdit>(*window, "Vas_text").setText(QStringLiteral("80"));
         window->Vas_text_LostFocus();
     }
 
     // The work as the user sees it.
     QStringList Work() const {
-        return {Control<QLineEdit>(*window, "Model")->text(),
-                Control<QLineEdit>(*window, "Manuf")->text(),
-                Control<QLineEdit>(*window, "Desc")->text(),
-                Control<QLineEdit>(*window, "Serial")->text(),
-                Control<QLineEdit>(*window, "fs_text")->text(),
-                Control<QLineEdit>(*window, "Qts_text")->text(),
-                Control<QLineEdit>(*window, "Vas_text")->text()};
+        return {Control<QLineEdit>(*window, "Model").text(),
+                Control<QLineEdit>(*window, "Manuf").text(),
+                Control<QLineEdit>(*window, "Desc").text(),
+                Control<QLineEdit>(*window, "Serial").text(),
+                Control<QLineEdit>(*window, "fs_text").text(),
+                Control<QLineEdit>(*window, "Qts_text").text(),
+                Control<QLineEdit>(*window, "Vas_text").text()};
     }
 };
 
@@ -335,7 +335,7 @@ private slots:
                 ++dialogs;
                 Fixture::Choose(form, QStringLiteral("woofer.spk"));
                 QVERIFY(form.isVisible());
-                QCOMPARE(Control<vantor::windows::DirectoryList>(form, "DIR_Dirs")->Path(),
+                QCOMPARE(Control<vantor::windows::DirectoryList>(form, "DIR_Dirs").Path(),
                          oldFile_);
             },
             [&f] { f.window->Open(); });
@@ -351,7 +351,7 @@ private slots:
         const QStringList work = f.Work();
         f.WithDialog(
             [this](FileForm& form) {
-                Control<vantor::windows::FileList>(form, "FIL_Files")->Refresh();
+                Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 Fixture::Choose(form, QStringLiteral("woofer.spk"));
                 // Chosen, but not yet read: OK has closed the dialog. It goes now.
                 QVERIFY(!form.isVisible());
@@ -371,13 +371,13 @@ private slots:
         bool stayedOpen = false;
         f.WithDialog(
             [this, &f, &stayedOpen](FileForm& form) {
-                Control<vantor::windows::FileList>(form, "FIL_Files")->Refresh();
-                Control<QLineEdit>(form, "TXT_TextBox")->setText(QStringLiteral("woofer.spk"));
+                Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
+                Control<QLineEdit>(form, "TXT_TextBox").setText(QStringLiteral("woofer.spk"));
                 QVERIFY(form.PreviewSpeakerFile());
-                QCOMPARE(Control<QLabel>(form, "LAB_Model")->text(), QStringLiteral("Old model"));
+                QCOMPARE(Control<QLabel>(form, "LAB_Model").text(), QStringLiteral("Old model"));
                 QVERIFY(QFile::remove(oldFile_));
                 const int beeps = f.beeps;
-                Control<QPushButton>(form, "BTN_Ok")->click();
+                Control<QPushButton>(form, "BTN_Ok").click();
                 stayedOpen = form.isVisible();
                 QCOMPARE(f.beeps, beeps + 1);
             },
@@ -413,8 +413,8 @@ private slots:
         if (locked) {
             f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer")); },
                          [&f] { f.window->Open(); });
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Old model"));
-            Control<QLineEdit>(*f.window, "Model")->setText(QStringLiteral("Changed while held"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Old model"));
+            Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("Changed while held"));
             QVERIFY(f.window->Save());
         }
         (void)!::write(release[1], &signal, 1);
@@ -436,8 +436,8 @@ private slots:
         QStringList listed;
         f.WithDialog(
             [&listed](FileForm& form) {
-                Control<vantor::windows::FileList>(form, "FIL_Files")->Refresh();
-                listed = Control<vantor::windows::FileList>(form, "FIL_Files")->FileNames();
+                Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
+                listed = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                 Fixture::Choose(form, QStringLiteral("loop.spk"));
             },
             [&f] { f.window->Open(); });
@@ -446,7 +446,7 @@ private slots:
         QVERIFY(f.TakeSaveQuestion(QStringLiteral("open a file")));
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes[0].text, QStringLiteral("No such file: loop.spk"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("New model"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("New model"));
 
         // Read directly, as from the command line: the error, nothing changed.
         QVERIFY(!f.window->ReadSpeakerFile(loop));
@@ -469,17 +469,17 @@ private slots:
         QStringList listedByStar;
         f.WithDialog(
             [&](FileForm& form) {
-                Control<vantor::windows::FileList>(form, "FIL_Files")->Refresh();
-                listed = Control<vantor::windows::FileList>(form, "FIL_Files")->FileNames();
+                Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
+                listed = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                 Fixture::Choose(form, QStringLiteral("*.*"));
-                listedByStar = Control<vantor::windows::FileList>(form, "FIL_Files")->FileNames();
+                listedByStar = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                 Fixture::Choose(form, QStringLiteral("woofer"));
             },
             [&f] { f.window->Open(); });
         QCOMPARE(listed, QStringList{QStringLiteral("woofer.spk")});
         QCOMPARE(listedByStar, QStringList{QStringLiteral("woofer.spk")});
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Old model"));
-        Control<QLineEdit>(*f.window, "Model")->setText(QStringLiteral("After the crash"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Old model"));
+        Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("After the crash"));
         QVERIFY(f.window->Save());
         QVERIFY(ReadBytes(oldFile_).startsWith("Vantor 2.0\r\nAfter the crash\r\n"));
         QCOMPARE(Entries(root_), QStringList({QStringLiteral(".woofer.spk.tmp-k1lled00"),
@@ -514,24 +514,24 @@ private slots:
             f.WithDialog([&typed](FileForm& form) { Fixture::Choose(form, typed); },
                          [&f] { QVERIFY(f.window->SaveAs()); });
             QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
-            QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+            QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                      QStringLiteral("File '") + path + "'");
             QVERIFY(ReadBytes(path).startsWith("Vantor 2.0\r\nNew model\r\n"));
             // Saved again over itself, then opened by name and by the list.
-            Control<QLineEdit>(*f.window, "Desc")->setText(QStringLiteral("second"));
+            Control<QLineEdit>(*f.window, "Desc").setText(QStringLiteral("second"));
             QVERIFY(f.window->Save());
             f.window->New();
             QStringList listed;
             f.WithDialog(
                 [&name, &listed](FileForm& form) {
-                    Control<vantor::windows::FileList>(form, "FIL_Files")->Refresh();
-                    listed = Control<vantor::windows::FileList>(form, "FIL_Files")->FileNames();
+                    Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
+                    listed = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                     Fixture::Choose(form, name);
                 },
                 [&f] { f.window->Open(); });
             QCOMPARE(listed, QStringList{name});
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("New model"));
-            QCOMPARE(Control<QLineEdit>(*f.window, "Desc")->text(), QStringLiteral("second"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("New model"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Desc").text(), QStringLiteral("second"));
             QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
             QVERIFY(f.boxes.isEmpty());
         }
@@ -542,8 +542,8 @@ private slots:
         services.answer = Answer::Ok;
         vantor::platform::DesignEvents events;
         Cabinet1 window(state, details, services, events, path);
-        QCOMPARE(Control<QLineEdit>(window, "Model")->text(), QStringLiteral("New model"));
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle")->text(),
+        QCOMPARE(Control<QLineEdit>(window, "Model").text(), QStringLiteral("New model"));
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle").text(),
                  QStringLiteral("File '") + path + "'");
         QCOMPARE(Entries(sub), QStringList{name});
     }
@@ -572,21 +572,21 @@ private slots:
             [&](FileForm& form) {
                 // Double-clicked in the directory list: the message, the dialog stays.
                 const int row =
-                    Control<vantor::windows::DirectoryList>(form, "DIR_Dirs")->RowOf(locked);
+                    Control<vantor::windows::DirectoryList>(form, "DIR_Dirs").RowOf(locked);
                 QVERIFY(row >= 0);
-                QListWidget* list = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs");
+                QListWidget* list = &Control<vantor::windows::DirectoryList>(form, "DIR_Dirs");
                 const QPoint at = list->visualItemRect(list->item(row)).center();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-                afterLocked = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs")->Path();
+                afterLocked = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs").Path();
                 // A path through it, typed.
                 Fixture::Choose(form, QStringLiteral("locked/x.spk"));
-                afterTypedPath = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs")->Path();
+                afterTypedPath = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs").Path();
                 // One that may be entered but not listed shows no files, and a name typed
                 // there still opens.
                 Fixture::Choose(form, QStringLiteral("unlisted"));
-                afterUnlisted = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs")->Path();
-                unlistedFiles = Control<vantor::windows::FileList>(form, "FIL_Files")->FileNames();
+                afterUnlisted = Control<vantor::windows::DirectoryList>(form, "DIR_Dirs").Path();
+                unlistedFiles = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                 Fixture::Choose(form, QStringLiteral("inside.spk"));
             },
             [&f] { f.window->Open(); });
@@ -600,7 +600,7 @@ private slots:
         QCOMPARE(f.boxes[0].text, QString::number(EACCES) + " : " + strerror(EACCES));
         QCOMPARE(f.boxes[0].icon, Icon::Stop);
         QCOMPARE(f.boxes[1].text, QStringLiteral("Invalid path: 'locked'"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Inside"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Inside"));
         QVERIFY(f.Work() != work);
     }
 
@@ -615,7 +615,7 @@ private:
         QCOMPARE(f.Work(), work);
         QVERIFY(f.state.DataChanged);
         QCOMPARE(QString::fromStdString(f.state.CurrentFileName), oldFile_);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  QStringLiteral("File '") + oldFile_ + "'");
     }
 

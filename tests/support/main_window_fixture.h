@@ -49,7 +49,7 @@ struct MainWindowFixture {
                 steps(*form);
             }
             if (form != nullptr && form->isVisible()) {
-                Control<QPushButton>(*form, QStringLiteral("BTN_Cancel"))->click();
+                Control<QPushButton>(*form, QStringLiteral("BTN_Cancel")).click();
             }
         });
         command();
@@ -76,8 +76,8 @@ struct MainWindowFixture {
 
     // Types a name into the dialog's name field and presses OK.
     static void Choose(windows::FileForm& form, const QString& name) {
-        Control<QLineEdit>(form, QStringLiteral("TXT_TextBox"))->setText(name);
-        Control<QPushButton>(form, QStringLiteral("BTN_Ok"))->click();
+        Control<QLineEdit>(form, QStringLiteral("TXT_TextBox")).setText(name);
+        Control<QPushButton>(form, QStringLiteral("BTN_Ok")).click();
     }
 };
 

@@ -168,10 +168,10 @@ void AboutBoxTest::windowShowsTheInformation() {
     vantor::core::DesignState state;
     AboutBox box(state, services_);
     QCOMPARE(QString::fromStdString(state.LineBreak), CrLf);
-    QCOMPARE(Control<QLabel>(box, "Lbl_Info")->text(),
+    QCOMPARE(Control<QLabel>(box, "Lbl_Info").text(),
              QString("386 Enhanced Mode\nFree Memory:\nMath Co-processor:"));
-    QCOMPARE(Control<QLabel>(box, "Lbl_InfoValues")->text(), QString("\n1,048,576 KB\nPresent"));
-    QCOMPARE(Control<QLabel>(box, "Lbl_Version")->text(), QString("Version 2.0 for Windows"));
+    QCOMPARE(Control<QLabel>(box, "Lbl_InfoValues").text(), QString("\n1,048,576 KB\nPresent"));
+    QCOMPARE(Control<QLabel>(box, "Lbl_Version").text(), QString("Version 2.0 for Windows"));
     QCOMPARE(box.windowTitle(), QString("About Vantor"));
 }
 
@@ -190,40 +190,40 @@ void AboutBoxTest::layout() {
         QWidget* control;
         QRect twips;
     } controls[] = {
-        {Control<vantor::platform::SSPanel>(box, "Panel3D1"), TwipsRect(0, 0, 6495, 4215)},
-        {Control<vantor::platform::SSPanel>(box, "Panel3D2"), TwipsRect(1200, 480, 4695, 1095)},
-        {Control<QLabel>(box, "Picture1"), TwipsRect(420, 720, 510, 525)},
-        {Control<QLabel>(box, "Label1"), TwipsRect(1245, 1680, 4650, 360)},
-        {Control<QLabel>(box, "Lbl_Version"), TwipsRect(1245, 2205, 4365, 240)},
-        {Control<QLabel>(box, "Lbl_Microsoft"), TwipsRect(1245, 2475, 4365, 240)},
-        {Control<QFrame>(box, "Pic_HorizontalLine"), TwipsRect(1200, 2760, 4620, 45)},
-        {Control<QLabel>(box, "Lbl_Info"), TwipsRect(1245, 2910, 1875, 705)},
-        {Control<QLabel>(box, "Lbl_InfoValues"), TwipsRect(3150, 2910, 1410, 705)},
-        {Control<QPushButton>(box, "Cmd_OK"), TwipsRect(4920, 3165, 1035, 360)},
+        {&Control<vantor::platform::SSPanel>(box, "Panel3D1"), TwipsRect(0, 0, 6495, 4215)},
+        {&Control<vantor::platform::SSPanel>(box, "Panel3D2"), TwipsRect(1200, 480, 4695, 1095)},
+        {&Control<QLabel>(box, "Picture1"), TwipsRect(420, 720, 510, 525)},
+        {&Control<QLabel>(box, "Label1"), TwipsRect(1245, 1680, 4650, 360)},
+        {&Control<QLabel>(box, "Lbl_Version"), TwipsRect(1245, 2205, 4365, 240)},
+        {&Control<QLabel>(box, "Lbl_Microsoft"), TwipsRect(1245, 2475, 4365, 240)},
+        {&Control<QFrame>(box, "Pic_HorizontalLine"), TwipsRect(1200, 2760, 4620, 45)},
+        {&Control<QLabel>(box, "Lbl_Info"), TwipsRect(1245, 2910, 1875, 705)},
+        {&Control<QLabel>(box, "Lbl_InfoValues"), TwipsRect(3150, 2910, 1410, 705)},
+        {&Control<QPushButton>(box, "Cmd_OK"), TwipsRect(4920, 3165, 1035, 360)},
     };
     for (const auto& c : controls) {
         QCOMPARE(c.control->geometry(), c.twips);
     }
 
-    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D2")->Caption(), QString("Vantor"));
-    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D2")->CaptionFont().pointSizeF(),
+    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D2").Caption(), QString("Vantor"));
+    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D2").CaptionFont().pointSizeF(),
              39.75);
-    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D2")->Fill(), QColor(0, 255, 255));
-    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D1")->Fill(), QColor(192, 192, 192));
-    QCOMPARE(Control<QFrame>(box, "Pic_HorizontalLine")->palette().color(QPalette::Window),
+    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D2").Fill(), QColor(0, 255, 255));
+    QCOMPARE(Control<vantor::platform::SSPanel>(box, "Panel3D1").Fill(), QColor(192, 192, 192));
+    QCOMPARE(Control<QFrame>(box, "Pic_HorizontalLine").palette().color(QPalette::Window),
              QColor(0, 0, 0));
-    for (QLabel* label : {Control<QLabel>(box, "Label1"), Control<QLabel>(box, "Lbl_Version"),
-                          Control<QLabel>(box, "Lbl_Microsoft"), Control<QLabel>(box, "Lbl_Info"),
-                          Control<QLabel>(box, "Lbl_InfoValues")}) {
+    for (QLabel* label : {&Control<QLabel>(box, "Label1"), &Control<QLabel>(box, "Lbl_Version"),
+                          &Control<QLabel>(box, "Lbl_Microsoft"), &Control<QLabel>(box, "Lbl_Info"),
+                          &Control<QLabel>(box, "Lbl_InfoValues")}) {
         QCOMPARE(label->font().family(), QString("Arial"));
         QCOMPARE(label->font().pointSizeF(), 9.0);
         QVERIFY(label->font().bold());
         QCOMPARE(label->palette().color(QPalette::Window), QColor(192, 192, 192));
     }
-    QCOMPARE(Control<QPushButton>(box, "Cmd_OK")->text(), QString("&Ok"));
-    QVERIFY(Control<QPushButton>(box, "Cmd_OK")->isDefault());
-    QVERIFY(!Control<QLabel>(box, "Picture1")->pixmap().isNull());
-    QCOMPARE(Control<QLabel>(box, "Picture1")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(Control<QPushButton>(box, "Cmd_OK").text(), QString("&Ok"));
+    QVERIFY(Control<QPushButton>(box, "Cmd_OK").isDefault());
+    QVERIFY(!Control<QLabel>(box, "Picture1").pixmap().isNull());
+    QCOMPARE(Control<QLabel>(box, "Picture1").pixmap().size(), QSize(32, 32));
     QVERIFY(!box.windowIcon().isNull());
 }
 
@@ -233,12 +233,12 @@ void AboutBoxTest::readsAnewOnEveryOpening() {
     vantor::core::DesignState state;
     {
         AboutBox first(state, services_);
-        QCOMPARE(Control<QLabel>(first, "Lbl_InfoValues")->text(), QString("\n999 KB\nNone"));
+        QCOMPARE(Control<QLabel>(first, "Lbl_InfoValues").text(), QString("\n999 KB\nNone"));
     }
     kilobytes = 1000;
     AboutBox second(state, services_);
-    QCOMPARE(Control<QLabel>(second, "Lbl_InfoValues")->text(), QString("\n1,000 KB\nNone"));
-    QCOMPARE(Control<QLabel>(second, "Lbl_Info")->text(),
+    QCOMPARE(Control<QLabel>(second, "Lbl_InfoValues").text(), QString("\n1,000 KB\nNone"));
+    QCOMPARE(Control<QLabel>(second, "Lbl_Info").text(),
              QString("Standard Mode\nFree Memory:\nMath Co-processor:"));
 }
 
@@ -263,7 +263,7 @@ void AboutBoxTest::closes() {
         } else if (how == "Esc") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
-            QTest::mouseClick(Control<QPushButton>(*box, "Cmd_OK"), Qt::LeftButton);
+            QTest::mouseClick(&Control<QPushButton>(*box, "Cmd_OK"), Qt::LeftButton);
         }
         // Should the keys fail, the test ends instead of waiting for ever.
         if (box != nullptr && box->isVisible()) {

@@ -12,7 +12,7 @@
 #include "windows/alignments/alignments_form.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 namespace {
 
@@ -47,7 +47,7 @@ private slots:
 void TestAlignmentsForm::TableMatchesTheCore() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
     windows::AlignmentsForm form(nullptr, state, services_, events_);
-    auto* table = Child<QTableWidget>(&form, "Alignments_table");
+    auto* table = &Control<QTableWidget>(&form, "Alignments_table");
     QVERIFY(table);
     QCOMPARE(table->columnCount(), 8);
     const QStringList headers{"Name",    "Kind",      "Vb (l)", "fb (Hz)",
@@ -99,9 +99,9 @@ void TestAlignmentsForm::PutInBoxTellsTheRow() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
     windows::AlignmentsForm form(nullptr, state, services_, events_);
     QSignalSpy calls(&form, &windows::AlignmentsForm::boxPutIn);
-    auto* table = Child<QTableWidget>(&form, "Alignments_table");
-    auto* box = Child<QSpinBox>(&form, "Box_number");
-    auto* put = Child<QPushButton>(&form, "Put_In_Box");
+    auto* table = &Control<QTableWidget>(&form, "Alignments_table");
+    auto* box = &Control<QSpinBox>(&form, "Box_number");
+    auto* put = &Control<QPushButton>(&form, "Put_In_Box");
     QVERIFY(table && box && put);
     QCOMPARE(box->minimum(), 1);
     QCOMPARE(box->maximum(), 4);
@@ -143,13 +143,13 @@ void TestAlignmentsForm::MissingDriverSaysSoInsteadOfATable() {
         windows::AlignmentsForm form(nullptr, state, services_,
                                      events_);
         form.show();
-        auto* table = Child<QTableWidget>(&form, "Alignments_table");
-        auto* missing = Child<QLabel>(&form, "Missing_text");
+        auto* table = &Control<QTableWidget>(&form, "Alignments_table");
+        auto* missing = &Control<QLabel>(&form, "Missing_text");
         QVERIFY(table && missing);
         QVERIFY(!table->isVisible());
         QVERIFY(missing->isVisible());
         QCOMPARE(missing->text(), QStringLiteral("No alignments: fs, Qts and Vas must be above 0"));
-        QVERIFY(!Child<QPushButton>(&form, "Put_In_Box")->isEnabled());
+        QVERIFY(!Control<QPushButton>(&form, "Put_In_Box").isEnabled());
     }
 }
 
@@ -157,15 +157,15 @@ void TestAlignmentsForm::RefreshesWhenShown() {
     core::DesignState state = Driver(0.0f, 0.4f, 50.0f);
     windows::AlignmentsForm form(nullptr, state, services_, events_);
     form.show();
-    QVERIFY(!Child<QTableWidget>(&form, "Alignments_table")->isVisible());
+    QVERIFY(!Control<QTableWidget>(&form, "Alignments_table").isVisible());
     form.hide();
     state.fs = 30.0f;  // the driver was typed meanwhile
     form.show();
-    auto* table = Child<QTableWidget>(&form, "Alignments_table");
+    auto* table = &Control<QTableWidget>(&form, "Alignments_table");
     QVERIFY(table->isVisible());
     QCOMPARE(table->rowCount(),
              static_cast<int>(core::ClassicAlignments(state.DriverValues()).size()));
-    QCOMPARE(Child<QLabel>(&form, "Driver_text")->text(),
+    QCOMPARE(Control<QLabel>(&form, "Driver_text").text(),
              QStringLiteral("fs 30 Hz    Qts 0.4    Vas 50 Ltrs"));
 }
 
@@ -192,11 +192,11 @@ void TestAlignmentsForm::KeyboardAndWindow() {
 
     // Alt+X reaches the box number; the help line follows the focus.
     QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), Child<QSpinBox>(form, "Box_number"));
-    QCOMPARE(Child<QLabel>(form, "Help_Line")->text(),
+    QCOMPARE(QApplication::focusWidget(), &Control<QSpinBox>(form, "Box_number"));
+    QCOMPARE(Control<QLabel>(form, "Help_Line").text(),
              QStringLiteral("The user box 1 to 4 that Put in Box fills"));
     QTest::keyClick(form, Qt::Key_A, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), Child<QTableWidget>(form, "Alignments_table"));
+    QCOMPARE(QApplication::focusWidget(), &Control<QTableWidget>(form, "Alignments_table"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!form->isVisible());
 }

@@ -301,9 +301,9 @@ void TestDesignerScale::PanelCaptionsFitTheirBoxes() {
         }
         for (int slot : {5, 6}) {
             const QString prefix = slot == 5 ? "Keele" : "Dovan";
-            const std::vector<QLabel*> row{testing::Control<QLabel>(designer.get(), prefix + "_Vb"),
+            const std::vector<QLabel*> row{&testing::Control<QLabel>(designer.get(), prefix + "_Vb"),
                                            Label1(*designer, slot),
-                                           testing::Control<QLabel>(designer.get(), prefix + "_fb"),
+                                           &testing::Control<QLabel>(designer.get(), prefix + "_fb"),
                                            Label4(*designer, slot), f3_text(*designer, slot)};
             for (std::size_t n = 0; n + 1 < row.size(); ++n) {
                 const int end =

@@ -221,7 +221,7 @@ private:
         if (name == "window background") {
             return designer->centralWidget();
         }
-        return testing::Control<QWidget>(designer.get(), name);
+        return &testing::Control<QWidget>(designer.get(), name);
     }
 
     // Runs the opening command as the main window's button does and waits for the
@@ -1648,10 +1648,10 @@ void TestFreqGraph::BeepsAndBoxesGoThroughTheServicesHandedOver() {
     QCOMPARE(current.beeps, 0);
 
     // Nor those of the windows it opens: a refused limit of the optimiser.
-    testing::Control<QAction>(designer.get(), "Tools_Optimise")->trigger();
-    auto* form = testing::Control<QDialog>(designer.get(), "OptimiseForm");
-    testing::Control<QLineEdit>(form, "Max_Volume_text")->setText("0");
-    testing::Control<QPushButton>(form, "Optimise_button")->click();
+    testing::Control<QAction>(designer.get(), "Tools_Optimise").trigger();
+    auto* form = &testing::Control<QDialog>(designer.get(), "OptimiseForm");
+    testing::Control<QLineEdit>(form, "Max_Volume_text").setText("0");
+    testing::Control<QPushButton>(form, "Optimise_button").click();
     QCOMPARE(services->boxes.size(), 1);
     QCOMPARE(current.boxes.size(), 0);
     services->boxes.clear();
@@ -1664,7 +1664,7 @@ void TestFreqGraph::ToolsMenuFollowsThePrintMenu() {
         titles << action->text();
     }
     QCOMPARE(titles.mid(0, 3), QStringList({"&Print", "&View", "&Tools"}));
-    QVERIFY(testing::Control<QMenu>(designer.get(), "Tools_Cmd") != nullptr);
+    QVERIFY(&testing::Control<QMenu>(designer.get(), "Tools_Cmd") != nullptr);
 }
 
 void TestFreqGraph::PutInBoxFillsChartsAndRedraws_data() {
@@ -1713,12 +1713,12 @@ void TestFreqGraph::AlignmentsPutInBoxReachesTheBox() {
     ExampleDesign(state);
     QVERIFY(Open());
     state.DataChanged = false;
-    testing::Control<QAction>(designer.get(), "Tools_Alignments")->trigger();
-    auto* form = testing::Control<QDialog>(designer.get(), "AlignmentsForm");
+    testing::Control<QAction>(designer.get(), "Tools_Alignments").trigger();
+    auto* form = &testing::Control<QDialog>(designer.get(), "AlignmentsForm");
     QVERIFY(form != nullptr);
-    testing::Control<QTableWidget>(form, "Alignments_table")->setCurrentCell(0, 0);
-    testing::Control<QSpinBox>(form, "Box_number")->setValue(3);
-    testing::Control<QPushButton>(form, "Put_In_Box")->click();
+    testing::Control<QTableWidget>(form, "Alignments_table").setCurrentCell(0, 0);
+    testing::Control<QSpinBox>(form, "Box_number").setValue(3);
+    testing::Control<QPushButton>(form, "Put_In_Box").click();
 
     QVERIFY(state.Vb(3) > 0.0f);
     QVERIFY(state.fb(3) > 0.0f);
@@ -1732,7 +1732,7 @@ void TestFreqGraph::AlignmentsPutInBoxReachesTheBox() {
 }
 
 void TestFreqGraph::ViewMenuOffersTheViews() {
-    auto* view = testing::Control<QMenu>(designer.get(), "View_Cmd");
+    auto* view = &testing::Control<QMenu>(designer.get(), "View_Cmd");
     QVERIFY(view != nullptr);
     QCOMPARE(view->title(), QString("&View"));
     // The eight views, then after a separator the Export window and the measurement,
@@ -1783,15 +1783,15 @@ void TestFreqGraph::ViewMenuOffersTheViews() {
 void TestFreqGraph::ExportItemShowsTheExportWindow() {
     ExampleDesign(state);
     QVERIFY(Open());
-    testing::Control<QAction>(designer.get(), "View_Export")->trigger();
-    auto* form = testing::Control<QDialog>(designer.get(), "ExportForm");
+    testing::Control<QAction>(designer.get(), "View_Export").trigger();
+    auto* form = &testing::Control<QDialog>(designer.get(), "ExportForm");
     QVERIFY(form->isVisible());
     // Box 3 (0.5 l at 40 Hz) has a response, so it is offered.
-    auto* boxes = testing::Control<QComboBox>(form, "Box_choice");
+    auto* boxes = &testing::Control<QComboBox>(form, "Box_choice");
     QCOMPARE(boxes->count(), 6);
     // A second showing reuses the window.
     form->close();
-    testing::Control<QAction>(designer.get(), "View_Export")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Export").trigger();
     QCOMPARE(designer->findChildren<QDialog*>("ExportForm").size(), 1);
     QVERIFY(form->isVisible());
 }
@@ -1829,12 +1829,12 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
     QVERIFY(Open());
     const QImage model = Graph(*designer)->Image().copy();
     QCOMPARE(orangePixels(), 0);
-    auto* clear = testing::Control<QAction>(designer.get(), "View_Clear_Measurement");
+    auto* clear = &testing::Control<QAction>(designer.get(), "View_Clear_Measurement");
     QVERIFY(!clear->isEnabled());
     state.DataChanged = false;
 
-    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
-    QVERIFY(testing::Control<QDialog>(designer.get(), "MeasurementForm")->isVisible());
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement").trigger();
+    QVERIFY(testing::Control<QDialog>(designer.get(), "MeasurementForm").isVisible());
     QVERIFY(designer->Measurement().Loaded());
     QVERIFY2(orangePixels() > 100, qPrintable(QString::number(orangePixels())));
     QVERIFY(clear->isEnabled());
@@ -1847,14 +1847,14 @@ void TestFreqGraph::MeasurementDrawsOnTheResponseViewOnly() {
     }
 
     // Another view shows no measurement; back in the Response it is there again.
-    testing::Control<QAction>(designer.get(), "View_Phase")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Phase").trigger();
     QCOMPARE(orangePixels(), 0);
-    testing::Control<QAction>(designer.get(), "View_Response")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Response").trigger();
     QCOMPARE(Graph(*designer)->Image(), measured);
 
     // A refused file says which line and leaves the picture as it was.
     chosen = bad;
-    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement").trigger();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].text.contains("line 3"), qPrintable(boxes[0].text));
     QVERIFY(boxes[0].text.contains(bad));
@@ -1884,10 +1884,10 @@ void TestFreqGraph::MeasurementOffsetFollowsRedrawAll() {
     };
     ExampleDesign(state);
     QVERIFY(Open());
-    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
-    auto* form = testing::Control<QDialog>(designer.get(), "MeasurementForm");
-    auto* frequency = testing::Control<QLineEdit>(form, "Match_Frequency_text");
-    auto* offset = testing::Control<QLabel>(form, "Offset_text");
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement").trigger();
+    auto* form = &testing::Control<QDialog>(designer.get(), "MeasurementForm");
+    auto* frequency = &testing::Control<QLineEdit>(form, "Match_Frequency_text");
+    auto* offset = &testing::Control<QLabel>(form, "Offset_text");
     frequency->setText("40");
     emit frequency->editingFinished();
     const auto expected = [&] {
@@ -1950,11 +1950,11 @@ void TestFreqGraph::MeasurementOnEveryView() {
         graph::DrawMeasurementLayer(painter, graph::Target::Screen, view, layer, 0, 0);
         return image;
     };
-    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement").trigger();
     QVERIFY(orangePixels() > 100);
     QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Level));
     const QImage withLegend = Graph(*designer)->Image().copy();
-    testing::Control<QAction>(designer.get(), "View_Excursion")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Excursion").trigger();
     const graph::QuantityView excursion = graph::MakeQuantityView(
         core::Quantity::Excursion, state, details, graph::ChartFlags::FromState(state));
     // The note: not the bare view, and no measured curve.
@@ -1963,10 +1963,10 @@ void TestFreqGraph::MeasurementOnEveryView() {
     QCOMPARE(orangePixels(), 0);
 
     chosen = impedance;
-    testing::Control<QAction>(designer.get(), "View_Load_Measurement")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Load_Measurement").trigger();
     QVERIFY(designer->Measurement().IsImpedance());
     QCOMPARE(orangePixels(), 0);
-    testing::Control<QAction>(designer.get(), "View_Impedance")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Impedance").trigger();
     QVERIFY(orangePixels() > 100);
     QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::ImpedanceMagnitude));
     // Its 60 ohm peak is inside the axis the labels show.
@@ -1977,7 +1977,7 @@ void TestFreqGraph::MeasurementOnEveryView() {
         QVERIFY(withLegend.save(QDir(shots).filePath("designer_measurement_legend.png")));
         QVERIFY(Graph(*designer)->Image().save(QDir(shots).filePath("designer_impedance.png")));
     }
-    testing::Control<QAction>(designer.get(), "View_Response")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Response").trigger();
     QCOMPARE(orangePixels(), 0);
     QCOMPARE(Graph(*designer)->Image(), expectedCanvas(core::Quantity::Level));
 }
@@ -2021,16 +2021,16 @@ void TestFreqGraph::MeasurementAndExportLeaveTheDesignUnchanged() {
         if (!QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()); })) {
             return;
         }
-        auto* field = testing::Control<QLineEdit>(dialog, "TXT_TextBox");
+        auto* field = &testing::Control<QLineEdit>(dialog, "TXT_TextBox");
         field->setText(path);
         QTest::keyPress(field, Qt::Key_Return);
         answered = true;
     });
-    testing::Control<QAction>(designer.get(), action)->trigger();
+    testing::Control<QAction>(designer.get(), action).trigger();
     if (format >= 0) {
-        auto* form = testing::Control<QDialog>(designer.get(), "ExportForm");
-        testing::Control<QComboBox>(form, "Format_choice")->setCurrentIndex(format);
-        testing::Control<QPushButton>(form, "Export_button")->click();
+        auto* form = &testing::Control<QDialog>(designer.get(), "ExportForm");
+        testing::Control<QComboBox>(form, "Format_choice").setCurrentIndex(format);
+        testing::Control<QPushButton>(form, "Export_button").click();
     }
     QVERIFY(answered);
     QTest::keyRelease(Vb_text(*designer, 1), Qt::Key_Return);
@@ -2078,10 +2078,10 @@ void TestFreqGraph::SwitchingViewsRedrawsWithTheViewsAxis() {
     QCOMPARE(responseLabels, QStringList({"dB", "6", "3", "0", "-3", "-6", "-9", "-12"}));
     state.DataChanged = false;
 
-    testing::Control<QAction>(designer.get(), item)->trigger();
+    testing::Control<QAction>(designer.get(), item).trigger();
     QCOMPARE(designer->CurrentView(), quantity);
-    QVERIFY(testing::Control<QAction>(designer.get(), item)->isChecked());
-    QVERIFY(!testing::Control<QAction>(designer.get(), "View_Response")->isChecked());
+    QVERIFY(testing::Control<QAction>(designer.get(), item).isChecked());
+    QVERIFY(!testing::Control<QAction>(designer.get(), "View_Response").isChecked());
     const graph::QuantityView view =
         graph::MakeQuantityView(quantity, state, details, designer->ChartedBoxes());
     QVERIFY2(view.message.isEmpty(), qPrintable(view.message));
@@ -2106,7 +2106,7 @@ void TestFreqGraph::SwitchingViewsRedrawsWithTheViewsAxis() {
 
     // Back to the Response: the classic graph, pixel for pixel, and its labels in
     // their places.
-    testing::Control<QAction>(designer.get(), "View_Response")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Response").trigger();
     QCOMPARE(designer->CurrentView(), core::Quantity::Level);
     QCOMPARE(Graph(*designer)->Image(), response);
     QCOMPARE(Graph(*designer)->Image(), ExpectedCanvas(response, state, designer->ChartedBoxes()));
@@ -2121,7 +2121,7 @@ void TestFreqGraph::ViewWithoutDetailsSaysWhatIsMissing() {
     // No driver details: the excursion cannot be computed, and the canvas says so.
     ExampleDesign(state);
     QVERIFY(Open());
-    testing::Control<QAction>(designer.get(), "View_Excursion")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Excursion").trigger();
     graph::QuantityView view = graph::MakeQuantityView(core::Quantity::Excursion, state, details,
                                                        designer->ChartedBoxes());
     QCOMPARE(view.message, QString("Excursion needs Re, Bl and Sd"));
@@ -2137,7 +2137,7 @@ void TestFreqGraph::ViewWithoutDetailsSaysWhatIsMissing() {
     // One detail missing: "it".
     details = FullDetails();
     details.Qes.reset();
-    testing::Control<QAction>(designer.get(), "View_Impedance")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Impedance").trigger();
     view = graph::MakeQuantityView(core::Quantity::ImpedanceMagnitude, state, details,
                                    designer->ChartedBoxes());
     QCOMPARE(view.message, QString("Impedance needs Qes"));
@@ -2146,7 +2146,7 @@ void TestFreqGraph::ViewWithoutDetailsSaysWhatIsMissing() {
 }
 
 void TestFreqGraph::DriverDetailsItemAsksForTheWindow() {
-    auto* item = testing::Control<QAction>(designer.get(), "View_Driver_Details");
+    auto* item = &testing::Control<QAction>(designer.get(), "View_Driver_Details");
     // Without the main window's Driver Details window there is nothing to open.
     QVERIFY(!item->isEnabled());
     QSignalSpy asked(designer.get(), &Freq_Graph::driverDetailsRequested);
@@ -2168,7 +2168,7 @@ void TestFreqGraph::F3LabelsFollowTheBoxesInEveryView() {
     ExampleDesign(state);
     details = FullDetails();
     QVERIFY(Open());
-    testing::Control<QAction>(designer.get(), item)->trigger();
+    testing::Control<QAction>(designer.get(), item).trigger();
     const QString before = f3_text(*designer, 1)->text();
     // Box 1 made smaller and tuned higher, then Redraw All.
     Vb_text(*designer, 1)->setText("20");
@@ -2202,7 +2202,7 @@ void TestFreqGraph::CanvasRefusalFollowsTheDriver() {
     details = FullDetails();
     state.Qts = refusedQts;
     QVERIFY(Open());
-    testing::Control<QAction>(designer.get(), item)->trigger();
+    testing::Control<QAction>(designer.get(), item).trigger();
     const QImage refused = Graph(*designer)->Image().copy();
     const auto expected = [&] {
         const graph::QuantityView view = graph::MakeQuantityView(designer->CurrentView(), state,
@@ -2302,7 +2302,7 @@ void TestFreqGraph::ViewTitleStandsOnTheCanvas() {
     ExampleDesign(state);
     details = FullDetails();
     QVERIFY(Open());
-    testing::Control<QAction>(designer.get(), "View_Excursion")->trigger();
+    testing::Control<QAction>(designer.get(), "View_Excursion").trigger();
     graph::QuantityView view = graph::MakeQuantityView(core::Quantity::Excursion, state, details,
                                                        designer->ChartedBoxes());
     QCOMPARE(QString::fromStdString(view.axis.title), QString("Cone excursion at 2.83 V"));

@@ -16,7 +16,7 @@
 #include "windows/designer/tools_menu.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 namespace {
 
@@ -113,9 +113,9 @@ void TestToolsMenu::PutInBoxReachesTheDesigner() {
     tools->actions()[0]->trigger();
     auto* form = designer.findChild<QDialog*>(QStringLiteral("AlignmentsForm"));
     QVERIFY(form);
-    Child<QTableWidget>(form, "Alignments_table")->setCurrentCell(0, 0);  // QB3
-    Child<QSpinBox>(form, "Box_number")->setValue(4);
-    Child<QPushButton>(form, "Put_In_Box")->click();
+    Control<QTableWidget>(form, "Alignments_table").setCurrentCell(0, 0);  // QB3
+    Control<QSpinBox>(form, "Box_number").setValue(4);
+    Control<QPushButton>(form, "Put_In_Box").click();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0][0].toInt(), 4);
     QVERIFY(calls[0][1].toFloat() > 0.0f);

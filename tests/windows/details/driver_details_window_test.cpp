@@ -17,6 +17,7 @@
 #include "platform/messages.h"
 #include "platform/ss_panel.h"
 #include "support/fake_services.h"
+#include "support/find_control.h"
 #include "windows/details/driver_details_window.h"
 
 using vantor::core::DesignState;
@@ -32,20 +33,11 @@ Q_DECLARE_METATYPE(DetailField)
 
 namespace {
 
-// A control by name; when it is missing, the message lists the names there are.
+// A control by name, through the one finder: a missing one stops the test with the names
+// there are.
 template <typename T = QWidget>
 T* Find(QObject* root, const QString& name) {
-    T* found = qobject_cast<T*>(root->findChild<QObject*>(name));
-    if (found == nullptr) {
-        QStringList names;
-        for (QObject* child : root->findChildren<QObject*>()) {
-            if (!child->objectName().isEmpty()) {
-                names << child->objectName();
-            }
-        }
-        qWarning("no control %s; there are: %s", qPrintable(name), qPrintable(names.join(", ")));
-    }
-    return found;
+    return &vantor::testing::Control<T>(root, name);
 }
 
 QRect Twips(int left, int top, int width, int height) {

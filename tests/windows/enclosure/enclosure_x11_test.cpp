@@ -81,10 +81,10 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    auto* net = Control<QLineEdit>(form, QStringLiteral("Net_Volume_text"));
+    auto* net = &Control<QLineEdit>(form, QStringLiteral("Net_Volume_text"));
     net->setFocus();
     net->setText(QStringLiteral("55"));
-    auto* print = Control<QPushButton>(form, QStringLiteral("Print_button"));
+    auto* print = &Control<QPushButton>(form, QStringLiteral("Print_button"));
 
     // "Do you want to save the enclosure page as a PDF file instead?": Yes; then the file
     // dialog, where the name is typed and taken.
@@ -99,9 +99,9 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
         asked = true;
         WhenModal([&](QWidget& dialog) {
             QCOMPARE(dialog.objectName(), QStringLiteral("FileForm"));
-            Control<QLineEdit>(&dialog, QStringLiteral("TXT_TextBox"))->setText(pdf);
+            Control<QLineEdit>(&dialog, QStringLiteral("TXT_TextBox")).setText(pdf);
             named = true;
-            Control<QPushButton>(&dialog, QStringLiteral("BTN_Ok"))->click();
+            Control<QPushButton>(&dialog, QStringLiteral("BTN_Ok")).click();
         });
         question->button(QMessageBox::Yes)->click();
     });

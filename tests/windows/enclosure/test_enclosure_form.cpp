@@ -17,21 +17,21 @@
 #include "windows/enclosure/enclosure_form.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 namespace {
 
 QString Text(const QWidget* form, const char* name) {
-    const auto* label = Child<QLabel>(form, QLatin1String(name));
+    const auto* label = &Control<QLabel>(form, QLatin1String(name));
     return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
 void Fill(windows::EnclosureForm& form, const QString& net, const QString& wall, int ratio,
           const QString& extra) {
-    Child<QLineEdit>(&form, "Net_Volume_text")->setText(net);
-    Child<QLineEdit>(&form, "Wall_text")->setText(wall);
-    Child<QComboBox>(&form, "Ratio_choice")->setCurrentIndex(ratio);
-    Child<QLineEdit>(&form, "Extra_Volume_text")->setText(extra);
+    Control<QLineEdit>(&form, "Net_Volume_text").setText(net);
+    Control<QLineEdit>(&form, "Wall_text").setText(wall);
+    Control<QComboBox>(&form, "Ratio_choice").setCurrentIndex(ratio);
+    Control<QLineEdit>(&form, "Extra_Volume_text").setText(extra);
 }
 
 print::EnclosurePage ExamplePage() {
@@ -65,21 +65,21 @@ private:
 
 void TestEnclosureForm::ShowsDimensionsAndCutList() {
     windows::EnclosureForm form(nullptr, services_);
-    auto* ratio = Child<QComboBox>(&form, "Ratio_choice");
+    auto* ratio = &Control<QComboBox>(&form, "Ratio_choice");
     QCOMPARE(ratio->count(), 3);
     QCOMPARE(ratio->itemText(0), QStringLiteral("1 : 1.26 : 1.59"));
     QCOMPARE(ratio->itemText(1), QStringLiteral("1 : 1.618 : 2.618"));
     QCOMPARE(ratio->itemText(2), QStringLiteral("User given"));
     QCOMPARE(ratio->currentIndex(), 0);
-    QVERIFY(!Child<QLineEdit>(&form, "Ratio_Depth_text")->isEnabled());
+    QVERIFY(!Control<QLineEdit>(&form, "Ratio_Depth_text").isEnabled());
 
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 0, QStringLiteral("5"));
-    Child<QPushButton>(&form, "Calculate_button")->click();
+    Control<QPushButton>(&form, "Calculate_button").click();
     // 60 l inside at 1 : 1.26 : 1.59: depth (60e6 / 2.00340)^(1/3) = 310.547 mm, width
     // 391.290, height 493.770; 18 mm walls add 36 to each.
     QCOMPARE(Text(&form, "Inner_text"), QStringLiteral("391.3 × 493.8 × 310.5 mm"));
     QCOMPARE(Text(&form, "Outer_text"), QStringLiteral("427.3 × 529.8 × 346.5 mm"));
-    auto* cut = Child<QTableWidget>(&form, "Cut_List");
+    auto* cut = &Control<QTableWidget>(&form, "Cut_List");
     QCOMPARE(cut->rowCount(), 3);
     const QStringList rows[] = {{"Front/back", "2", "427.3 × 529.8"},
                                 {"Sides", "2", "310.5 × 529.8"},
@@ -95,7 +95,7 @@ void TestEnclosureForm::UserRatio() {
     windows::EnclosureForm form(nullptr, services_);
     Fill(form, QStringLiteral("1"), QStringLiteral("10"), 2, QStringLiteral("0"));
     for (const char* name : {"Ratio_Depth_text", "Ratio_Width_text", "Ratio_Height_text"}) {
-        QVERIFY(Child<QLineEdit>(&form, name)->isEnabled());
+        QVERIFY(Control<QLineEdit>(&form, name).isEnabled());
     }
     // 1 : 1 : 1 of one litre: a 100 mm cube inside.
     const auto page = form.Calculate();
@@ -143,16 +143,16 @@ void TestEnclosureForm::RefusedFieldsAreNamed() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 2, QStringLiteral("0"));
-    Child<QLineEdit>(&form, qPrintable(field))->setText(typed);
-    Child<QPushButton>(&form, "Calculate_button")->click();
+    Control<QLineEdit>(&form, qPrintable(field)).setText(typed);
+    Control<QPushButton>(&form, "Calculate_button").click();
     QCOMPARE(services.boxes.size(), 1);
     QCOMPARE(services.boxes[0].text, message);
-    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&form, qPrintable(field)));
+    QCOMPARE(QApplication::focusWidget(), &Control<QLineEdit>(&form, qPrintable(field)));
     QVERIFY(Text(&form, "Inner_text").isEmpty());
-    QCOMPARE(Child<QTableWidget>(&form, "Cut_List")->rowCount(), 0);
+    QCOMPARE(Control<QTableWidget>(&form, "Cut_List").rowCount(), 0);
     // Print calculates first: a refused field prints nothing.
     services.boxes.clear();
-    Child<QPushButton>(&form, "Print_button")->click();
+    Control<QPushButton>(&form, "Print_button").click();
     QCOMPARE(services.boxes.size(), 1);
     QCOMPARE(services.boxes[0].text, message);
 }
@@ -239,7 +239,7 @@ void TestEnclosureForm::PrintWithoutPrinterOffersPdf() {
     QCOMPARE(services.boxes[0].buttons, platform::Buttons::YesNo);
     // The window's Print button goes the same way after calculating.
     services.boxes.clear();
-    Child<QPushButton>(&form, "Print_button")->click();
+    Control<QPushButton>(&form, "Print_button").click();
     QCOMPARE(services.boxes.size(), 1);
     QVERIFY(services.boxes[0].text.startsWith(QStringLiteral("No printer is installed")));
     QCOMPARE(Text(&form, "Inner_text"), QStringLiteral("391.3 × 493.8 × 310.5 mm"));
@@ -252,15 +252,15 @@ void TestEnclosureForm::KeyboardAndPicture() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
-    auto* net = Child<QLineEdit>(&form, "Net_Volume_text");
+    auto* net = &Control<QLineEdit>(&form, "Net_Volume_text");
     QCOMPARE(QApplication::focusWidget(), net);
     QTest::keyClicks(net, ".5");
     // Leaving the field commits it in its normal form.
     QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&form, "Wall_text"));
+    QCOMPARE(QApplication::focusWidget(), &Control<QLineEdit>(&form, "Wall_text"));
     QCOMPARE(net->text(), QStringLiteral("0.5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Calculate is the default
-    QCOMPARE(Child<QTableWidget>(&form, "Cut_List")->rowCount(), 3);
+    QCOMPARE(Control<QTableWidget>(&form, "Cut_List").rowCount(), 3);
     QVERIFY(services.boxes.isEmpty());
     Fill(form, QStringLiteral("55"), QStringLiteral("18"), 0, QStringLiteral("5"));
     form.Calculate();

@@ -25,7 +25,7 @@
 #include "windows/filedialog/file_form.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 namespace {
 
@@ -81,13 +81,13 @@ struct Setup {
 };
 
 void Fill(windows::ExportForm& form, const Setup& setup) {
-    auto* box = Child<QComboBox>(&form, "Box_choice");
+    auto* box = &Control<QComboBox>(&form, "Box_choice");
     box->setCurrentIndex(box->findText(setup.box, Qt::MatchStartsWith));
-    Child<QComboBox>(&form, "Format_choice")->setCurrentIndex(setup.format);
-    Child<QLineEdit>(&form, "From_text")->setText(setup.from);
-    Child<QLineEdit>(&form, "To_text")->setText(setup.to);
-    Child<QLineEdit>(&form, "Points_text")->setText(setup.points);
-    Child<QLineEdit>(&form, "Drive_text")->setText(setup.volts);
+    Control<QComboBox>(&form, "Format_choice").setCurrentIndex(setup.format);
+    Control<QLineEdit>(&form, "From_text").setText(setup.from);
+    Control<QLineEdit>(&form, "To_text").setText(setup.to);
+    Control<QLineEdit>(&form, "Points_text").setText(setup.points);
+    Control<QLineEdit>(&form, "Drive_text").setText(setup.volts);
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ void TestExportForm::Refused() {
     Fill(form, {QStringLiteral("Box 2"), format, from, QStringLiteral("400"), QStringLiteral("12"),
                 volts});
     // A box the list greys is still refused when it is the one chosen.
-    Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(slot - 1);
+    Control<QComboBox>(&form, "Box_choice").setCurrentIndex(slot - 1);
     form.Export();
     QCOMPARE(services.fileRequests.size(), 0);
     QCOMPARE(services.boxes.size(), 1);
@@ -271,7 +271,7 @@ void TestExportForm::OnlyBoxesWithAResponseAreOffered() {
     const core::DriverDetails details;
     windows::ExportForm form(state, details, services_, events_,
                              nullptr);
-    auto* box = Child<QComboBox>(&form, "Box_choice");
+    auto* box = &Control<QComboBox>(&form, "Box_choice");
     auto* model = qobject_cast<QStandardItemModel*>(box->model());
     QVERIFY(model != nullptr);
     const auto offered = [&] {
@@ -293,7 +293,7 @@ void TestExportForm::OnlyBoxesWithAResponseAreOffered() {
     state.fs = 0.0f;
     form.Refresh();
     QCOMPARE(offered(), QList<int>{});
-    QVERIFY(!Child<QPushButton>(&form, "Export_button")->isEnabled());
+    QVERIFY(!Control<QPushButton>(&form, "Export_button").isEnabled());
 }
 
 // The choice is made in the program's own file dialog, on the suggested directory with

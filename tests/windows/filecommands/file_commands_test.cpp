@@ -90,15 +90,15 @@ struct Fixture : vantor::testing::MainWindowFixture {
     using MainWindowFixture::MainWindowFixture;
 
     void TypeDriver() {
-        Control<QLineEdit>(*window, "Model")->setText(QStringLiteral("Model X"));
-        Control<QLineEdit>(*window, "Manuf")->setText(QStringLiteral("Maker"));
-        Control<QLineEdit>(*window, "Desc")->setText(QStringLiteral("Desc"));
-        Control<QLineEdit>(*window, "Serial")->setText(QStringLiteral("42"));
-        Control<QLineEdit>(*window, "fs_text")->setText(QStringLiteral("30"));
+        Control<QLineEdit>(*window, "Model").setText(QStringLiteral("Model X"));
+        Control<QLineEdit>(*window, "Manuf").setText(QStringLiteral("Maker"));
+        Control<QLineEdit>(*window, "Desc").setText(QStringLiteral("Desc"));
+        Control<QLineEdit>(*window, "Serial").setText(QStringLiteral("42"));
+        Control<QLineEdit>(*window, "fs_text").setText(QStringLiteral("30"));
         window->fs_text_LostFocus();
-        Control<QLineEdit>(*window, "Qts_text")->setText(QStringLiteral(".4"));
+        Control<QLineEdit>(*window, "Qts_text").setText(QStringLiteral(".4"));
         window->Qts_text_LostFocus();
-        Control<QLineEdit>(*window, "Vas_text")->setText(QStringLiteral("100"));
+        Control<QLineEdit>(*window, "Vas_text").setText(QStringLiteral("100"));
         window->Vas_text_LostFocus();
     }
 };
@@ -125,10 +125,10 @@ private slots:
         f.window->New();
 
         for (QLineEdit* field :
-             {Control<QLineEdit>(*f.window, "Model"), Control<QLineEdit>(*f.window, "Manuf"),
-              Control<QLineEdit>(*f.window, "Desc"), Control<QLineEdit>(*f.window, "Serial"),
-              Control<QLineEdit>(*f.window, "fs_text"), Control<QLineEdit>(*f.window, "Qts_text"),
-              Control<QLineEdit>(*f.window, "Vas_text")}) {
+             {&Control<QLineEdit>(*f.window, "Model"), &Control<QLineEdit>(*f.window, "Manuf"),
+              &Control<QLineEdit>(*f.window, "Desc"), &Control<QLineEdit>(*f.window, "Serial"),
+              &Control<QLineEdit>(*f.window, "fs_text"), &Control<QLineEdit>(*f.window, "Qts_text"),
+              &Control<QLineEdit>(*f.window, "Vas_text")}) {
             QCOMPARE(field->text(), QString());
         }
         QCOMPARE(f.state.fs, 0.0f);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(f.state.SelectedFileName, std::string("/tmp/old.spk"));
         QCOMPARE(f.state.LineBreak, std::string("\r\n"));
         QVERIFY(!f.state.DataChanged);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  QStringLiteral("New File"));
         QVERIFY(!f.window->EnsureDesigner()->isVisible());
         QVERIFY(f.TakeSaveQuestion(QStringLiteral("start a new speaker")));
@@ -199,12 +199,12 @@ private slots:
         start->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), start);
         f.TypeDriver();
-        QVERIFY(!Control<QLabel>(*f.window, "Help_Line")->text().isEmpty());
+        QVERIFY(!Control<QLabel>(*f.window, "Help_Line").text().isEmpty());
         f.window->New();
-        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(*f.window, "Model"));
-        QCOMPARE(Control<QLabel>(*f.window, "Help_Line")->text(), help);
+        QCOMPARE(QApplication::focusWidget(), &Control<QLineEdit>(*f.window, "Model"));
+        QCOMPARE(Control<QLabel>(*f.window, "Help_Line").text(), help);
         QVERIFY(!f.state.DataChanged);
-        QCOMPARE(Control<QLineEdit>(*f.window, "fs_text")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(*f.window, "fs_text").text(), QString());
     }
 
     // New and Open with unsaved work first ask whether to save it, as the exit check
@@ -259,7 +259,7 @@ private slots:
         // A drop opens its file once the drop has ended: dropped first, it runs below.
         bool dropTaken = true;
         if (command == "Drop") {
-            dropTaken = DropFile(Control<QLineEdit>(*f.window, "Model"), sample);
+            dropTaken = DropFile(&Control<QLineEdit>(*f.window, "Model"), sample);
         } else if (command == "DesignerDrop") {
             dropTaken = DropFile(designer->findChild<QWidget*>(QStringLiteral("Graph")), sample);
         }
@@ -276,7 +276,7 @@ private slots:
                 } else if (command == "Open") {
                     f.window->Open();
                 } else if (command == "Recent") {
-                    emit Control<QMenu>(*f.window, "MNU_File")->aboutToShow();
+                    emit Control<QMenu>(*f.window, "MNU_File").aboutToShow();
                     f.window->findChild<QAction*>(QStringLiteral("Recent_File_1"))->trigger();
                 } else {
                     QCoreApplication::processEvents();
@@ -302,8 +302,8 @@ private slots:
         f.services.recentFilesList = [] { return std::string(); };
         QCOMPARE(dialogs, expectedDialogs);
         if (!goesOn) {
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Model X"));
-            QCOMPARE(Control<QLineEdit>(*f.window, "fs_text")->text(), QStringLiteral("30"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Model X"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "fs_text").text(), QStringLiteral("30"));
             QCOMPARE(f.state.fs, 30.0f);
             QVERIFY(f.state.DataChanged);
             QCOMPARE(f.state.CurrentFileName, name);
@@ -311,10 +311,10 @@ private slots:
         }
         QVERIFY(!f.state.DataChanged);
         if (command == "New") {
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QString());
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QString());
             QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
         } else {
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("W-25"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("W-25"));
             QCOMPARE(QString::fromStdString(f.state.CurrentFileName), sample);
         }
     }
@@ -328,7 +328,7 @@ private slots:
         QFile::remove(list);
         Fixture f;
         f.services.recentFilesList = [list] { return list.toStdString(); };
-        QMenu* file = Control<QMenu>(*f.window, "MNU_File");
+        QMenu* file = &Control<QMenu>(*f.window, "MNU_File");
         QStringList captions;
         for (QAction* item : file->actions()) {
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -345,7 +345,7 @@ private slots:
         }
         keys.removeDuplicates();
         QCOMPARE(keys.size(), 6);
-        QMenu* recent = Control<QMenu>(*f.window, "Recent_Files");
+        QMenu* recent = &Control<QMenu>(*f.window, "Recent_Files");
         emit file->aboutToShow();
         QVERIFY(!recent->isEnabled());  // nothing opened or saved yet
 
@@ -415,14 +415,14 @@ private slots:
         Fixture f;
         QVERIFY(f.window->ReadSpeakerFile(path));
         for (QLineEdit* field :
-             {Control<QLineEdit>(*f.window, "Manuf"), Control<QLineEdit>(*f.window, "Desc"),
-              Control<QLineEdit>(*f.window, "Serial")}) {
+             {&Control<QLineEdit>(*f.window, "Manuf"), &Control<QLineEdit>(*f.window, "Desc"),
+              &Control<QLineEdit>(*f.window, "Serial")}) {
             QVERIFY(!field->text().isEmpty());
             QCOMPARE(field->cursorPosition(), 0);
         }
         // Model has the focus, with the caret after its text.
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->cursorPosition(),
-                 int(Control<QLineEdit>(*f.window, "Model")->text().size()));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").cursorPosition(),
+                 int(Control<QLineEdit>(*f.window, "Model").text().size()));
     }
 
     // A file whose name holds "\\", "?" and bytes that are no UTF-8, chosen in the
@@ -443,24 +443,24 @@ private slots:
         Fixture f;
         f.WithDialog(
             [&name](FileForm& form) {
-                Control<vantor::windows::FileList>(form, "FIL_Files")->Refresh();
+                Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 const int row = Control<vantor::windows::FileList>(form, "FIL_Files")
-                                    ->RowOf(QString::fromUtf8(name));
+                                    .RowOf(QString::fromUtf8(name));
                 QVERIFY2(row >= 0, qPrintable(Control<vantor::windows::FileList>(form, "FIL_Files")
-                                                  ->FileNames()
+                                                  .FileNames()
                                                   .join(", ")));
-                QListWidget* list = Control<vantor::windows::FileList>(form, "FIL_Files");
+                QListWidget* list = &Control<vantor::windows::FileList>(form, "FIL_Files");
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                   list->visualItemRect(list->item(row)).center());
-                Control<QPushButton>(form, "BTN_Ok")->click();
+                Control<QPushButton>(form, "BTN_Ok").click();
             },
             [&f] { f.window->Open(); });
         QVERIFY(f.boxes.isEmpty());
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("W-25"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("W-25"));
         QCOMPARE(QByteArray::fromStdString(f.state.CurrentFileName), path);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  "File '" + QString::fromUtf8(path) + "'");
-        Control<QLineEdit>(*f.window, "Model")->setText(QStringLiteral("Changed"));
+        Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("Changed"));
         QVERIFY(f.window->Save());
         QVERIFY(f.boxes.isEmpty());
         FILE* raw = std::fopen(path.constData(), "rb");
@@ -500,7 +500,7 @@ private slots:
         const QString path = dir_.filePath(QStringLiteral("woofer.spk"));
         QVERIFY2(QFile::exists(path), qPrintable(path));
         QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  QStringLiteral("File '") + path + "'");
         QVERIFY(!f.state.DataChanged);
         const QByteArray bytes = ReadBytes(path);
@@ -512,9 +512,9 @@ private slots:
         f.window->New();
         f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer.spk")); },
                      [&f] { f.window->Open(); });
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Model X"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Serial")->text(), QStringLiteral("42"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Qts_text")->text(), QStringLiteral("0.4"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Model X"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Serial").text(), QStringLiteral("42"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Qts_text").text(), QStringLiteral("0.4"));
         QCOMPARE(f.state.Qts, 0.4f);
         QCOMPARE(Vb_text(*designer, 2)->text(), QStringLiteral("33.33"));
         QCOMPARE(f.state.Vb(2), 33.33f);
@@ -543,7 +543,7 @@ private slots:
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("untitled-save.spk"))));
 
         // Once named, Save writes without asking.
-        Control<QLineEdit>(*f.window, "Model")->setText(QStringLiteral("Changed"));
+        Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("Changed"));
         QVERIFY(f.state.DataChanged);
         QVERIFY(f.window->Save());
         QCOMPARE(f.dialogs, 1);
@@ -556,14 +556,14 @@ private slots:
         Fixture f;
         f.TypeDriver();
         QVERIFY(f.state.DataChanged);
-        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel")->click(); },
+        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
                      [&f] { f.window->Open(); });
-        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel")->click(); },
+        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
                      [&f] { QVERIFY(!f.window->SaveAs()); });
         QCOMPARE(f.dialogs, 2);
         QVERIFY(f.state.DataChanged);
         QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Model X"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Model X"));
     }
 
     void BadFilesChangeNothing_data() {
@@ -596,12 +596,12 @@ private slots:
         QCOMPARE(f.boxes.size(), 1);
         QCOMPARE(f.boxes[0].title, title);
         QCOMPARE(f.boxes[0].text, text.contains(QLatin1String("%1")) ? text.arg(path) : text);
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Model X"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "fs_text")->text(), QStringLiteral("30"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Model X"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "fs_text").text(), QStringLiteral("30"));
         QCOMPARE(f.state.Vb(1), 12.0f);
         QVERIFY(f.state.DataChanged);
         QCOMPARE(f.state.CurrentFileName, std::string("/somewhere/else.spk"));
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  QStringLiteral("File '/somewhere/else.spk'"));
     }
 
@@ -650,7 +650,7 @@ private slots:
         QCOMPARE(f.boxes[0].title, QStringLiteral("Vantor"));
         QCOMPARE(f.boxes[0].icon, vantor::platform::Icon::Exclamation);
         QCOMPARE(f.details.Re, std::optional<double>(8.0));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QString());
         QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
     }
 
@@ -671,9 +671,9 @@ private slots:
         QDir::setCurrent(dir_.filePath(QStringLiteral("sub")));
         f.WithDialog(
             [this](FileForm& form) {
-                Control<QLineEdit>(form, "TXT_TextBox")->setText(QStringLiteral("new"));
+                Control<QLineEdit>(form, "TXT_TextBox").setText(QStringLiteral("new"));
                 QDir(dir_.filePath(QStringLiteral("sub"))).removeRecursively();
-                Control<QPushButton>(form, "BTN_Ok")->click();
+                Control<QPushButton>(form, "BTN_Ok").click();
             },
             [&f] { QVERIFY(!f.window->SaveAs()); });
         QVERIFY(f.state.DataChanged);
@@ -685,11 +685,11 @@ private slots:
         Fixture f;
         f.TypeDriver();
         f.answer = Answer::Yes;
-        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel")->click(); },
+        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
                      [&f] { QVERIFY(!f.window->ExitCheck()); });
         QVERIFY(!f.window->ProgramEnding());
         QVERIFY(f.state.DataChanged);
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("Model X"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Model X"));
     }
 
     void OpenRefreshesAVisibleDesigner() {
@@ -741,15 +741,15 @@ private slots:
         f.details.Bl = 9.5;
         f.details.Sd = 214;
         Freq_Graph* designer = f.window->EnsureDesigner();
-        Control<QAction>(designer, view)->trigger();
-        QCOMPARE(Control<QAction>(designer, view)->isChecked(), true);
+        Control<QAction>(designer, view).trigger();
+        QCOMPARE(Control<QAction>(designer, view).isChecked(), true);
         if (command == "new") {
             f.window->New();
         } else {
             QVERIFY(f.window->ReadSpeakerFile(path));
         }
-        QCOMPARE(Control<QAction>(designer, view)->isChecked(), kept);
-        QCOMPARE(Control<QAction>(designer, "View_Response")->isChecked(), !kept);
+        QCOMPARE(Control<QAction>(designer, view).isChecked(), kept);
+        QCOMPARE(Control<QAction>(designer, "View_Response").isChecked(), !kept);
         QCOMPARE(designer->CurrentView() == vantor::core::Quantity::Level, !kept);
         if (!kept) {
             QCOMPARE(Y_Axis(*designer, 7)->text(), QStringLiteral("-12"));
@@ -764,17 +764,17 @@ private slots:
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         Freq_Graph* designer = f.window->EnsureDesigner();
-        auto* item = Control<QAction>(designer, "View_Driver_Details");
+        auto* item = &Control<QAction>(designer, "View_Driver_Details");
         QVERIFY(item->isEnabled());
         item->trigger();
         QList<QDialog*> windows = f.window->findChildren<QDialog*>();
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows[0]->isVisible());
         QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Driver Details"));
-        QCOMPARE(Control<QLineEdit>(windows[0], "Re_text")->text(), QStringLiteral("6.2"));
+        QCOMPARE(Control<QLineEdit>(windows[0], "Re_text").text(), QStringLiteral("6.2"));
         // The main window's own item shows the same window.
         windows[0]->hide();
-        Control<QAction>(*f.window, "Driver_Details")->trigger();
+        Control<QAction>(*f.window, "Driver_Details").trigger();
         QCOMPARE(f.window->findChildren<QDialog*>().size(), 1);
         QVERIFY(windows[0]->isVisible());
     }
@@ -787,7 +787,7 @@ private slots:
         f.details.Le = 0.5;
         f.details.Qes = 0.45;
         f.TypeDriver();
-        Control<QLineEdit>(*f.window, "Qts_text")->setText(QStringLiteral(".5"));
+        Control<QLineEdit>(*f.window, "Qts_text").setText(QStringLiteral(".5"));
         f.window->Qts_text_LostFocus();
         f.window->show();
         f.window->activateWindow();
@@ -795,9 +795,9 @@ private slots:
         f.window->OpenDesigner();
         Freq_Graph* designer = f.window->EnsureDesigner();
         QTRY_VERIFY(designer->isVisible() && f.state.VbFocusCount > 0);
-        Control<QAction>(designer, "View_Impedance")->trigger();
+        Control<QAction>(designer, "View_Impedance").trigger();
         const QImage refused = Graph(*designer)->Image().copy();
-        Control<QLineEdit>(*f.window, "Qts_text")->setText(QStringLiteral(".4"));
+        Control<QLineEdit>(*f.window, "Qts_text").setText(QStringLiteral(".4"));
         f.window->Qts_text_LostFocus();
         const QImage drawn = Graph(*designer)->Image().copy();
         QVERIFY(drawn != refused);
@@ -806,7 +806,7 @@ private slots:
         designer->RedrawAll();
         QCOMPARE(Graph(*designer)->Image(), drawn);
         // A change that keeps the canvas true leaves it alone.
-        Control<QLineEdit>(*f.window, "Vas_text")->setText(QStringLiteral("80"));
+        Control<QLineEdit>(*f.window, "Vas_text").setText(QStringLiteral("80"));
         f.window->Vas_text_LostFocus();
         QCOMPARE(Graph(*designer)->Image(), drawn);
     }
@@ -821,9 +821,9 @@ private slots:
         // The raw line texts stand in the fields.
         QCOMPARE(Vb_text(*designer, 1)->text(), QStringLiteral("50.00"));
         QCOMPARE(Vb_text(*designer, 3)->text(), QStringLiteral("0.50"));
-        QCOMPARE(Control<QLineEdit>(*f.window, "Qts_text")->text(), QStringLiteral("0.4"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Qts_text").text(), QStringLiteral("0.4"));
         QVERIFY(!f.state.DataChanged);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  QStringLiteral("File '") + path + "'");
     }
 
@@ -832,19 +832,19 @@ private slots:
         QVERIFY(WriteBytes(path, SampleFile()));
         {
             Fixture f(path);
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("W-25"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("W-25"));
             QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
             QCOMPARE(QString::fromStdString(f.state.SelectedFileName), path);
             QVERIFY(!f.state.DataChanged);
-            QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+            QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                      QStringLiteral("File '") + path + "'");
         }
         {
             Fixture f(dir_.filePath(QStringLiteral("missing.spk")));
             QCOMPARE(f.boxes.size(), 1);
             QCOMPARE(f.boxes[0].text, QStringLiteral("Error no  53 reading file"));
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QString());
-            QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QString());
+            QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                      QStringLiteral("New File"));
             QVERIFY(!f.state.DataChanged);
         }

@@ -196,12 +196,12 @@ void TestFileForm::Show(const char* mode, const FileKind& kind) {
 }
 
 void TestFileForm::ClickFile(const QString& name, bool twice) {
-    const int row = Control<vantor::windows::FileList>(*form_, "FIL_Files")->RowOf(name);
+    const int row = Control<vantor::windows::FileList>(*form_, "FIL_Files").RowOf(name);
     QVERIFY2(row >= 0,
              qPrintable(
                  name + " not in " +
-                 Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames().join(", ")));
-    QListWidget* list = Control<vantor::windows::FileList>(*form_, "FIL_Files");
+                 Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames().join(", ")));
+    QListWidget* list = &Control<vantor::windows::FileList>(*form_, "FIL_Files");
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (twice) {
@@ -210,13 +210,13 @@ void TestFileForm::ClickFile(const QString& name, bool twice) {
 }
 
 void TestFileForm::ClickDirectory(const QString& path, bool twice) {
-    const int row = Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->RowOf(path);
+    const int row = Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").RowOf(path);
     QVERIFY2(
         row >= 0,
         qPrintable(
             path + " not in " +
-            Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->EntryPaths().join(", ")));
-    QListWidget* list = Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs");
+            Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").EntryPaths().join(", ")));
+    QListWidget* list = &Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs");
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (twice) {
@@ -225,21 +225,21 @@ void TestFileForm::ClickDirectory(const QString& path, bool twice) {
 }
 
 void TestFileForm::TypeAndOk(const QString& text) {
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setFocus();
-    Control<QLineEdit>(*form_, "TXT_TextBox")->selectAll();
-    QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Backspace);
+    Control<QLineEdit>(*form_, "TXT_TextBox").setFocus();
+    Control<QLineEdit>(*form_, "TXT_TextBox").selectAll();
+    QTest::keyClick(&Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Backspace);
     // Key clicks know only ASCII; other letters go in as a typed string would.
     bool ascii = true;
     for (const QChar c : text) {
         ascii = ascii && c.unicode() < 128;
     }
     if (ascii) {
-        QTest::keyClicks(Control<QLineEdit>(*form_, "TXT_TextBox"), text);
+        QTest::keyClicks(&Control<QLineEdit>(*form_, "TXT_TextBox"), text);
     } else {
-        Control<QLineEdit>(*form_, "TXT_TextBox")->insert(text);
+        Control<QLineEdit>(*form_, "TXT_TextBox").insert(text);
     }
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), text);
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), text);
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
 }
 
 // ---- the window and its controls
@@ -293,34 +293,34 @@ void TestFileForm::LayoutFollowsTheTable() {
 
 void TestFileForm::StartsOnTheCurrentDirectory() {
     QCOMPARE(form_->size(), QSize(vantor::platform::twips(5715), vantor::platform::twips(4860)));
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Path(), root_);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), QString("*.spk"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir")->text(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Path(), root_);
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Pattern(), QString("*.spk"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir").text(), root_);
     QCOMPARE(form_->LastAction(), 0);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              QStringList({"bad.spk", "woofer.spk"}));
-    QVERIFY(Control<QPushButton>(*form_, "BTN_Ok")->isDefault());
-    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D2")->Fill(), QColor(0, 255, 255));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->palette().color(QPalette::Base),
+    QVERIFY(Control<QPushButton>(*form_, "BTN_Ok").isDefault());
+    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D2").Fill(), QColor(0, 255, 255));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").palette().color(QPalette::Base),
              QColor(0, 255, 255));
-    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D1")->Fill(), QColor(192, 192, 192));
-    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D1")->BevelWidth(), 3);
-    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D4")->Fill(), QColor(Qt::white));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->textFormat(), Qt::PlainText);
+    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D1").Fill(), QColor(192, 192, 192));
+    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D1").BevelWidth(), 3);
+    QCOMPARE(Control<vantor::platform::SSPanel>(*form_, "Panel3D4").Fill(), QColor(Qt::white));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").textFormat(), Qt::PlainText);
     QVERIFY(!(form_->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(!(form_->windowFlags() & Qt::WindowContextHelpButtonHint));
 
     Show(FileForm::OpenMode);
     QCOMPARE(form_->windowTitle(), QString("File Open"));
-    QCOMPARE(form_->focusWidget(), Control<QPushButton>(*form_, "BTN_Cancel"));
+    QCOMPARE(form_->focusWidget(), &Control<QPushButton>(*form_, "BTN_Cancel"));
     // Tab order: Cancel, OK, name field, files, directories, drives.
-    const QList<QWidget*> order = {Control<QPushButton>(*form_, "BTN_Ok"),
-                                   Control<QLineEdit>(*form_, "TXT_TextBox"),
-                                   Control<vantor::windows::FileList>(*form_, "FIL_Files"),
-                                   Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs"),
-                                   Control<vantor::windows::DriveList>(*form_, "DRV_Drives")};
-    QWidget* at = Control<QPushButton>(*form_, "BTN_Cancel");
+    const QList<QWidget*> order = {&Control<QPushButton>(*form_, "BTN_Ok"),
+                                   &Control<QLineEdit>(*form_, "TXT_TextBox"),
+                                   &Control<vantor::windows::FileList>(*form_, "FIL_Files"),
+                                   &Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs"),
+                                   &Control<vantor::windows::DriveList>(*form_, "DRV_Drives")};
+    QWidget* at = &Control<QPushButton>(*form_, "BTN_Cancel");
     for (QWidget* next : order) {
         do {
             at = at->nextInFocusChain();
@@ -341,24 +341,24 @@ void TestFileForm::ClickedFileIsPreviewedAndChosen() {
     QFETCH(bool, doubleClick);
     Show(FileForm::OpenMode);
     ClickFile("woofer.spk");
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("woofer.spk"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString("W-200"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString("Acme"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->palette().color(QPalette::WindowText),
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("woofer.spk"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString("W-200"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").text(), QString("Acme"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").palette().color(QPalette::WindowText),
              QColor(Qt::black));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Desc")->text(), QString("Eight inch woofer"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Desc").text(), QString("Eight inch woofer"));
     QVERIFY(form_->isVisible());
     if (doubleClick) {
         ClickFile("woofer.spk", true);
     } else {
-        QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+        QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     }
     QVERIFY(!form_->isVisible());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("woofer.spk"));
     QVERIFY(!state_.FileDialogCancelled);
     QCOMPARE(services_.beeps, 0);
     QVERIFY(services_.boxes.isEmpty());
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), QString("woofer.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").selectedText(), QString("woofer.spk"));
     QCOMPARE(QDir::currentPath(), root_);
 }
 
@@ -381,34 +381,34 @@ void TestFileForm::PreviewRefusals() {
     WriteBytes(Path(name), bytes);
     Show(FileForm::OpenMode);
     ClickFile("woofer.spk");
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString("W-200"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString("W-200"));
     ClickFile(name);
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), manufacturerLine);
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->palette().color(QPalette::WindowText),
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").text(), manufacturerLine);
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").palette().color(QPalette::WindowText),
              QColor(255, 0, 0));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString());
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Desc")->text(), QString());
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString());
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Desc").text(), QString());
     QCOMPARE(services_.beeps, 1);
     // OK only beeps: the preview refuses again, and OK adds its own beep.
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     QVERIFY(form_->isVisible());
     QCOMPARE(services_.beeps, 3);
     QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
     // A valid file afterwards turns the line black again.
     ClickFile("woofer.spk");
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->palette().color(QPalette::WindowText),
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").palette().color(QPalette::WindowText),
              QColor(Qt::black));
 }
 
 void TestFileForm::SaveAsShowsNoPreview() {
     Show(FileForm::SaveAsMode);
     ClickFile("woofer.spk");
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("woofer.spk"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString());
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString());
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("woofer.spk"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString());
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").text(), QString());
     ClickFile("bad.spk");
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString());
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").text(), QString());
     QCOMPARE(services_.beeps, 0);
 }
 
@@ -440,15 +440,15 @@ void TestFileForm::PatternRelistsAndReselects() {
     Show(mode.toLatin1().constData());
     TypeAndOk(pattern);
     QVERIFY(form_->isVisible());
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(), listed);
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(), listed);
     const QString shown = pattern.contains('.') ? pattern : pattern + ".spk";
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), shown);
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), shown);
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), shown);
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Pattern(), shown);
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), shown);
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").selectedText(), shown);
     QCOMPARE(services_.beeps, beeps);
     QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
 }
 
 void TestFileForm::TypedDirectoryNavigates_data() {
@@ -492,17 +492,17 @@ void TestFileForm::TypedDirectoryNavigates() {
     typed.replace("@", root_);
     Show(mode.toLatin1().constData());
     if (!start.isEmpty()) {
-        QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(Path(start)),
+        QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SetPath(Path(start)),
                  0);
     }
     TypeAndOk(typed);
     QVERIFY(form_->isVisible());
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), Path(landing));
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Path(), Path(landing));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir")->text(), Path(landing));
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), Path(landing));
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Path(), Path(landing));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir").text(), Path(landing));
     QCOMPARE(QDir::currentPath(), Path(landing));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("*.spk"));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), QString("*.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("*.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").selectedText(), QString("*.spk"));
     QCOMPARE(services_.beeps, beeps);
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
 }
@@ -539,9 +539,9 @@ void TestFileForm::TypedPathChoosesFileThere() {
     QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path(chosen));
     const QString directory = QFileInfo(Path(chosen)).path();
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), directory);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), directory);
     QCOMPARE(QDir::currentPath(), directory);
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QFileInfo(chosen).fileName());
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QFileInfo(chosen).fileName());
 }
 
 void TestFileForm::RefusedNameReturnsToTheDirectory_data() {
@@ -577,15 +577,15 @@ void TestFileForm::RefusedNameReturnsToTheDirectory() {
     QFETCH(QString, text);
     Show(mode.toLatin1().constData());
     const QByteArray inner = ReadBytes(Path("sub/inner.spk"));
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setFocus();
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setText(typed);
-    QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Return);
+    Control<QLineEdit>(*form_, "TXT_TextBox").setFocus();
+    Control<QLineEdit>(*form_, "TXT_TextBox").setText(typed);
+    QTest::keyClick(&Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Return);
     QVERIFY(form_->isVisible());
     QVERIFY(!services_.boxes.isEmpty());
     QCOMPARE(services_.boxes.first().title, title);
     QCOMPARE(services_.boxes.first().text, text);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
-    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir")->text(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
+    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir").text(), root_);
     QCOMPARE(QDir::currentPath(), root_);
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
     QCOMPARE(ReadBytes(Path("sub/inner.spk")), inner);
@@ -627,7 +627,7 @@ void TestFileForm::SaveAsNewNameKeepsCaseAndAddsExtension() {
     QVERIFY(!form_->isVisible());
     QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("NewBox.spk"));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("NewBox.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("NewBox.spk"));
     QVERIFY(!state_.FileDialogCancelled);
     // The dialog only chooses the name; the file is made by the save.
     QVERIFY(!QFileInfo::exists(Path("NewBox.spk")));
@@ -681,13 +681,13 @@ void TestFileForm::CancelEscapeAndCloseCancel_data() {
 void TestFileForm::CancelEscapeAndCloseCancel() {
     QFETCH(QString, how);
     form_->Prepare(FileForm::OpenMode, true);
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setText("woofer.spk");
+    Control<QLineEdit>(*form_, "TXT_TextBox").setText("woofer.spk");
     QTimer::singleShot(0, form_.get(), [this, how] {
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         if (how == "cancel") {
-            QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Cancel"), Qt::LeftButton);
+            QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Cancel"), Qt::LeftButton);
         } else if (how == "escape") {
-            QTest::keyClick(Control<vantor::windows::FileList>(*form_, "FIL_Files"),
+            QTest::keyClick(&Control<vantor::windows::FileList>(*form_, "FIL_Files"),
                             Qt::Key_Escape);
         } else {
             form_->close();
@@ -700,19 +700,19 @@ void TestFileForm::CancelEscapeAndCloseCancel() {
     QVERIFY(state_.FileDialogCancelled);
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
     if (how != "close") {
-        QCOMPARE(form_->focusWidget(), Control<QLineEdit>(*form_, "TXT_TextBox"));
+        QCOMPARE(form_->focusWidget(), &Control<QLineEdit>(*form_, "TXT_TextBox"));
     }
     // The dialog is only hidden: it shows again as it was left.
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("woofer.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("woofer.spk"));
 }
 
 void TestFileForm::OkReturnsFromExec() {
     form_->Prepare(FileForm::OpenMode, true);
     QTimer::singleShot(0, form_.get(), [this] {
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        Control<QLineEdit>(*form_, "TXT_TextBox")->setFocus();
-        Control<QLineEdit>(*form_, "TXT_TextBox")->setText("woofer");
-        QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Return);
+        Control<QLineEdit>(*form_, "TXT_TextBox").setFocus();
+        Control<QLineEdit>(*form_, "TXT_TextBox").setText("woofer");
+        QTest::keyClick(&Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Return);
     });
     state_.FileDialogCancelled = true;
     QCOMPARE(form_->exec(), int(QDialog::Accepted));
@@ -724,24 +724,24 @@ void TestFileForm::OkReturnsFromExec() {
 
 void TestFileForm::UpperCaseFileIsListedAndOpened() {
     Show(FileForm::OpenMode);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(Path("upper")),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SetPath(Path("upper")),
              0);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              QStringList{"WOOFER.SPK"});
     ClickFile("WOOFER.SPK");
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString("UP"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString("UP"));
     // Typed in lower case and without extension, it is found as the only match.
     TypeAndOk("woofer");
     QVERIFY(!form_->isVisible());
     QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("upper/WOOFER.SPK"));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("WOOFER.SPK"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("WOOFER.SPK"));
 }
 
 void TestFileForm::CaseBlindLookupNeedsOneMatch() {
     WriteBytes(Path("upper/Woofer.spk"), SpeakerBytes("Other", "Co", "D"));
     Show(FileForm::OpenMode);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(Path("upper")),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SetPath(Path("upper")),
              0);
     TypeAndOk("woofer");
     QVERIFY(form_->isVisible());
@@ -780,14 +780,14 @@ void TestFileForm::DirectoryClickThenOk() {
     QFETCH(QString, landing);
     QFETCH(int, beeps);
     Show(mode.toLatin1().constData());
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setText(nameField);
+    Control<QLineEdit>(*form_, "TXT_TextBox").setText(nameField);
     ClickDirectory(Path("sub"));
     QCOMPARE(form_->LastAction(), 2);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              root_);  // a click alone does not go in
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     QVERIFY(form_->isVisible());
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              landing.isEmpty() ? root_ : Path(landing));
     QCOMPARE(services_.beeps, beeps);
     QCOMPARE(state_.SelectedFileName, std::string("previous"));
@@ -797,17 +797,17 @@ void TestFileForm::DirectoryDoubleClickEntersIt() {
     Show(FileForm::OpenMode);
     ClickFile("woofer.spk");
     ClickDirectory(Path("sub"), true);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), Path("sub"));
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), Path("sub"));
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              QStringList{"inner.spk"});
     QCOMPARE(QDir::currentPath(), Path("sub"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir")->text(), Path("sub"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_CurrentDir").text(), Path("sub"));
     // The preview lines are emptied with every move, and the pattern comes back.
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString());
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("*.spk"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString());
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("*.spk"));
     // Up again through the entry of the parent.
     ClickDirectory(root_, true);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
     QCOMPARE(services_.beeps, 0);
 }
 
@@ -816,8 +816,8 @@ void TestFileForm::DirectoryListShowsPathAndSubdirectories() {
     QVERIFY(QFile::link(root_, Path("loop")));
     QVERIFY(QDir(root_).mkdir(".hidden"));
     QVERIFY(QDir(root_).mkdir("with space 'q' \u00e9"));
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(Path("sub")), 0);
-    Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SetPath(Path("sub")), 0);
+    Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SetPath(root_);
     QStringList expected;
     QString walked;
     expected << "/";
@@ -827,15 +827,15 @@ void TestFileForm::DirectoryListShowsPathAndSubdirectories() {
     }
     expected << Path("alpha") << Path("Beta") << Path("loop") << Path("sub") << Path("upper")
              << Path("with space 'q' \u00e9");
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->EntryPaths(), expected);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SelectedPath(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").EntryPaths(), expected);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SelectedPath(), root_);
 
     // Going through the loop lands in the directory it names, not in a longer path.
     Show(FileForm::SaveAsMode);
     ClickDirectory(Path("loop"), true);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
     ClickDirectory(Path("with space 'q' \u00e9"), true);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              Path("with space 'q' \u00e9"));
     TypeAndOk("it's \u00e9 \"x\"");
     QCOMPARE(QString::fromStdString(state_.SelectedFileName),
@@ -850,23 +850,23 @@ void TestFileForm::DriveListChangesVolumes() {
     services_.mountedVolumes = [volumeA] { return QStringList{volumeA}; };
     RemakeForm();
     Show(FileForm::SaveAsMode);
-    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drives(),
+    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives").Drives(),
              QStringList({"/", volumeA}));
-    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drive(), QString("/"));
+    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives").Drive(), QString("/"));
 
-    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->activated(1);
-    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drive(), volumeA);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), volumeA);
+    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives").activated(1);
+    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives").Drive(), volumeA);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), volumeA);
     QCOMPARE(QDir::currentPath(), volumeA);
     TypeAndOk("deep");
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              Path("volA/deep"));
 
     // Each volume comes back at the directory it was left at.
-    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->activated(0);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
-    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->activated(1);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives").activated(0);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
+    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives").activated(1);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              Path("volA/deep"));
     QVERIFY(services_.boxes.isEmpty());
     QCOMPARE(services_.beeps, 0);
@@ -877,20 +877,20 @@ void TestFileForm::UnreadableDriveReturnsToTheShownOne() {
     services_.mountedVolumes = [gone] { return QStringList{gone}; };
     RemakeForm();
     Show(FileForm::SaveAsMode);
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setText("kept.spk");
-    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drives(),
+    Control<QLineEdit>(*form_, "TXT_TextBox").setText("kept.spk");
+    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives").Drives(),
              QStringList({"/", gone}));
-    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->activated(1);
+    emit Control<vantor::windows::DriveList>(*form_, "DRV_Drives").activated(1);
     QCOMPARE(services_.beeps, 1);
     QCOMPARE(services_.boxes.size(), 1);
     QCOMPARE(services_.boxes[0].title, QString("Vantor Error"));
     QCOMPARE(services_.boxes[0].text, QString::number(ENOENT) + " : " + strerror(ENOENT));
     QCOMPARE(services_.boxes[0].icon, Icon::Stop);
-    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->Drive(), QString("/"));
-    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives")->currentIndex(), 0);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
+    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives").Drive(), QString("/"));
+    QCOMPARE(Control<vantor::windows::DriveList>(*form_, "DRV_Drives").currentIndex(), 0);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
     QCOMPARE(QDir::currentPath(), root_);
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("kept.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("kept.spk"));
 }
 
 // ---- between showings, and a disk that changes meanwhile
@@ -899,39 +899,39 @@ void TestFileForm::StateCarriesOverBetweenShowings() {
     Show(FileForm::SaveAsMode);
     TypeAndOk("sub");
     TypeAndOk("*.txt");
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setText("half typed");
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Cancel"), Qt::LeftButton);
+    Control<QLineEdit>(*form_, "TXT_TextBox").setText("half typed");
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Cancel"), Qt::LeftButton);
     QVERIFY(!form_->isVisible());
 
     WriteBytes(Path("sub/late.txt"), "late");
-    Control<QLabel>(*form_, "LAB_Model")->setText("stale");
+    Control<QLabel>(*form_, "LAB_Model").setText("stale");
     Show(FileForm::OpenMode);
     QCOMPARE(form_->windowTitle(), QString("File Open"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString());
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), Path("sub"));
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), QString("*.txt"));
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString());
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), Path("sub"));
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Pattern(), QString("*.txt"));
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              QStringList{"late.txt"});
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("half typed"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("half typed"));
     QCOMPARE(form_->LastAction(), 1);
-    QCOMPARE(form_->focusWidget(), Control<QLineEdit>(*form_, "TXT_TextBox"));
+    QCOMPARE(form_->focusWidget(), &Control<QLineEdit>(*form_, "TXT_TextBox"));
 }
 
 void TestFileForm::VanishedDirectoryAndFile() {
     Show(FileForm::OpenMode);
     TypeAndOk("sub/deeper");
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              Path("sub/deeper"));
     form_->hide();
     QVERIFY(QDir(Path("sub")).removeRecursively());
     Show(FileForm::OpenMode);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
     QCOMPARE(QDir::currentPath(), root_);
 
     // A listed directory that is deleted before it is double-clicked.
     QVERIFY(QDir(Path("alpha")).removeRecursively());
     ClickDirectory(Path("alpha"), true);
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(), root_);
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(), root_);
     QCOMPARE(QDir::currentPath(), root_);
     QCOMPARE(services_.boxes.size(), 1);
     QCOMPARE(services_.boxes[0].title, QString("Vantor Error"));
@@ -954,8 +954,8 @@ void TestFileForm::OddFilesAreNeitherListedNorOpened() {
     QVERIFY(QDir(root_).mkdir("folder.spk"));
     WriteBytes(Path("<b>rich<i>.spk"), SpeakerBytes("<b>M</b>", "A & B", "&Desc"));
     Show(FileForm::OpenMode);
-    Control<vantor::windows::FileList>(*form_, "FIL_Files")->Refresh();
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    Control<vantor::windows::FileList>(*form_, "FIL_Files").Refresh();
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              QStringList({"<b>rich<i>.spk", "bad.spk", "linked.spk", "woofer.spk"}));
 
     TypeAndOk("pipe.spk");  // a pipe would never end a read: it is no file to open
@@ -965,15 +965,15 @@ void TestFileForm::OddFilesAreNeitherListedNorOpened() {
     QCOMPARE(services_.boxes.last().text, QString("No such file: dangling.spk"));
     const qsizetype messages = services_.boxes.size();
     TypeAndOk("folder.spk");  // a directory is entered, not opened
-    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->Path(),
+    QCOMPARE(Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").Path(),
              Path("folder.spk"));
     QCOMPARE(services_.boxes.size(), messages);
-    Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs")->SetPath(root_);
+    Control<vantor::windows::DirectoryList>(*form_, "DIR_Dirs").SetPath(root_);
 
     ClickFile("<b>rich<i>.spk");
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString("<b>M</b>"));
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->textFormat(), Qt::PlainText);
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString("A & B"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString("<b>M</b>"));
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").textFormat(), Qt::PlainText);
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").text(), QString("A & B"));
     ClickFile("linked.spk", true);
     QVERIFY(!form_->isVisible());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("linked.spk"));
@@ -1059,17 +1059,17 @@ void TestFileForm::ListedNamesAreNamesOnly() {
         ForgetBoxes();
         Show(FileForm::OpenMode);
         QVERIFY2(
-            Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames().contains(shown),
+            Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames().contains(shown),
             qPrintable(
-                Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames().join(", ")));
+                Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames().join(", ")));
         ClickFile(shown, twice);
         if (!twice) {
-            QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), shown);
-            QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString("Odd"));
-            QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf")->text(), QString("Odd Co"));
-            QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(),
+            QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), shown);
+            QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString("Odd"));
+            QCOMPARE(Control<QLabel>(*form_, "LAB_Manuf").text(), QString("Odd Co"));
+            QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Pattern(),
                      QString("*.spk"));
-            QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+            QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
         }
         QVERIFY(!form_->isVisible());
         QVERIFY(services_.boxes.isEmpty());
@@ -1082,22 +1082,22 @@ void TestFileForm::ListedNamesAreNamesOnly() {
     TypeAndOk(shown);
     QVERIFY(form_->isVisible());
     if (typedMessage.isEmpty()) {
-        QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), shown);
-        QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), shown);
+        QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Pattern(), shown);
+        QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), shown);
     } else {
         QVERIFY(!services_.boxes.isEmpty());
         QCOMPARE(services_.boxes.first().text, typedMessage);
     }
     // Chosen in the list and then typed over: typed again.
-    Control<vantor::windows::FileList>(*form_, "FIL_Files")->SetPattern(QStringLiteral("*.spk"));
+    Control<vantor::windows::FileList>(*form_, "FIL_Files").SetPattern(QStringLiteral("*.spk"));
     ClickFile(shown);
     services_.boxes.clear();
-    Control<QLineEdit>(*form_, "TXT_TextBox")->setFocus();
-    QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_End);
-    QTest::keyClick(Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Backspace);
-    QTest::keyClicks(Control<QLineEdit>(*form_, "TXT_TextBox"), QStringLiteral("k"));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), shown);
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+    Control<QLineEdit>(*form_, "TXT_TextBox").setFocus();
+    QTest::keyClick(&Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_End);
+    QTest::keyClick(&Control<QLineEdit>(*form_, "TXT_TextBox"), Qt::Key_Backspace);
+    QTest::keyClicks(&Control<QLineEdit>(*form_, "TXT_TextBox"), QStringLiteral("k"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), shown);
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     QVERIFY(form_->isVisible());
 }
 
@@ -1107,14 +1107,14 @@ void TestFileForm::NamesShownAlikeOpenTheirOwnFile() {
     WriteRaw(root_, "twin\xe9.spk", SpeakerBytes("Second", "", ""));
     Show(FileForm::OpenMode);
     const QString shown = QString::fromUtf8("twin\uFFFD.spk");
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames().count(shown), 2);
-    QListWidget* list = Control<vantor::windows::FileList>(*form_, "FIL_Files");
-    const int second = Control<vantor::windows::FileList>(*form_, "FIL_Files")->RowOf(shown) + 1;
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames().count(shown), 2);
+    QListWidget* list = &Control<vantor::windows::FileList>(*form_, "FIL_Files");
+    const int second = Control<vantor::windows::FileList>(*form_, "FIL_Files").RowOf(shown) + 1;
     QCOMPARE(list->item(second)->text(), shown);
     const QPoint at = list->visualItemRect(list->item(second)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(Control<QLabel>(*form_, "LAB_Model")->text(), QString("Second"));
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+    QCOMPARE(Control<QLabel>(*form_, "LAB_Model").text(), QString("Second"));
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     QVERIFY(!form_->isVisible());
     QCOMPARE(QByteArray::fromStdString(state_.SelectedFileName),
              QFile::encodeName(root_) + "/twin\xe9.spk");
@@ -1193,10 +1193,10 @@ void TestFileForm::OtherKindsListAndNameTheirFiles() {
     WriteBytes(Path("room.frd"), "20 80.5 0\n");
     WriteBytes(Path("drive.zma"), "20 7.2 0\n");
     Show(FileForm::SaveAsMode, kind);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              QStringList{listed});
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), kind.pattern);
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->selectedText(), kind.pattern);
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), kind.pattern);
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").selectedText(), kind.pattern);
     TypeAndOk("Box 1");
     QVERIFY(!form_->isVisible());
     QVERIFY(services_.boxes.isEmpty());
@@ -1208,11 +1208,11 @@ void TestFileForm::OtherKindsListAndNameTheirFiles() {
     Show(FileForm::SaveAsMode, kind);
     TypeAndOk("*.txt");
     Show(FileForm::SaveAsMode, kind);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->Pattern(), QString("*.txt"));
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").Pattern(), QString("*.txt"));
     Show(FileForm::SaveAsMode);
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              (QStringList{"bad.spk", "woofer.spk"}));
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("*.spk"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("*.spk"));
     TypeAndOk("NewBox");
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("NewBox.spk"));
 }
@@ -1221,15 +1221,15 @@ void TestFileForm::OpeningWithoutPreviewTakesAnyFile() {
     WriteBytes(Path("room.frd"), "20 80.5 0\n");
     WriteBytes(Path("plain.frd"), "Vantor 2.0\r\n");
     Show(FileForm::OpenMode, FileKind::Response());
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              (QStringList{"plain.frd", "room.frd"}));
     // A click names the file and previews nothing; OK takes it.
     ClickFile("room.frd");
-    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox")->text(), QString("room.frd"));
+    QCOMPARE(Control<QLineEdit>(*form_, "TXT_TextBox").text(), QString("room.frd"));
     for (const char* label : {"LAB_Model", "LAB_Manuf", "LAB_Desc"}) {
-        QCOMPARE(Control<QLabel>(*form_, label)->text(), QString());
+        QCOMPARE(Control<QLabel>(*form_, label).text(), QString());
     }
-    QTest::mouseClick(Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
+    QTest::mouseClick(&Control<QPushButton>(*form_, "BTN_Ok"), Qt::LeftButton);
     QVERIFY(!form_->isVisible());
     QCOMPARE(QString::fromStdString(state_.SelectedFileName), Path("room.frd"));
 
@@ -1238,7 +1238,7 @@ void TestFileForm::OpeningWithoutPreviewTakesAnyFile() {
     Show(FileForm::OpenMode, FileKind::Response());
     TypeAndOk("*.txt");
     QVERIFY(form_->isVisible());
-    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files")->FileNames(),
+    QCOMPARE(Control<vantor::windows::FileList>(*form_, "FIL_Files").FileNames(),
              (QStringList{"notes.txt", "readme.txt"}));
     ClickFile("notes.txt", true);
     QVERIFY(!form_->isVisible());
@@ -1254,7 +1254,7 @@ void TestFileForm::OpeningWithoutPreviewTakesAnyFile() {
     QCOMPARE(services_.boxes.front().text, QString("No such file: missing.frd"));
     QCOMPARE(services_.beeps, 0);
     for (const char* label : {"LAB_Model", "LAB_Manuf", "LAB_Desc"}) {
-        QCOMPARE(Control<QLabel>(*form_, label)->text(), QString());
+        QCOMPARE(Control<QLabel>(*form_, label).text(), QString());
     }
 }
 

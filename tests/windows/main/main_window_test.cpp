@@ -35,7 +35,7 @@ namespace {
 // A control by name; when it is missing, the test fails listing the names there are.
 template <typename T = QWidget>
 T* Find(QObject* root, const QString& name) {
-    return vantor::testing::Control<T>(root, name);
+    return &vantor::testing::Control<T>(root, name);
 }
 
 QRect Twips(int left, int top, int width, int height) {
@@ -228,7 +228,7 @@ private slots:
                                      "Qts_text", "Vas_text"}));
         QVERIFY(f.Show());
         QCOMPARE(QApplication::focusWidget(), start);
-        QCOMPARE(Control<QLabel>(*f.window, "Help_Line")->text(),
+        QCOMPARE(Control<QLabel>(*f.window, "Help_Line").text(),
                  QStringLiteral("Space Bar or Click to display Frequency Response Graphs"));
     }
 
@@ -370,9 +370,9 @@ private slots:
         QFETCH(QString, help);
         Fixture f;
         QVERIFY(f.Show());
-        QVERIFY(Focus(Control<QLineEdit>(*f.window, "Model")));
+        QVERIFY(Focus(&Control<QLineEdit>(*f.window, "Model")));
         QVERIFY(Focus(Find(f.window.get(), control)));
-        QLabel* line = Control<QLabel>(*f.window, "Help_Line");
+        QLabel* line = &Control<QLabel>(*f.window, "Help_Line");
         QCOMPARE(line->text(), help);
         // The label is as wide as its text and stays in its place.
         QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(help));
@@ -460,18 +460,18 @@ private slots:
         QFETCH(double, stored);
         QFETCH(bool, helpKept);
         Fixture f;
-        auto* elsewhere = new QLineEdit(Control<vantor::platform::SSPanel>(*f.window, "Panel3D1"));
+        auto* elsewhere = new QLineEdit(&Control<vantor::platform::SSPanel>(*f.window, "Panel3D1"));
         elsewhere->move(400, 0);
         QVERIFY(f.Show());
         QLineEdit* edit = f.Field(field);
         QVERIFY(Focus(edit));
-        const QString help = Control<QLabel>(*f.window, "Help_Line")->text();
+        const QString help = Control<QLabel>(*f.window, "Help_Line").text();
         QVERIFY(!help.isEmpty());
         edit->setText(text);
         QCOMPARE(edit->text(), text);
         QVERIFY(Focus(elsewhere));
         QCOMPARE(edit->text(), left);
-        QCOMPARE(Control<QLabel>(*f.window, "Help_Line")->text(), helpKept ? help : QString());
+        QCOMPARE(Control<QLabel>(*f.window, "Help_Line").text(), helpKept ? help : QString());
         const float value = field == "fs_text"    ? f.state.fs
                             : field == "Qts_text" ? f.state.Qts
                                                   : f.state.Vas;
@@ -508,7 +508,7 @@ private slots:
         QTest::keyClicks(edit, text);
         QVERIFY(edit->fontMetrics().horizontalAdvance(text) > edit->width());
         QCOMPARE(edit->cursorPosition(), length);
-        QVERIFY(Focus(Control<QPushButton>(*f.window, "Freq")));
+        QVERIFY(Focus(&Control<QPushButton>(*f.window, "Freq")));
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->cursorPosition(), 0);
     }
@@ -534,9 +534,9 @@ private slots:
         f.state.CurrentFileName = path.toStdString();
         f.window->UpdateSubtitle();
         const QString caption = QStringLiteral("File '") + path + "'";
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(), caption);
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(), caption);
         const QString shown =
-            Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->ShownText();
+            Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").ShownText();
         if (whole) {
             QCOMPARE(shown, caption);
             return;
@@ -546,9 +546,9 @@ private slots:
         QVERIFY(shown.contains(QChar(0x2026)));
         QVERIFY(
             Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")
-                ->fontMetrics()
+                .fontMetrics()
                 .horizontalAdvance(shown) <=
-            Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->contentsRect().width());
+            Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").contentsRect().width());
     }
 
     // The window offers what its layout lists: a title and a close button, no window
@@ -626,13 +626,13 @@ private slots:
         Fixture f;
         QVERIFY(f.Show());
         QApplication::clipboard()->setText(QStringLiteral("55"));
-        QVERIFY(Focus(Control<QLineEdit>(*f.window, "fs_text")));
-        QTest::keyClick(Control<QLineEdit>(*f.window, "fs_text"), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Control<QLineEdit>(*f.window, "fs_text")->text(), QString());
+        QVERIFY(Focus(&Control<QLineEdit>(*f.window, "fs_text")));
+        QTest::keyClick(&Control<QLineEdit>(*f.window, "fs_text"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Control<QLineEdit>(*f.window, "fs_text").text(), QString());
         QCOMPARE(f.beeps, 1);
-        QVERIFY(Focus(Control<QLineEdit>(*f.window, "Qts_text")));
-        QTest::keyClick(Control<QLineEdit>(*f.window, "Qts_text"), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Control<QLineEdit>(*f.window, "Qts_text")->text(), QStringLiteral("55"));
+        QVERIFY(Focus(&Control<QLineEdit>(*f.window, "Qts_text")));
+        QTest::keyClick(&Control<QLineEdit>(*f.window, "Qts_text"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Control<QLineEdit>(*f.window, "Qts_text").text(), QStringLiteral("55"));
     }
 
     void StartUp() {
@@ -645,7 +645,7 @@ private slots:
         Cabinet1 window(state, details, services, events, QString());
         QCOMPARE(state.CurrentFileName, std::string("Untitled"));
         QVERIFY(!state.DataChanged);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle").text(),
                  QStringLiteral("New File"));
         QCOMPARE(state.SelectedFileName, std::string());
         QVERIFY(window.Designer() == nullptr);
@@ -662,7 +662,7 @@ private slots:
         Fixture f(path);
         QCOMPARE(f.state.SelectedFileName, path.toStdString());
         QCOMPARE(f.boxes.size(), 1);
-        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle")->text(),
+        QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
                  QStringLiteral("New File"));
         QCOMPARE(f.state.CurrentFileName, std::string("Untitled"));
         QVERIFY(!f.state.DataChanged);
@@ -716,21 +716,21 @@ private slots:
     void FreqOpensDesigner() {
         Fixture f;
         QVERIFY(f.Show());
-        Control<QPushButton>(*f.window, "Freq")->click();
+        Control<QPushButton>(*f.window, "Freq").click();
         // Zero parameters: refused with one beep, the focus in fs_text.
         QCOMPARE(f.beeps, 1);
-        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(*f.window, "fs_text"));
+        QCOMPARE(QApplication::focusWidget(), &Control<QLineEdit>(*f.window, "fs_text"));
         QVERIFY(f.window->Designer() == nullptr || !f.window->Designer()->isVisible());
         // Values are committed on leaving their fields.
-        for (auto [field, text] : {std::pair{Control<QLineEdit>(*f.window, "fs_text"), "30"},
-                                   std::pair{Control<QLineEdit>(*f.window, "Qts_text"), "0.35"},
-                                   std::pair{Control<QLineEdit>(*f.window, "Vas_text"), "100"}}) {
+        for (auto [field, text] : {std::pair{&Control<QLineEdit>(*f.window, "fs_text"), "30"},
+                                   std::pair{&Control<QLineEdit>(*f.window, "Qts_text"), "0.35"},
+                                   std::pair{&Control<QLineEdit>(*f.window, "Vas_text"), "100"}}) {
             QVERIFY(Focus(field));
             field->setText(QString::fromLatin1(text));
         }
-        QVERIFY(Focus(Control<QPushButton>(*f.window, "Freq")));
+        QVERIFY(Focus(&Control<QPushButton>(*f.window, "Freq")));
         f.state.DataChanged = false;
-        Control<QPushButton>(*f.window, "Freq")->click();
+        Control<QPushButton>(*f.window, "Freq").click();
         QVERIFY(f.window->Designer() != nullptr);
         QTRY_VERIFY(f.window->Designer()->isVisible());
         QCOMPARE(f.state.fs, 30.0f);
@@ -760,17 +760,17 @@ private slots:
         f.answer = answer;
         QVERIFY(f.Show());
         if (changed) {
-            Control<QLineEdit>(*f.window, "Model")->setText(QStringLiteral("  DRV-1"));
-            Control<QLineEdit>(*f.window, "fs_text")->setText(QStringLiteral("2"));
+            Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("  DRV-1"));
+            Control<QLineEdit>(*f.window, "fs_text").setText(QStringLiteral("2"));
         }
         QVERIFY(f.state.DataChanged == changed);
         if (how == "menu") {
-            Control<QAction>(*f.window, "Exit_prog")->trigger();
+            Control<QAction>(*f.window, "Exit_prog").trigger();
         } else if (how == "close") {
             QCOMPARE(f.window->close(), ends);
         } else {
-            QLineEdit* field = how.endsWith("Model") ? Control<QLineEdit>(*f.window, "Model")
-                                                     : Control<QLineEdit>(*f.window, "fs_text");
+            QLineEdit* field = how.endsWith("Model") ? &Control<QLineEdit>(*f.window, "Model")
+                                                     : &Control<QLineEdit>(*f.window, "fs_text");
             QVERIFY(Focus(field));
             field->selectAll();
             QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
@@ -787,8 +787,8 @@ private slots:
         QCOMPARE(f.window->isVisible(), !ends);
         if (!ends) {
             // Everything as it was, nothing cut, nothing committed.
-            QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("  DRV-1"));
-            QCOMPARE(Control<QLineEdit>(*f.window, "fs_text")->text(), QStringLiteral("2"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("  DRV-1"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "fs_text").text(), QStringLiteral("2"));
             QVERIFY(f.state.DataChanged);
             QCOMPARE(f.state.fs, 0.0f);
         }
@@ -809,7 +809,7 @@ private slots:
         Fixture f;
         f.answer = Answer::Yes;
         QVERIFY(f.Show());
-        Control<QLineEdit>(*f.window, "Model")->setText(QStringLiteral("DRV-1"));
+        Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("DRV-1"));
         const QString path = dir.filePath(file);
         if (!file.isEmpty()) {
             f.state.CurrentFileName = path.toStdString();
@@ -821,11 +821,11 @@ private slots:
                 QTest::keyClick(dialog, Qt::Key_Escape);
             });
         }
-        Control<QAction>(*f.window, "Exit_prog")->trigger();
+        Control<QAction>(*f.window, "Exit_prog").trigger();
         QCOMPARE(f.window->ProgramEnding(), ends);
         QCOMPARE(f.window->isVisible(), !ends);
         QCOMPARE(QFile::exists(path) && !file.isEmpty(), ends);
-        QCOMPARE(Control<QLineEdit>(*f.window, "Model")->text(), QStringLiteral("DRV-1"));
+        QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("DRV-1"));
         QCOMPARE(f.state.DataChanged, !ends);
         QCOMPARE(f.boxes[0].text, ExitText);
     }
@@ -838,19 +838,19 @@ private slots:
         f.details.Re = 6.2;
         f.details.Qes = 0.45;
         QVERIFY(f.Show());
-        Control<QAction>(*f.window, "Driver_Details")->trigger();
+        Control<QAction>(*f.window, "Driver_Details").trigger();
         auto* details = f.window->findChild<QDialog*>();
         QVERIFY(details != nullptr);
         QVERIFY(details->isVisible());
         QCOMPARE(details->windowTitle(), QStringLiteral("Driver Details"));
-        QCOMPARE(Control<QLineEdit>(details, "Re_text")->text(), QStringLiteral("6.2"));
-        QCOMPARE(Control<QLineEdit>(details, "Qes_text")->text(), QStringLiteral("0.45"));
+        QCOMPARE(Control<QLineEdit>(details, "Re_text").text(), QStringLiteral("6.2"));
+        QCOMPARE(Control<QLineEdit>(details, "Qes_text").text(), QStringLiteral("0.45"));
         f.window->New();
         QVERIFY(!f.details.Re.has_value());
-        QCOMPARE(Control<QLineEdit>(details, "Re_text")->text(), QString());
+        QCOMPARE(Control<QLineEdit>(details, "Re_text").text(), QString());
         QVERIFY(!f.state.DataChanged);
         // The same window comes back the next time.
-        Control<QAction>(*f.window, "Driver_Details")->trigger();
+        Control<QAction>(*f.window, "Driver_Details").trigger();
         QCOMPARE(f.window->findChildren<QDialog*>().size(), 1);
     }
 };

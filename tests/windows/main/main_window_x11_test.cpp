@@ -123,30 +123,30 @@ private slots:
         Fixture f;
         QVERIFY(f.Show());
         Cabinet1& w = *f.window;
-        QVERIFY(WaitForFocus(Control<QPushButton>(w, "Freq")));
-        QCOMPARE(Control<QLabel>(w, "Help_Line")->text(), FreqHelp);
+        QVERIFY(WaitForFocus(&Control<QPushButton>(w, "Freq")));
+        QCOMPARE(Control<QLabel>(w, "Help_Line").text(), FreqHelp);
         const QList<QPair<QWidget*, QString>> round = {
-            {Control<QLineEdit>(w, "Model"), "Enter Model Number of Speaker"},
-            {Control<QLineEdit>(w, "Manuf"), "Enter Manufacturer's name"},
-            {Control<QLineEdit>(w, "Desc"),
+            {&Control<QLineEdit>(w, "Model"), "Enter Model Number of Speaker"},
+            {&Control<QLineEdit>(w, "Manuf"), "Enter Manufacturer's name"},
+            {&Control<QLineEdit>(w, "Desc"),
              "Enter Description of Speaker i.e. Size, RMS Power ..."},
-            {Control<QLineEdit>(w, "Serial"), "Enter Speaker's serial number"},
-            {Control<QLineEdit>(w, "fs_text"),
+            {&Control<QLineEdit>(w, "Serial"), "Enter Speaker's serial number"},
+            {&Control<QLineEdit>(w, "fs_text"),
              "Enter Speaker's free air resonance frequency in Hertz"},
-            {Control<QLineEdit>(w, "Qts_text"), "Enter Total Driver Q Factor"},
-            {Control<QLineEdit>(w, "Vas_text"),
+            {&Control<QLineEdit>(w, "Qts_text"), "Enter Total Driver Q Factor"},
+            {&Control<QLineEdit>(w, "Vas_text"),
              "Enter Compliance Equivalent Volume. 1 cu ft = 28.31 Ltrs "},
-            {Control<QPushButton>(w, "Freq"), FreqHelp},
+            {&Control<QPushButton>(w, "Freq"), FreqHelp},
         };
         for (const auto& [control, help] : round) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY2(WaitForFocus(control), qPrintable(control->objectName()));
-            QCOMPARE(Control<QLabel>(w, "Help_Line")->text(), help);
+            QCOMPARE(Control<QLabel>(w, "Help_Line").text(), help);
         }
-        QTest::keyClick(Control<QPushButton>(w, "Freq"), Qt::Key_Tab, Qt::ShiftModifier);
-        QVERIFY(WaitForFocus(Control<QLineEdit>(w, "Vas_text")));
+        QTest::keyClick(&Control<QPushButton>(w, "Freq"), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(WaitForFocus(&Control<QLineEdit>(w, "Vas_text")));
         // Leaving the parameter fields committed them: empty fields now read 0.
-        QCOMPARE(Control<QLineEdit>(w, "fs_text")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLineEdit>(w, "fs_text").text(), QStringLiteral("0"));
     }
 
     // A menu opened from a field, closed again or used for a message box: the field is
@@ -173,18 +173,18 @@ private slots:
         edit->setFocus();
         QVERIFY(WaitForFocus(edit));
         QTest::keyClicks(edit, text);
-        const QString help = Control<QLabel>(w, "Help_Line")->text();
+        const QString help = Control<QLabel>(w, "Help_Line").text();
         QMenuBar* bar = w.menuBar();
         if (how == "Alt+F") {
             QTest::keyClick(edit, Qt::Key_F, Qt::AltModifier);
-            QTRY_VERIFY(Control<QMenu>(w, "MNU_File")->isVisible());
-            QTest::keyClick(Control<QMenu>(w, "MNU_File"), Qt::Key_Escape);
+            QTRY_VERIFY(Control<QMenu>(w, "MNU_File").isVisible());
+            QTest::keyClick(&Control<QMenu>(w, "MNU_File"), Qt::Key_Escape);
         } else if (how == "click on File") {
             QTest::mouseClick(
                 bar, Qt::LeftButton, {},
-                bar->actionGeometry(Control<QMenu>(w, "MNU_File")->menuAction()).center());
-            QTRY_VERIFY(Control<QMenu>(w, "MNU_File")->isVisible());
-            QTest::keyClick(Control<QMenu>(w, "MNU_File"), Qt::Key_Escape);
+                bar->actionGeometry(Control<QMenu>(w, "MNU_File").menuAction()).center());
+            QTRY_VERIFY(Control<QMenu>(w, "MNU_File").isVisible());
+            QTest::keyClick(&Control<QMenu>(w, "MNU_File"), Qt::Key_Escape);
         } else {
             // The real box, closed with Escape once it is up.
             QTimer::singleShot(0, [] {
@@ -193,12 +193,12 @@ private slots:
                 QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
             });
             QTest::keyClick(edit, Qt::Key_H, Qt::AltModifier);
-            QTRY_VERIFY(Control<QMenu>(w, "MNU_Help")->isVisible());
-            QTest::keyClick(Control<QMenu>(w, "MNU_Help"), Qt::Key_G);
+            QTRY_VERIFY(Control<QMenu>(w, "MNU_Help").isVisible());
+            QTest::keyClick(&Control<QMenu>(w, "MNU_Help"), Qt::Key_G);
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         }
-        QTRY_VERIFY(!Control<QMenu>(w, "MNU_File")->isVisible() &&
-                    !Control<QMenu>(w, "MNU_Help")->isVisible());
+        QTRY_VERIFY(!Control<QMenu>(w, "MNU_File").isVisible() &&
+                    !Control<QMenu>(w, "MNU_Help").isVisible());
         if (QApplication::focusWidget() == bar) {
             QTest::keyClick(bar, Qt::Key_Escape);
         }
@@ -207,7 +207,7 @@ private slots:
                                          : "no focus");
         QCOMPARE(edit->text(), text);
         QCOMPARE(f.state.fs, 0.0f);
-        QCOMPARE(Control<QLabel>(w, "Help_Line")->text(), help);
+        QCOMPARE(Control<QLabel>(w, "Help_Line").text(), help);
         // Leaving the field now does what leaving does.
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(edit->text() != text);
@@ -219,20 +219,20 @@ private slots:
         Fixture f;
         QVERIFY(f.Show());
         Cabinet1& w = *f.window;
-        Control<QLineEdit>(w, "fs_text")->setFocus();
-        QVERIFY(WaitForFocus(Control<QLineEdit>(w, "fs_text")));
-        QTest::keyClicks(Control<QLineEdit>(w, "fs_text"), QStringLiteral("30"));
-        QTest::keyClick(Control<QLineEdit>(w, "fs_text"), Qt::Key_Tab);
-        QVERIFY(WaitForFocus(Control<QLineEdit>(w, "Qts_text")));
-        QTest::keyClicks(Control<QLineEdit>(w, "Qts_text"), QStringLiteral(".35"));
-        QTest::keyClick(Control<QLineEdit>(w, "Qts_text"), Qt::Key_Tab);
-        QVERIFY(WaitForFocus(Control<QLineEdit>(w, "Vas_text")));
-        QTest::keyClicks(Control<QLineEdit>(w, "Vas_text"), QStringLiteral("100"));
+        Control<QLineEdit>(w, "fs_text").setFocus();
+        QVERIFY(WaitForFocus(&Control<QLineEdit>(w, "fs_text")));
+        QTest::keyClicks(&Control<QLineEdit>(w, "fs_text"), QStringLiteral("30"));
+        QTest::keyClick(&Control<QLineEdit>(w, "fs_text"), Qt::Key_Tab);
+        QVERIFY(WaitForFocus(&Control<QLineEdit>(w, "Qts_text")));
+        QTest::keyClicks(&Control<QLineEdit>(w, "Qts_text"), QStringLiteral(".35"));
+        QTest::keyClick(&Control<QLineEdit>(w, "Qts_text"), Qt::Key_Tab);
+        QVERIFY(WaitForFocus(&Control<QLineEdit>(w, "Vas_text")));
+        QTest::keyClicks(&Control<QLineEdit>(w, "Vas_text"), QStringLiteral("100"));
         QCOMPARE(f.state.Vas, 0.0f);
-        QTest::keyClick(Control<QLineEdit>(w, "Vas_text"), Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(&Control<QLineEdit>(w, "Vas_text"), Qt::Key_R, Qt::AltModifier);
         QTRY_VERIFY(w.Designer() != nullptr && w.Designer()->isVisible());
         QCOMPARE(f.state.Vas, 100.0f);
-        QCOMPARE(Control<QLineEdit>(w, "Qts_text")->text(), QStringLiteral("0.35"));
+        QCOMPARE(Control<QLineEdit>(w, "Qts_text").text(), QStringLiteral("0.35"));
         QCOMPARE(f.beeps, 0);
         QVERIFY(f.state.Vb(5) > 0.0f);
     }
@@ -253,7 +253,7 @@ private slots:
         Fixture f(answer);
         QVERIFY(f.Show());
         if (changed) {
-            Control<QLineEdit>(*f.window, "Serial")->setText(QStringLiteral("S-1"));
+            Control<QLineEdit>(*f.window, "Serial").setText(QStringLiteral("S-1"));
         }
         QVERIFY(CloseByWindowManager(*f.window));
         if (ends) {
@@ -264,7 +264,7 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(f.window->isVisible());
             QVERIFY(!f.window->ProgramEnding());
-            QCOMPARE(Control<QLineEdit>(*f.window, "Serial")->text(), QStringLiteral("S-1"));
+            QCOMPARE(Control<QLineEdit>(*f.window, "Serial").text(), QStringLiteral("S-1"));
         }
         QCOMPARE(f.boxes.size(), changed ? 1 : 0);
         QCOMPARE(f.beeps, changed ? 1 : 0);
@@ -294,7 +294,7 @@ private slots:
             mainBack = !f.window->isMinimized();
             QImage shot = form->screen()->grabWindow(0).toImage();
             shot.save(QStringLiteral("minimised_dialog_back.png"));
-            Control<QPushButton>(*form, "BTN_Cancel")->click();
+            Control<QPushButton>(*form, "BTN_Cancel").click();
         });
         f.window->Open();
         QVERIFY(back);
@@ -333,9 +333,9 @@ private slots:
         QVERIFY(f.Show());
         Cabinet1& w = *f.window;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(WaitForFocus(Control<QPushButton>(w, "Freq")));
+        QVERIFY(WaitForFocus(&Control<QPushButton>(w, "Freq")));
         const QPoint origin =
-            Control<vantor::platform::SSPanel>(w, "Panel3D1")->pos();  // below the menu bar
+            Control<vantor::platform::SSPanel>(w, "Panel3D1").pos();  // below the menu bar
         const QColor grey(192, 192, 192);
         const QColor cyan(0, 255, 255);
         // Grab until the server shows the painted window (the help line's text is the

@@ -29,7 +29,7 @@
 #include "windows/measurement/measurement_overlay.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 namespace {
 
@@ -190,17 +190,17 @@ void TestMeasurementForm::WindowLoadsMatchesAndClears() {
     QSignalSpy changes(&form, &windows::MeasurementForm::measurementChanged);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* fileText = Child<QLabel>(&form, "File_text");
-    auto* offsetText = Child<QLabel>(&form, "Offset_text");
-    auto* frequency = Child<QLineEdit>(&form, "Match_Frequency_text");
-    auto* box = Child<QComboBox>(&form, "Match_Box_choice");
-    auto* clear = Child<QPushButton>(&form, "Clear_button");
+    auto* fileText = &Control<QLabel>(&form, "File_text");
+    auto* offsetText = &Control<QLabel>(&form, "Offset_text");
+    auto* frequency = &Control<QLineEdit>(&form, "Match_Frequency_text");
+    auto* box = &Control<QComboBox>(&form, "Match_Box_choice");
+    auto* clear = &Control<QPushButton>(&form, "Clear_button");
     QVERIFY(fileText && offsetText && frequency && box && clear);
     QCOMPARE(fileText->text(), QStringLiteral("No measurement loaded"));
     QVERIFY(!clear->isEnabled());
     testing::SaveScreenshot(&form, QStringLiteral("measurement_form_empty"));
 
-    Child<QPushButton>(&form, "Load_button")->click();
+    Control<QPushButton>(&form, "Load_button").click();
     QCOMPARE(changes.count(), 1);
     QVERIFY(overlay.Loaded());
     QCOMPARE(fileText->text(), QStringLiteral("File: ") + good);
@@ -314,7 +314,7 @@ void TestMeasurementForm::EnterInTheMatchControlsOpensNoDialog() {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Tab from the first control to the one asked for, as a user gets there.
-    auto* target = Child<QWidget>(&form, control);
+    auto* target = &Control<QWidget>(&form, control);
     QVERIFY(target);
     target->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -336,9 +336,9 @@ void TestMeasurementForm::WindowShowsTheNoteAndTheImpedance() {
                                   nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* offsetText = Child<QLabel>(&form, "Offset_text");
-    auto* frequency = Child<QLineEdit>(&form, "Match_Frequency_text");
-    auto* box = Child<QComboBox>(&form, "Match_Box_choice");
+    auto* offsetText = &Control<QLabel>(&form, "Offset_text");
+    auto* frequency = &Control<QLineEdit>(&form, "Match_Frequency_text");
+    auto* box = &Control<QComboBox>(&form, "Match_Box_choice");
 
     form.Load();
     QVERIFY(overlay.Loaded());

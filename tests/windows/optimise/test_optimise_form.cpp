@@ -14,7 +14,7 @@
 #include "windows/optimise/optimise_form.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 Q_DECLARE_METATYPE(core::BoxKind)
 
@@ -23,16 +23,16 @@ namespace {
 using vantor::testing::Driver;
 
 QString Text(const QWidget* form, const char* name) {
-    const auto* label = Child<QLabel>(form, QLatin1String(name));
+    const auto* label = &Control<QLabel>(form, QLatin1String(name));
     return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
 void Fill(windows::OptimiseForm& form, const QString& maxVolume, const QString& maxBump,
           core::BoxKind kind) {
-    Child<QLineEdit>(&form, "Max_Volume_text")->setText(maxVolume);
-    Child<QLineEdit>(&form, "Max_Bump_text")->setText(maxBump);
-    Child<QRadioButton>(&form, kind == core::BoxKind::Sealed ? "Closed_option" : "Vented_option")
-        ->setChecked(true);
+    Control<QLineEdit>(&form, "Max_Volume_text").setText(maxVolume);
+    Control<QLineEdit>(&form, "Max_Bump_text").setText(maxBump);
+    Control<QRadioButton>(&form, kind == core::BoxKind::Sealed ? "Closed_option" : "Vented_option")
+        .setChecked(true);
 }
 
 }  // namespace
@@ -66,17 +66,17 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     const core::DesignState state = Driver(30.0f, 0.4f, 50.0f);
     windows::OptimiseForm form(nullptr, state, services_, events_);
     QSignalSpy calls(&form, &windows::OptimiseForm::boxPutIn);
-    QCOMPARE(Child<QLineEdit>(&form, "Max_Bump_text")->text(), QStringLiteral("1"));
-    auto* put = Child<QPushButton>(&form, "Put_In_Box");
+    QCOMPARE(Control<QLineEdit>(&form, "Max_Bump_text").text(), QStringLiteral("1"));
+    auto* put = &Control<QPushButton>(&form, "Put_In_Box");
     QVERIFY(!put->isEnabled());  // nothing to put yet
 
     Fill(form, QString::number(maxVolume), QStringLiteral("1.0"), kind);
-    Child<QPushButton>(&form, "Optimise_button")->click();
+    Control<QPushButton>(&form, "Optimise_button").click();
     const core::OptimiserResult expected =
         core::OptimiseBox(state.DriverValues(), {maxVolume, 1.0, kind});
     QVERIFY(expected.found);
     // Committed in normal form, and the core's answer shown.
-    QCOMPARE(Child<QLineEdit>(&form, "Max_Bump_text")->text(), QStringLiteral("1"));
+    QCOMPARE(Control<QLineEdit>(&form, "Max_Bump_text").text(), QStringLiteral("1"));
     QCOMPARE(Text(&form, "Result_Vb"),
              QStringLiteral("Vb :  %1 Ltrs")
                  .arg(QString::fromStdString(core::PatternSingle(expected.vb, "#0.0"))));
@@ -99,7 +99,7 @@ void TestOptimiseForm::ShowsTheCoresAnswer() {
     QVERIFY(expected.measures.highestDb <= 1.0f);
 
     QVERIFY(put->isEnabled());
-    Child<QSpinBox>(&form, "Box_number")->setValue(2);
+    Control<QSpinBox>(&form, "Box_number").setValue(2);
     put->click();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0][0].toInt(), 2);
@@ -148,12 +148,12 @@ void TestOptimiseForm::NothingFitsGivesThePlainReason() {
     const core::DesignState state = Driver(fs, qts, vas);
     windows::OptimiseForm form(nullptr, state, services, events_);
     Fill(form, maxVolume, maxBump, kind);
-    Child<QPushButton>(&form, "Optimise_button")->click();
+    Control<QPushButton>(&form, "Optimise_button").click();
     QCOMPARE(Text(&form, "Reason_text"), reason);
     QCOMPARE(Text(&form, "Result_Vb"), QStringLiteral("Vb :"));
     QCOMPARE(Text(&form, "Result_f3"), QStringLiteral("f3 :"));
     QCOMPARE(Text(&form, "Result_Peak"), QStringLiteral("Peak :"));
-    QVERIFY(!Child<QPushButton>(&form, "Put_In_Box")->isEnabled());
+    QVERIFY(!Control<QPushButton>(&form, "Put_In_Box").isEnabled());
     QVERIFY(services.boxes.isEmpty());  // an answer, not a refused field
 }
 
@@ -167,12 +167,12 @@ void TestOptimiseForm::RefusedLargestVolumeNamesTheField() {
     for (const QString& typed : {QString(), QStringLiteral("0.001")}) {
         services.boxes.clear();
         Fill(form, typed, QStringLiteral("1"), core::BoxKind::Vented);
-        Child<QPushButton>(&form, "Optimise_button")->click();
+        Control<QPushButton>(&form, "Optimise_button").click();
         QCOMPARE(services.boxes.size(), 1);
         QCOMPARE(services.boxes[0].text,
                  QStringLiteral("Max volume (l)\r\nThe largest box must be above 0.002 litre"));
         QCOMPARE(services.boxes[0].icon, platform::Icon::Exclamation);
-        QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&form, "Max_Volume_text"));
+        QCOMPARE(QApplication::focusWidget(), &Control<QLineEdit>(&form, "Max_Volume_text"));
     }
 }
 
@@ -185,7 +185,7 @@ void TestOptimiseForm::KeyboardAndPicture() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Alt+M to the largest volume, type it, Enter runs the optimiser.
     QTest::keyClick(&form, Qt::Key_M, Qt::AltModifier);
-    auto* maxVolume = Child<QLineEdit>(&form, "Max_Volume_text");
+    auto* maxVolume = &Control<QLineEdit>(&form, "Max_Volume_text");
     QCOMPARE(QApplication::focusWidget(), maxVolume);
     QTest::keyClicks(maxVolume, "6-0");  // the minus is refused with a beep
     QCOMPARE(maxVolume->text(), QStringLiteral("60"));
@@ -193,7 +193,7 @@ void TestOptimiseForm::KeyboardAndPicture() {
     QTest::keyClick(maxVolume, Qt::Key_Return);
     QVERIFY(Text(&form, "Result_Vb").startsWith(QStringLiteral("Vb :  ")));
     QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
-    QTRY_VERIFY(Child<QRadioButton>(&form, "Closed_option")->isChecked());
+    QTRY_VERIFY(Control<QRadioButton>(&form, "Closed_option").isChecked());
     testing::SaveScreenshot(&form, QStringLiteral("optimise"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!form.isVisible());

@@ -14,12 +14,12 @@
 #include "windows/portoptions/port_options_form.h"
 
 using namespace vantor;
-using testing::Child;
+using testing::Control;
 
 namespace {
 
 QString Text(const QWidget* form, const char* name) {
-    const auto* label = Child<QLabel>(form, QLatin1String(name));
+    const auto* label = &Control<QLabel>(form, QLatin1String(name));
     return label != nullptr ? label->text() : QStringLiteral("<missing>");
 }
 
@@ -86,11 +86,11 @@ void TestPortOptionsForm::BoxOfTheDesign() {
     windows::PortOptionsForm form(nullptr, state, services_, events_);
     form.show();
     // The designer's port box and diameter are the starting point.
-    QCOMPARE(Child<QComboBox>(&form, "Box_choice")->currentIndex(), 1);
-    QCOMPARE(Child<QLineEdit>(&form, "Box_Volume_text")->text(), QStringLiteral("50"));
-    QCOMPARE(Child<QLineEdit>(&form, "Tuning_text")->text(), QStringLiteral("40"));
-    QVERIFY(!Child<QLineEdit>(&form, "Box_Volume_text")->isEnabled());
-    QCOMPARE(Child<QLineEdit>(&form, "Diameter_text")->text(), QStringLiteral("50"));
+    QCOMPARE(Control<QComboBox>(&form, "Box_choice").currentIndex(), 1);
+    QCOMPARE(Control<QLineEdit>(&form, "Box_Volume_text").text(), QStringLiteral("50"));
+    QCOMPARE(Control<QLineEdit>(&form, "Tuning_text").text(), QStringLiteral("40"));
+    QVERIFY(!Control<QLineEdit>(&form, "Box_Volume_text").isEnabled());
+    QCOMPARE(Control<QLineEdit>(&form, "Diameter_text").text(), QStringLiteral("50"));
     core::PortRequest request;
     request.boxLitres = 50.0;
     request.fbHz = 40.0;
@@ -105,7 +105,7 @@ void TestPortOptionsForm::BoxOfTheDesign() {
     form.hide();
     state.fb(2) = 30.0f;
     form.show();
-    QCOMPARE(Child<QLineEdit>(&form, "Tuning_text")->text(), QStringLiteral("30"));
+    QCOMPARE(Control<QLineEdit>(&form, "Tuning_text").text(), QStringLiteral("30"));
     request.fbHz = 30.0;
     ExpectShown(&form, core::DesignPort(request));
 }
@@ -117,8 +117,8 @@ void TestPortOptionsForm::KeyOfAnUnavailableFieldChangesNothing() {
     core::DesignState state = Design();
     windows::PortOptionsForm form(nullptr, state, services_, events_);
     form.show();
-    auto* box = Child<QComboBox>(&form, "Box_choice");
-    QVERIFY(!Child<QLineEdit>(&form, "Tuning_text")->isEnabled());
+    auto* box = &Control<QComboBox>(&form, "Box_choice");
+    QVERIFY(!Control<QLineEdit>(&form, "Tuning_text").isEnabled());
     box->setFocus();
     for (const Qt::Key key : {Qt::Key_T, Qt::Key_V, Qt::Key_Q, Qt::Key_4}) {
         QTest::keyClick(box, key, Qt::AltModifier);
@@ -134,7 +134,7 @@ void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
     windows::PortOptionsForm form(nullptr, state, services_, events_);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* box = Child<QComboBox>(&form, "Box_choice");
+    auto* box = &Control<QComboBox>(&form, "Box_choice");
     box->setFocus();
     box->showPopup();
     QAbstractItemView* list = box->view();
@@ -150,17 +150,17 @@ void TestPortOptionsForm::EscapeInAnOpenListClosesTheListOnly() {
 void TestPortOptionsForm::SlotPortsWithFreeEnds() {
     const core::DesignState state = Design();
     windows::PortOptionsForm form(nullptr, state, services_, events_);
-    Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(4);  // typed
-    QVERIFY(Child<QLineEdit>(&form, "Box_Volume_text")->isEnabled());
-    Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("120"));
-    Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("25"));
-    Child<QComboBox>(&form, "Shape_choice")->setCurrentIndex(1);
-    QVERIFY(!Child<QLineEdit>(&form, "Diameter_text")->isEnabled());
-    Child<QLineEdit>(&form, "Slot_Width_text")->setText(QStringLiteral("200"));
-    Child<QLineEdit>(&form, "Slot_Height_text")->setText(QStringLiteral("30"));
-    Child<QSpinBox>(&form, "Port_Count")->setValue(2);
-    Child<QCheckBox>(&form, "Outer_Flanged")->setChecked(false);
-    Child<QCheckBox>(&form, "Inner_Flanged")->setChecked(false);
+    Control<QComboBox>(&form, "Box_choice").setCurrentIndex(4);  // typed
+    QVERIFY(Control<QLineEdit>(&form, "Box_Volume_text").isEnabled());
+    Control<QLineEdit>(&form, "Box_Volume_text").setText(QStringLiteral("120"));
+    Control<QLineEdit>(&form, "Tuning_text").setText(QStringLiteral("25"));
+    Control<QComboBox>(&form, "Shape_choice").setCurrentIndex(1);
+    QVERIFY(!Control<QLineEdit>(&form, "Diameter_text").isEnabled());
+    Control<QLineEdit>(&form, "Slot_Width_text").setText(QStringLiteral("200"));
+    Control<QLineEdit>(&form, "Slot_Height_text").setText(QStringLiteral("30"));
+    Control<QSpinBox>(&form, "Port_Count").setValue(2);
+    Control<QCheckBox>(&form, "Outer_Flanged").setChecked(false);
+    Control<QCheckBox>(&form, "Inner_Flanged").setChecked(false);
     form.Calculate();
     core::PortRequest request;
     request.boxLitres = 120.0;
@@ -179,8 +179,8 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
     windows::PortOptionsForm form(nullptr, state, services_, events_);
     // Box 3: 2 l at 60 Hz with a 100 mm port needs 3.3 m of pipe, which resonates at
     // 52 Hz: below 4 x fb and within the plotted range.
-    Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(2);
-    Child<QLineEdit>(&form, "Diameter_text")->setText(QStringLiteral("100"));
+    Control<QComboBox>(&form, "Box_choice").setCurrentIndex(2);
+    Control<QLineEdit>(&form, "Diameter_text").setText(QStringLiteral("100"));
     form.Calculate();
     core::PortRequest request;
     request.boxLitres = 2.0;
@@ -193,10 +193,10 @@ void TestPortOptionsForm::WarningsAsTheCoreGivesThem() {
 
     // Typed: 200 l at 100 Hz with a 50 mm port is too narrow (the end corrections alone
     // are longer than the acoustic length, which grows with the port's area).
-    Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(4);
-    Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("200"));
-    Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("100"));
-    Child<QLineEdit>(&form, "Diameter_text")->setText(QStringLiteral("50"));
+    Control<QComboBox>(&form, "Box_choice").setCurrentIndex(4);
+    Control<QLineEdit>(&form, "Box_Volume_text").setText(QStringLiteral("200"));
+    Control<QLineEdit>(&form, "Tuning_text").setText(QStringLiteral("100"));
+    Control<QLineEdit>(&form, "Diameter_text").setText(QStringLiteral("50"));
     form.Calculate();
     request = {};
     request.boxLitres = 200.0;
@@ -237,17 +237,17 @@ void TestPortOptionsForm::RefusedFieldsAreNamed() {
                      "Slot_Height_text"},
          }) {
         services.boxes.clear();
-        Child<QComboBox>(&form, "Box_choice")->setCurrentIndex(r.box);
-        Child<QComboBox>(&form, "Shape_choice")->setCurrentIndex(r.shape);
+        Control<QComboBox>(&form, "Box_choice").setCurrentIndex(r.box);
+        Control<QComboBox>(&form, "Shape_choice").setCurrentIndex(r.shape);
         for (const char* name : {"Diameter_text", "Slot_Width_text", "Slot_Height_text"}) {
-            Child<QLineEdit>(&form, name)->setText(QStringLiteral("40"));
+            Control<QLineEdit>(&form, name).setText(QStringLiteral("40"));
         }
         if (r.box == 4) {
-            Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("50"));
-            Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("40"));
+            Control<QLineEdit>(&form, "Box_Volume_text").setText(QStringLiteral("50"));
+            Control<QLineEdit>(&form, "Tuning_text").setText(QStringLiteral("40"));
         }
         if (*r.emptied != '\0') {
-            Child<QLineEdit>(&form, r.emptied)->clear();
+            Control<QLineEdit>(&form, r.emptied).clear();
         }
         form.Calculate();
         QCOMPARE(services.boxes.size(), 1);
@@ -266,7 +266,7 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
     details.Re = 6.2;
     windows::PortOptionsForm form(nullptr, state, services_, events_,
                                   &details);
-    auto* box = Child<QComboBox>(&form, "Box_choice");
+    auto* box = &Control<QComboBox>(&form, "Box_choice");
     box->setCurrentIndex(0);
     QCOMPARE(Text(&form, "Air_Speed_text"), QStringLiteral("Diameter for 17 m/s: needs Bl and Sd"));
 
@@ -301,8 +301,8 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
 
     // A box whose 17 m/s port is too narrow to be built: said between the two.
     box->setCurrentIndex(4);
-    Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("200"));
-    Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("80"));
+    Control<QLineEdit>(&form, "Box_Volume_text").setText(QStringLiteral("200"));
+    Control<QLineEdit>(&form, "Tuning_text").setText(QStringLiteral("80"));
     form.Calculate();
     const QStringList lines = Text(&form, "Air_Speed_text").split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
@@ -315,10 +315,10 @@ void TestPortOptionsForm::AirSpeedDiameterLine() {
 
     // A typed box with two ports, both ends flanged, on Calculate.
     box->setCurrentIndex(4);
-    Child<QLineEdit>(&form, "Box_Volume_text")->setText(QStringLiteral("120"));
-    Child<QLineEdit>(&form, "Tuning_text")->setText(QStringLiteral("22"));
-    Child<QSpinBox>(&form, "Port_Count")->setValue(2);
-    Child<QCheckBox>(&form, "Inner_Flanged")->setChecked(true);
+    Control<QLineEdit>(&form, "Box_Volume_text").setText(QStringLiteral("120"));
+    Control<QLineEdit>(&form, "Tuning_text").setText(QStringLiteral("22"));
+    Control<QSpinBox>(&form, "Port_Count").setValue(2);
+    Control<QCheckBox>(&form, "Inner_Flanged").setChecked(true);
     form.Calculate();
     core::PortRequest request;
     request.boxLitres = 120.0;
@@ -351,14 +351,14 @@ void TestPortOptionsForm::KeyboardAndPicture() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
-    auto* diameter = Child<QLineEdit>(&form, "Diameter_text");
+    auto* diameter = &Control<QLineEdit>(&form, "Diameter_text");
     QCOMPARE(QApplication::focusWidget(), diameter);
     diameter->selectAll();
     QTest::keyClicks(diameter, "75");
     QTest::keyClick(diameter, Qt::Key_Return);  // Calculate is the default button
     QVERIFY(Text(&form, "Area_text").startsWith(QStringLiteral("Area of one port :  4,418")));
     QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
-    QTRY_VERIFY(Child<QCheckBox>(&form, "Inner_Flanged")->isChecked());
+    QTRY_VERIFY(Control<QCheckBox>(&form, "Inner_Flanged").isChecked());
     QVERIFY(services.boxes.isEmpty());
     form.Calculate();
     testing::SaveScreenshot(&form, QStringLiteral("port_options"));

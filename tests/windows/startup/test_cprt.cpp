@@ -153,27 +153,27 @@ void CprtTest::layout() {
         QString text;
         double points;
     } controls[] = {
-        {Control<vantor::platform::SSPanel>(*cprt, "Panel3D1"), TwipsRect(0, 0, 6975, 6615), {}, 0},
-        {Control<vantor::platform::SSPanel>(*cprt, "Panel3D2"),
+        {&Control<vantor::platform::SSPanel>(*cprt, "Panel3D1"), TwipsRect(0, 0, 6975, 6615), {}, 0},
+        {&Control<vantor::platform::SSPanel>(*cprt, "Panel3D2"),
          TwipsRect(1080, 300, 4695, 1095),
          {},
          39.75},
-        {Control<QLabel>(*cprt, "Label5"), TwipsRect(360, 1680, 6255, 375),
-         Control<QLabel>(*cprt, "Label5")->text(), 12},
-        {Control<QLabel>(*cprt, "Picture1"), TwipsRect(3180, 2280, 630, 525), {}, 0},
-        {Control<QLabel>(*cprt, "VersionString"), TwipsRect(840, 3000, 5175, 375),
+        {&Control<QLabel>(*cprt, "Label5"), TwipsRect(360, 1680, 6255, 375),
+         Control<QLabel>(*cprt, "Label5").text(), 12},
+        {&Control<QLabel>(*cprt, "Picture1"), TwipsRect(3180, 2280, 630, 525), {}, 0},
+        {&Control<QLabel>(*cprt, "VersionString"), TwipsRect(840, 3000, 5175, 375),
          "Version 2.0 for Windows", 12},
-        {Control<QLabel>(*cprt, "Label2"), TwipsRect(960, 3480, 5175, 375),
-         Control<QLabel>(*cprt, "Label2")->text(), 12},
-        {Control<QLabel>(*cprt, "Label3"), TwipsRect(960, 3840, 5175, 375),
-         Control<QLabel>(*cprt, "Label3")->text(), 12},
-        {Control<QLabel>(*cprt, "Label4"), TwipsRect(960, 4200, 5175, 375),
-         Control<QLabel>(*cprt, "Label4")->text(), 12},
-        {Control<QPushButton>(*cprt, "CabinetDesign"), TwipsRect(480, 4920, 2895, 375),
+        {&Control<QLabel>(*cprt, "Label2"), TwipsRect(960, 3480, 5175, 375),
+         Control<QLabel>(*cprt, "Label2").text(), 12},
+        {&Control<QLabel>(*cprt, "Label3"), TwipsRect(960, 3840, 5175, 375),
+         Control<QLabel>(*cprt, "Label3").text(), 12},
+        {&Control<QLabel>(*cprt, "Label4"), TwipsRect(960, 4200, 5175, 375),
+         Control<QLabel>(*cprt, "Label4").text(), 12},
+        {&Control<QPushButton>(*cprt, "CabinetDesign"), TwipsRect(480, 4920, 2895, 375),
          "&Box and Port Designer", 9},
-        {Control<QPushButton>(*cprt, "CrossoverDesign"), TwipsRect(3720, 4920, 2895, 375),
+        {&Control<QPushButton>(*cprt, "CrossoverDesign"), TwipsRect(3720, 4920, 2895, 375),
          "&Crossover Designer", 9},
-        {Control<QPushButton>(*cprt, "ExitProg"), TwipsRect(2280, 5640, 2175, 615), "E&xit", 9},
+        {&Control<QPushButton>(*cprt, "ExitProg"), TwipsRect(2280, 5640, 2175, 615), "E&xit", 9},
     };
     for (const auto& c : controls) {
         QCOMPARE(c.control->geometry(), c.twips);
@@ -187,26 +187,26 @@ void CprtTest::layout() {
         }
         if (c.points > 0) {
             const QFont font =
-                c.control == Control<vantor::platform::SSPanel>(*cprt, "Panel3D2")
-                    ? Control<vantor::platform::SSPanel>(*cprt, "Panel3D2")->CaptionFont()
+                c.control == &Control<vantor::platform::SSPanel>(*cprt, "Panel3D2")
+                    ? Control<vantor::platform::SSPanel>(*cprt, "Panel3D2").CaptionFont()
                     : c.control->font();
             QCOMPARE(font.family(), QString("Arial"));
             QCOMPARE(font.pointSizeF(), c.points);
             QVERIFY(font.bold());
         }
     }
-    QCOMPARE(Control<QLabel>(*cprt, "Label5")->alignment() & Qt::AlignHorizontal_Mask,
+    QCOMPARE(Control<QLabel>(*cprt, "Label5").alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignLeft);
-    QCOMPARE(Control<QLabel>(*cprt, "VersionString")->alignment() & Qt::AlignHorizontal_Mask,
+    QCOMPARE(Control<QLabel>(*cprt, "VersionString").alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D2")->Caption(), QString("Vantor"));
-    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D2")->Fill(), QColor(0, 255, 255));
-    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D1")->Fill(), QColor(192, 192, 192));
-    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D1")->BevelWidth(), 3);
-    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D2")->BevelWidth(), 4);
-    QVERIFY(Control<QPushButton>(*cprt, "ExitProg")->isDefault());
-    QVERIFY(!Control<QPushButton>(*cprt, "CabinetDesign")->isDefault());
-    QCOMPARE(Control<QLabel>(*cprt, "Picture1")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D2").Caption(), QString("Vantor"));
+    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D2").Fill(), QColor(0, 255, 255));
+    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D1").Fill(), QColor(192, 192, 192));
+    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D1").BevelWidth(), 3);
+    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D2").BevelWidth(), 4);
+    QVERIFY(Control<QPushButton>(*cprt, "ExitProg").isDefault());
+    QVERIFY(!Control<QPushButton>(*cprt, "CabinetDesign").isDefault());
+    QCOMPARE(Control<QLabel>(*cprt, "Picture1").pixmap().size(), QSize(32, 32));
 }
 
 void CprtTest::loadSequence_data() {
@@ -234,23 +234,23 @@ void CprtTest::loadSequence() {
 
     QCOMPARE(QString::fromStdString(state.LineBreak), QString("\r\n"));
     QCOMPARE(cprt->windowTitle(), QString("Vantor"));
-    QCOMPARE(Control<QLabel>(*cprt, "VersionString")->text(), QString("Version 2.0 for Windows"));
+    QCOMPARE(Control<QLabel>(*cprt, "VersionString").text(), QString("Version 2.0 for Windows"));
     QCOMPARE(cprt->Compact(), compact);
 
     const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
     QCOMPARE(cprt->geometry(), TwipsRect(2550, top, 6960, height).translated(origin));
-    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D1")->height(),
+    QCOMPARE(Control<vantor::platform::SSPanel>(*cprt, "Panel3D1").height(),
              TwipsRect(0, 0, 0, height).height());
 
-    QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());
-    QCOMPARE(Control<QTimer>(*cprt, "Timer1")->interval(), 15000);
-    QCOMPARE(Control<QTimer>(*cprt, "Timer2")->isActive(), compact);
-    QCOMPARE(Control<QTimer>(*cprt, "Timer2")->interval(), 1500);
+    QVERIFY(Control<QTimer>(*cprt, "Timer1").isActive());
+    QCOMPARE(Control<QTimer>(*cprt, "Timer1").interval(), 15000);
+    QCOMPARE(Control<QTimer>(*cprt, "Timer2").isActive(), compact);
+    QCOMPARE(Control<QTimer>(*cprt, "Timer2").interval(), 1500);
     QCOMPARE(GetPointer(cprt.get()), compact ? Pointer::Busy : Pointer::Default);
     // The compact form hides nothing: the buttons are merely out of sight.
-    for (QPushButton* button : {Control<QPushButton>(*cprt, "CabinetDesign"),
-                                Control<QPushButton>(*cprt, "CrossoverDesign"),
-                                Control<QPushButton>(*cprt, "ExitProg")}) {
+    for (QPushButton* button : {&Control<QPushButton>(*cprt, "CabinetDesign"),
+                                &Control<QPushButton>(*cprt, "CrossoverDesign"),
+                                &Control<QPushButton>(*cprt, "ExitProg")}) {
         QVERIFY(!button->isHidden());
         QVERIFY(button->isEnabled());
         QCOMPARE(button->geometry().top() >= cprt->height(), compact);
@@ -267,10 +267,10 @@ void CprtTest::focusOrder() {
     ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
-    QCOMPARE(QApplication::focusWidget(), Control<QLabel>(*cprt, "Picture1"));
+    QCOMPARE(QApplication::focusWidget(), &Control<QLabel>(*cprt, "Picture1"));
     const QList<QWidget*> order{
-        Control<QPushButton>(*cprt, "CabinetDesign"), Control<QPushButton>(*cprt, "ExitProg"),
-        Control<QPushButton>(*cprt, "CrossoverDesign"), Control<QLabel>(*cprt, "Picture1")};
+        &Control<QPushButton>(*cprt, "CabinetDesign"), &Control<QPushButton>(*cprt, "ExitProg"),
+        &Control<QPushButton>(*cprt, "CrossoverDesign"), &Control<QLabel>(*cprt, "Picture1")};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -286,10 +286,10 @@ void CprtTest::iconShowsTheFocusMark() {
     ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QVERIFY(QTest::qWaitForWindowActive(cprt.get()));
-    QCOMPARE(QApplication::focusWidget(), Control<QLabel>(*cprt, "Picture1"));
+    QCOMPARE(QApplication::focusWidget(), &Control<QLabel>(*cprt, "Picture1"));
     // Dark pixels on the top row of the picture, above the icon.
     const auto markedPixels = [&cprt] {
-        const QImage picture = Control<QLabel>(*cprt, "Picture1")->grab().toImage();
+        const QImage picture = Control<QLabel>(*cprt, "Picture1").grab().toImage();
         int dark = 0;
         for (int x = 0; x < picture.width(); ++x) {
             dark += qGray(picture.pixel(x, 0)) < 64 ? 1 : 0;
@@ -297,10 +297,10 @@ void CprtTest::iconShowsTheFocusMark() {
         return dark;
     };
     QVERIFY2(markedPixels() >= 8, "no focus mark on the icon");
-    QTest::keyClick(Control<QLabel>(*cprt, "Picture1"), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(*cprt, "CabinetDesign"));
+    QTest::keyClick(&Control<QLabel>(*cprt, "Picture1"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &Control<QPushButton>(*cprt, "CabinetDesign"));
     QCOMPARE(markedPixels(), 0);
-    QCOMPARE(Control<QLabel>(*cprt, "Picture1")->pixmap().size(), QSize(32, 32));
+    QCOMPARE(Control<QLabel>(*cprt, "Picture1").pixmap().size(), QSize(32, 32));
 }
 
 void CprtTest::exitEndsTheProgram_data() {
@@ -320,14 +320,14 @@ void CprtTest::exitEndsTheProgram() {
     cprt->show();
     QVERIFY(QTest::qWaitForWindowExposed(cprt.get()));
     if (how == "click") {
-        QTest::mouseClick(Control<QPushButton>(*cprt, "ExitProg"), Qt::LeftButton);
+        QTest::mouseClick(&Control<QPushButton>(*cprt, "ExitProg"), Qt::LeftButton);
     } else if (how == "Enter") {
         QTest::keyClick(cprt.get(), Qt::Key_Return);
     } else {
         cprt->close();
     }
     QCOMPARE(record.ends, 1);
-    QVERIFY(!Control<QTimer>(*cprt, "Timer1")->isActive());
+    QVERIFY(!Control<QTimer>(*cprt, "Timer1").isActive());
     QVERIFY(record.steps.isEmpty());
 }
 
@@ -342,7 +342,7 @@ void CprtTest::escapeDoesNothing() {
     QTest::keyClick(cprt.get(), Qt::Key_Escape);
     QVERIFY(cprt->isVisible());
     QCOMPARE(record.ends, 0);
-    QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());
+    QVERIFY(Control<QTimer>(*cprt, "Timer1").isActive());
 }
 
 void CprtTest::crossoverOnlyBeeps() {
@@ -352,14 +352,14 @@ void CprtTest::crossoverOnlyBeeps() {
     std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
     ConnectRecording(cprt.get(), record, mainWindow);
     // Some of the period passes first, so that a restarted timer would show.
-    QTRY_VERIFY(Control<QTimer>(*cprt, "Timer1")->remainingTime() <= 14800);
+    QTRY_VERIFY(Control<QTimer>(*cprt, "Timer1").remainingTime() <= 14800);
     for (int i = 1; i <= 3; ++i) {
-        QTest::mouseClick(Control<QPushButton>(*cprt, "CrossoverDesign"), Qt::LeftButton);
+        QTest::mouseClick(&Control<QPushButton>(*cprt, "CrossoverDesign"), Qt::LeftButton);
         QCOMPARE(beeps_, i);
     }
     // The same 15-second period goes on: the timer was not restarted.
-    QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());
-    QVERIFY(Control<QTimer>(*cprt, "Timer1")->remainingTime() <= 14800);
+    QVERIFY(Control<QTimer>(*cprt, "Timer1").isActive());
+    QVERIFY(Control<QTimer>(*cprt, "Timer1").remainingTime() <= 14800);
     QCOMPARE(record.ends, 0);
     QCOMPARE(record.abouts, 0);
     QVERIFY(record.steps.isEmpty());
@@ -375,7 +375,7 @@ void CprtTest::autoExitAfterItsPeriod() {
     ConnectRecording(cprt.get(), record, mainWindow);
     cprt->show();
     QTRY_COMPARE(record.ends, 1);
-    QVERIFY(!Control<QTimer>(*cprt, "Timer1")->isActive());
+    QVERIFY(!Control<QTimer>(*cprt, "Timer1").isActive());
     QVERIFY(RunPeriods(20, 3));
     QCOMPARE(record.ends, 1);
 }
@@ -395,13 +395,13 @@ void CprtTest::aboutStopsTheAutoExit() {
     bool timerRanDuringAbout = true;
     std::unique_ptr<CPRT> cprt(new CPRT(state, services_, QString()));
     ConnectRecording(cprt.get(), record, mainWindow, false, false);
-    QTimer* timer1 = Control<QTimer>(*cprt, "Timer1");
+    QTimer* timer1 = &Control<QTimer>(*cprt, "Timer1");
     QObject::connect(cprt.get(), &CPRT::aboutRequested, [&] {
         ++record.abouts;
         timerRanDuringAbout = timer1->isActive();
     });
 
-    auto* picture = Control<QLabel>(*cprt, "Picture1");
+    auto* picture = &Control<QLabel>(*cprt, "Picture1");
     if (how == "double-click") {
         QTest::mouseDClick(picture, Qt::LeftButton);
     } else if (how == "Space") {
@@ -462,13 +462,13 @@ void CprtTest::realAboutBoxFromTheIcon() {
             return;
         }
         seen = about->objectName();
-        QVERIFY(!Control<QTimer>(*cprt, "Timer1")->isActive());
+        QVERIFY(!Control<QTimer>(*cprt, "Timer1").isActive());
         QTest::keyClick(about, Qt::Key_Escape);
     });
-    QTest::mouseClick(Control<QLabel>(*cprt, "Picture1"), Qt::LeftButton);
+    QTest::mouseClick(&Control<QLabel>(*cprt, "Picture1"), Qt::LeftButton);
     QCOMPARE(seen, QString("AboutBox"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());
+    QVERIFY(Control<QTimer>(*cprt, "Timer1").isActive());
 }
 
 void CprtTest::openDesignerOrder_data() {
@@ -493,8 +493,8 @@ void CprtTest::openDesignerOrder() {
         // The startup window is still there, busy, and no longer counting down.
         startupStillUp = !cprt.isNull() && cprt->isVisible();
         startupPointer = GetPointer(cprt.data());
-        autoExitStopped = !Control<QTimer>(*cprt, "Timer1")->isActive() &&
-                          !Control<QTimer>(*cprt, "Timer2")->isActive();
+        autoExitStopped = !Control<QTimer>(*cprt, "Timer1").isActive() &&
+                          !Control<QTimer>(*cprt, "Timer2").isActive();
     });
     ConnectRecording(cprt.data(), record, mainWindow, true);
     QObject::connect(cprt.data(), &CPRT::mainWindowRequested, [&] {
@@ -504,7 +504,7 @@ void CprtTest::openDesignerOrder() {
     QVERIFY(QTest::qWaitForWindowActive(cprt.data()));
 
     if (how == "button") {
-        QTest::mouseClick(Control<QPushButton>(*cprt, "CabinetDesign"), Qt::LeftButton);
+        QTest::mouseClick(&Control<QPushButton>(*cprt, "CabinetDesign"), Qt::LeftButton);
     } else {
         cprt->Timer2Tick();
     }
@@ -549,12 +549,12 @@ void CprtTest::compactFormIgnoresTheHiddenButtons() {
     // Tab never reaches a button out of sight.
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Control<QLabel>(*cprt, "Picture1"));
+        QCOMPARE(QApplication::focusWidget(), &Control<QLabel>(*cprt, "Picture1"));
     }
     QCOMPARE(record.ends, 0);
     QCOMPARE(beeps_, 0);
     QVERIFY(record.steps.isEmpty());
-    QVERIFY(Control<QTimer>(*cprt, "Timer2")->isActive());
+    QVERIFY(Control<QTimer>(*cprt, "Timer2").isActive());
 }
 
 void CprtTest::compactFormWaitsForTheAboutWindow() {
@@ -581,8 +581,8 @@ void CprtTest::compactFormWaitsForTheAboutWindow() {
     QVERIFY(startupKeptDuringAbout);
     QVERIFY(stepsDuringAbout.isEmpty());
     QVERIFY(!cprt.isNull());
-    QVERIFY(!Control<QTimer>(*cprt, "Timer1")->isActive());
-    QVERIFY(!Control<QTimer>(*cprt, "Timer2")->isActive());
+    QVERIFY(!Control<QTimer>(*cprt, "Timer1").isActive());
+    QVERIFY(!Control<QTimer>(*cprt, "Timer2").isActive());
     QTRY_VERIFY(cprt.isNull());
     QCOMPARE(record.steps, QStringList({"main window", "designer after main window"}));
     QVERIFY(mainWindow != nullptr && mainWindow->isVisible());
@@ -641,7 +641,7 @@ void CprtTest::iconsAfterTheFirstPaint() {
                      [&record] { record.steps << QStringLiteral("about"); });
     counter = std::make_unique<PaintCounter>(window);
     // The auto-exit timer runs from the creation of the window, icons or not.
-    QVERIFY(Control<QTimer>(*cprt, "Timer1")->isActive());
+    QVERIFY(Control<QTimer>(*cprt, "Timer1").isActive());
 
     if (how == "paint") {
         cprt->show();

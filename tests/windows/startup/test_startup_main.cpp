@@ -31,8 +31,8 @@ public:
         if (event->type() == QEvent::Show && !shown) {
             shown = true;
             startupGone = startup_.isNull();
-            model = Control<QLineEdit>(*mainWindow_, "Model")->text();
-            subtitle = Control<vantor::windows::SubtitleLabel>(*mainWindow_, "Subtitle")->text();
+            model = Control<QLineEdit>(*mainWindow_, "Model").text();
+            subtitle = Control<vantor::windows::SubtitleLabel>(*mainWindow_, "Subtitle").text();
         }
         return false;
     }
@@ -85,8 +85,8 @@ void StartupMainTest::commandLineFile() {
         vantor::testing::FakeServices writerServices;
         vantor::platform::DesignEvents writerEvents;
         Cabinet1 writer(written, writtenDetails, writerServices, writerEvents, QString());
-        Control<QLineEdit>(writer, "Model")->setText(QStringLiteral("Woofer 12"));
-        Control<QLineEdit>(writer, "fs_text")->setText(QStringLiteral("27"));
+        Control<QLineEdit>(writer, "Model").setText(QStringLiteral("Woofer 12"));
+        Control<QLineEdit>(writer, "fs_text").setText(QStringLiteral("27"));
         writer.fs_text_LostFocus();
         QVERIFY(writer.WriteSpeakerFile(path));
     } else if (file == "invalid") {

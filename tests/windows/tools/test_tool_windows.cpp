@@ -50,7 +50,7 @@ struct Program : testing::MainWindowFixture {
     // Types a driver parameter into the main window and leaves the field, as the user
     // does (the handler of leaving it commits the text).
     void SetParameter(const char* name, const char* text) {
-        Control<QLineEdit>(*window, QLatin1String(name))->setText(QLatin1String(text));
+        Control<QLineEdit>(*window, QLatin1String(name)).setText(QLatin1String(text));
         const QString field = QLatin1String(name);
         if (field == QLatin1String("fs_text")) {
             window->fs_text_LostFocus();
@@ -81,8 +81,8 @@ struct Program : testing::MainWindowFixture {
 
     // A window of the designer opened by its menu command.
     QDialog* Open(const char* command, const char* form) {
-        Control<QAction>(Designer(), QLatin1String(command))->trigger();
-        return Control<QDialog>(Designer(), QLatin1String(form));
+        Control<QAction>(Designer(), QLatin1String(command)).trigger();
+        return &Control<QDialog>(Designer(), QLatin1String(form));
     }
 };
 
@@ -165,8 +165,8 @@ QMainWindow* WindowBehind(Program& program, const QString& form) {
 // Opens the tool window `form` through the menu item `command` of the window behind it.
 QDialog* OpenToolWindow(Program& program, const QString& command, const QString& form) {
     QMainWindow* behind = WindowBehind(program, form);
-    Control<QAction>(behind, command)->trigger();
-    auto* window = Control<QDialog>(behind, form);
+    Control<QAction>(behind, command).trigger();
+    auto* window = &Control<QDialog>(behind, form);
     return window != nullptr && window->isVisible() ? window : nullptr;
 }
 
@@ -258,12 +258,12 @@ void TestToolWindows::OptimiserFollowsTheDriver() {
     Program program;
     QDialog* open = program.Open("Tools_Optimise", "OptimiseForm");
     QVERIFY(open != nullptr);
-    Control<QLineEdit>(open, QStringLiteral("Max_Volume_text"))->setText(QStringLiteral("60"));
-    Control<QPushButton>(open, QStringLiteral("Optimise_button"))->click();
+    Control<QLineEdit>(open, QStringLiteral("Max_Volume_text")).setText(QStringLiteral("60"));
+    Control<QPushButton>(open, QStringLiteral("Optimise_button")).click();
     const auto result = [&] {
         QStringList texts;
         for (const char* name : {"Result_Vb", "Result_fb", "Result_f3", "Result_Peak"}) {
-            texts << Control<QLabel>(open, QLatin1String(name))->text();
+            texts << Control<QLabel>(open, QLatin1String(name)).text();
         }
         return texts.join(QStringLiteral(", "));
     };
@@ -278,17 +278,17 @@ void TestToolWindows::OptimiserFollowsTheDriver() {
     const QString before = result();
 
     // Typed meanwhile in the main window: the limits stay those of the answer.
-    Control<QLineEdit>(open, QStringLiteral("Max_Volume_text"))->setText(QStringLiteral("20"));
+    Control<QLineEdit>(open, QStringLiteral("Max_Volume_text")).setText(QStringLiteral("20"));
     program.SetParameter("Qts_text", "0.3");
     QVERIFY(result() != before);
     QVERIFY2(result().startsWith(expected()), qPrintable(result()));
-    QCOMPARE(Control<QLabel>(open, QStringLiteral("Driver_text"))->text(),
+    QCOMPARE(Control<QLabel>(open, QStringLiteral("Driver_text")).text(),
              QStringLiteral("fs 30 Hz    Qts 0.3    Vas 50 Ltrs"));
 
     const core::OptimiserResult answer =
         core::OptimiseBox(program.state.DriverValues(), {60.0, 1.0, core::BoxKind::Vented});
-    Control<QSpinBox>(open, QStringLiteral("Box_number"))->setValue(3);
-    Control<QPushButton>(open, QStringLiteral("Put_In_Box"))->click();
+    Control<QSpinBox>(open, QStringLiteral("Box_number")).setValue(3);
+    Control<QPushButton>(open, QStringLiteral("Put_In_Box")).click();
     QCOMPARE(designer::Vb_text(program.Designer(), 3)->text(),
              Committed(QString::fromStdString(core::PatternDouble(answer.vb, "#0.0"))));
     QCOMPARE(designer::fb_text(program.Designer(), 3)->text(),
@@ -297,8 +297,8 @@ void TestToolWindows::OptimiserFollowsTheDriver() {
     // No driver: the window says why, and nothing can be put in.
     program.SetParameter("Vas_text", "0");
     QCOMPARE(result(), QStringLiteral("Vb :, fb :, f3 :, Peak :"));
-    QVERIFY(!Control<QLabel>(open, QStringLiteral("Reason_text"))->text().isEmpty());
-    QVERIFY(!Control<QPushButton>(open, QStringLiteral("Put_In_Box"))->isEnabled());
+    QVERIFY(!Control<QLabel>(open, QStringLiteral("Reason_text")).text().isEmpty());
+    QVERIFY(!Control<QPushButton>(open, QStringLiteral("Put_In_Box")).isEnabled());
 }
 
 // The Bl/Qes warning compares Qes with what fs and Vas give: it follows them.
@@ -312,8 +312,8 @@ void TestToolWindows::DetailsWarningFollowsTheDriver() {
     const std::optional<core::QesCheck> check = core::CheckQes(program.state, program.details);
     QVERIFY(check.has_value());
     program.details.Qes = check->computedQes;
-    Control<QAction>(*program.window, QStringLiteral("Driver_Details"))->trigger();
-    auto* warning = Control<QLabel>(*program.window, QStringLiteral("Qes_Warning"));
+    Control<QAction>(*program.window, QStringLiteral("Driver_Details")).trigger();
+    auto* warning = &Control<QLabel>(*program.window, QStringLiteral("Qes_Warning"));
     QVERIFY(warning->isHidden());
 
     struct Step {
@@ -362,8 +362,8 @@ void TestToolWindows::PortOptionsFollowTheDetails() {
     const QStringList before = Shown(open);
     QCOMPARE(before, fresh());
 
-    Control<QAction>(*program.window, QStringLiteral("Driver_Details"))->trigger();
-    auto* pe = Control<QLineEdit>(*program.window, QStringLiteral("Pe_text"));
+    Control<QAction>(*program.window, QStringLiteral("Driver_Details")).trigger();
+    auto* pe = &Control<QLineEdit>(*program.window, QStringLiteral("Pe_text"));
     QVERIFY(QTest::qWaitForWindowActive(pe->window()));
     pe->setFocus(Qt::TabFocusReason);
     pe->setText(QStringLiteral("100"));
@@ -420,8 +420,8 @@ void TestToolWindows::PutInBoxWritesWhatTheWindowShows() {
         Program program;
         program.SetParameter("Qts_text", qts);
         QDialog* open = program.Open("Tools_Alignments", "AlignmentsForm");
-        auto* table = Control<QTableWidget>(open, QStringLiteral("Alignments_table"));
-        auto* put = Control<QPushButton>(open, QStringLiteral("Put_In_Box"));
+        auto* table = &Control<QTableWidget>(open, QStringLiteral("Alignments_table"));
+        auto* put = &Control<QPushButton>(open, QStringLiteral("Put_In_Box"));
         int rows = 0;
         for (int r = 0; r < table->rowCount(); ++r) {
             table->setCurrentCell(r, 0);
@@ -498,7 +498,7 @@ void TestToolWindows::AccessKeysStayInTheirWindow() {
 
     // A push button (which ignores letters) has the focus for the keys that are not the
     // window's; a field would refuse the letter with a beep, a list would choose by it.
-    auto* rest = Control<QAbstractButton>(
+    auto* rest = &Control<QAbstractButton>(
         window, details ? QStringLiteral("Close_Button") : QStringLiteral("Close_button"));
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const QChar key = QLatin1Char(letter);
