@@ -18,7 +18,7 @@
 #include "platform/services.h"
 #include "six_boxes.h"
 #include "windows/designer/designer_widgets.h"
-#include "windows/designer/freq_graph.h"
+#include "windows/designer/designer_window.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void BM_RedrawAllSixBoxes(benchmark::State& bench) {
     vantor::core::DriverDetails details;
     vantor::platform::Services services = vantor::platform::Services::System();
     vantor::platform::DesignEvents events;
-    vantor::windows::Freq_Graph designer(state, details, services, events);
+    vantor::windows::DesignerWindow designer(state, details, services, events);
     const auto control = [&designer](const QString& name) {
         return designer.findChild<QWidget*>(name);
     };

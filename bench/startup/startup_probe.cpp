@@ -6,7 +6,7 @@
 #include "first_paint.h"
 #include "platform/program_icons.h"
 #include "platform/services.h"
-#include "windows/startup/cprt.h"
+#include "windows/startup/startup_window.h"
 
 int main(int argc, char* argv[]) {
     (void)argc;
@@ -16,8 +16,8 @@ int main(int argc, char* argv[]) {
 
     vantor::core::DesignState state;
     vantor::platform::Services services = vantor::platform::Services::System();
-    vantor::windows::CPRT startup(state, services, QString());
-    QObject::connect(&startup, &vantor::windows::CPRT::firstPainted, &startup,
+    vantor::windows::StartupWindow startup(state, services, QString());
+    QObject::connect(&startup, &vantor::windows::StartupWindow::firstPainted, &startup,
                      [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); });
     FirstPaint probe(&startup);
     startup.show();

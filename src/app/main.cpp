@@ -18,8 +18,8 @@
 #include "print/report.h"
 #include "windows/about/about_box.h"
 #include "windows/export/text_file_choice.h"
-#include "windows/main/cabinet1.h"
-#include "windows/startup/cprt.h"
+#include "windows/main/main_window.h"
+#include "windows/startup/startup_window.h"
 
 namespace {
 
@@ -123,34 +123,36 @@ int main(int argc, char* argv[]) {
     services.speakerFile = [&state] { return state.CurrentFileName; };
     // The program owns every top-level window: the startup window is let go when it
     // leads on to the main window, which lives until the event loop has ended.
-    std::unique_ptr<vantor::windows::Cabinet1> mainWindow;
-    auto startup = std::make_unique<vantor::windows::CPRT>(state, services, commandLine.path);
-    vantor::windows::CPRT* const startupWindow = startup.get();
-    using vantor::windows::CPRT;
+    std::unique_ptr<vantor::windows::MainWindow> mainWindow;
+    auto startup =
+        std::make_unique<vantor::windows::StartupWindow>(state, services, commandLine.path);
+    vantor::windows::StartupWindow* const startupWindow = startup.get();
+    using vantor::windows::StartupWindow;
     // Every window carries the program icon unless it has its own (the box designer). The
     // title screen shows its first picture without it; it is set right after, before any
     // other window is made.
-    QObject::connect(startupWindow, &CPRT::firstPainted, startupWindow,
+    QObject::connect(startupWindow, &StartupWindow::firstPainted, startupWindow,
                      [] { QApplication::setWindowIcon(vantor::windows::ProgramIcon()); });
-    QObject::connect(startupWindow, &CPRT::aboutRequested, startupWindow,
+    QObject::connect(startupWindow, &StartupWindow::aboutRequested, startupWindow,
                      [&state, &services, startupWindow] {
                          vantor::windows::ShowAboutBox(state, services, startupWindow);
                      });
     // The main window runs its start-up (a command-line file read) as it is made, under
     // the busy pointer, and is shown once the startup window is gone.
-    QObject::connect(startupWindow, &CPRT::mainWindowRequested, startupWindow, [&] {
-        mainWindow = std::make_unique<vantor::windows::Cabinet1>(state, details, services,
-                                                                 designEvents, commandLine.path);
+    QObject::connect(startupWindow, &StartupWindow::mainWindowRequested, startupWindow, [&] {
+        mainWindow = std::make_unique<vantor::windows::MainWindow>(state, details, services,
+                                                                   designEvents, commandLine.path);
         vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Busy);
     });
-    QObject::connect(startupWindow, &CPRT::designerRequested, startupWindow,
+    QObject::connect(startupWindow, &StartupWindow::designerRequested, startupWindow,
                      [&mainWindow] { mainWindow->EnsureDesigner(); });
-    QObject::connect(startupWindow, &CPRT::finished, startupWindow, [&startup, &mainWindow] {
-        startup.reset();
-        mainWindow->show();
-        vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Default);
-    });
-    QObject::connect(startupWindow, &CPRT::endRequested, startupWindow,
+    QObject::connect(
+        startupWindow, &StartupWindow::finished, startupWindow, [&startup, &mainWindow] {
+            startup.reset();
+            mainWindow->show();
+            vantor::platform::SetPointer(mainWindow.get(), vantor::platform::Pointer::Default);
+        });
+    QObject::connect(startupWindow, &StartupWindow::endRequested, startupWindow,
                      [] { QCoreApplication::exit(0); });
     startup->show();
     return QApplication::exec();

@@ -22,8 +22,8 @@ namespace {
 
 // The worked design: fs 30 Hz, Qts 0.4, Vas 50 l; box 1 54.2 l at 29.2 Hz, box 2 50 l
 // sealed, both charted; a 50.8 mm port on box 1.
-testing_support::SampleSpeakerFile WorkedSample() {
-    testing_support::SampleSpeakerFile sample;
+testing::SampleSpeakerFile WorkedSample() {
+    testing::SampleSpeakerFile sample;
     sample.qts = "0.4";
     sample.vas = "50";
     sample.boxes = {{{"54.20", "29.20", true},

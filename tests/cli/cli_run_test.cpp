@@ -30,7 +30,7 @@ float AsFloat(const json& value) {
 
 // SW-12 with box 1 charted and box 2 33.33 l at 42.5 Hz; port box 2.
 std::string GoldenFileBytes() {
-    testing_support::SampleSpeakerFile sample;
+    testing::SampleSpeakerFile sample;
     sample.manufacturer = "Acme, Inc.";
     sample.description = "12\" woofer";
     sample.qts = "0.4";

@@ -39,17 +39,17 @@ TEST_P(ParameterCheckTest, FailingInCheckOrder) {
 
 INSTANTIATE_TEST_SUITE_P(FailingParameters, ParameterCheckTest,
                          ::testing::Values(CheckCase{"AllZero", 0, 0, 0, {"Vas", "Qts", "fs"}},
-                                         CheckCase{"OnlyVasZero", 30, 0.4f, 0, {"Vas"}},
-                                         CheckCase{"OnlyQtsZero", 30, 0, 100, {"Qts"}},
-                                         CheckCase{"OnlyFsZero", 0, 0.4f, 100, {"fs"}},
-                                         CheckCase{"VasAndFsZero", 0, 0.4f, 0, {"Vas", "fs"}},
-                                         // A value below zero is as unusable as zero.
-                                         CheckCase{"NegativeQts", 30, -0.4f, 100, {"Qts"}},
-                                         CheckCase{"NegativeVas", 30, 0.4f, -100, {"Vas"}},
-                                         CheckCase{"NegativeFs", -30, 0.4f, 100, {"fs"}},
-                                         CheckCase{"MinusZeroQts", 30, -0.0f, 100, {"Qts"}},
-                                         CheckCase{"NaNQts", 30, std::nanf(""), 100, {"Qts"}}),
-                         testing_support::CaseName());
+                                           CheckCase{"OnlyVasZero", 30, 0.4f, 0, {"Vas"}},
+                                           CheckCase{"OnlyQtsZero", 30, 0, 100, {"Qts"}},
+                                           CheckCase{"OnlyFsZero", 0, 0.4f, 100, {"fs"}},
+                                           CheckCase{"VasAndFsZero", 0, 0.4f, 0, {"Vas", "fs"}},
+                                           // A value below zero is as unusable as zero.
+                                           CheckCase{"NegativeQts", 30, -0.4f, 100, {"Qts"}},
+                                           CheckCase{"NegativeVas", 30, 0.4f, -100, {"Vas"}},
+                                           CheckCase{"NegativeFs", -30, 0.4f, 100, {"fs"}},
+                                           CheckCase{"MinusZeroQts", 30, -0.0f, 100, {"Qts"}},
+                                           CheckCase{"NaNQts", 30, std::nanf(""), 100, {"Qts"}}),
+                         testing::CaseName());
 
 TEST(ComputeAlignments, Fs30Qts04Vas100) {
     DesignState state = Driver(30.0f, 0.4f, 100.0f);
@@ -171,18 +171,19 @@ TEST_P(VolumeTextTest, Formats) {
 
 INSTANTIATE_TEST_SUITE_P(VolumeTexts, VolumeTextTest,
                          ::testing::Values(VolumeTextCase{"Small", 9.4724f, "Vb :   9.47"},
-                                         VolumeTextCase{"Keele", 108.144f, "Vb :   108.1"},
-                                         VolumeTextCase{"Exactly999", 999.0f, "Vb :   999.0"},
-                                         VolumeTextCase{"JustAbove999", 999.04f, "Vb :   999"},
-                                         VolumeTextCase{"Above999", 999.5f, "Vb :   1000"},
-                                         VolumeTextCase{"Twelve Hundred", 1200.0f, "Vb :   1200"},
-                                         VolumeTextCase{"Dovan", 1607.66f, "Vb :   1608"},
-                                         VolumeTextCase{"Below100", 99.5f, "Vb :   99.50"},
-                                         VolumeTextCase{"RoundsTo100", 99.999f, "Vb :   100.00"},
-                                         VolumeTextCase{"Exactly100", 100.0f, "Vb :   100.0"},
-                                         VolumeTextCase{"NoSeparators", 123456.0f, "Vb :   123456"},
-                                         VolumeTextCase{"Zero", 0.0f, "Vb :   0.00"}),
-                         testing_support::CaseName());
+                                           VolumeTextCase{"Keele", 108.144f, "Vb :   108.1"},
+                                           VolumeTextCase{"Exactly999", 999.0f, "Vb :   999.0"},
+                                           VolumeTextCase{"JustAbove999", 999.04f, "Vb :   999"},
+                                           VolumeTextCase{"Above999", 999.5f, "Vb :   1000"},
+                                           VolumeTextCase{"Twelve Hundred", 1200.0f, "Vb :   1200"},
+                                           VolumeTextCase{"Dovan", 1607.66f, "Vb :   1608"},
+                                           VolumeTextCase{"Below100", 99.5f, "Vb :   99.50"},
+                                           VolumeTextCase{"RoundsTo100", 99.999f, "Vb :   100.00"},
+                                           VolumeTextCase{"Exactly100", 100.0f, "Vb :   100.0"},
+                                           VolumeTextCase{"NoSeparators", 123456.0f,
+                                                          "Vb :   123456"},
+                                           VolumeTextCase{"Zero", 0.0f, "Vb :   0.00"}),
+                         testing::CaseName());
 
 TEST(AlignmentTuningText, TwoDecimals) {
     EXPECT_EQ(AlignmentTuningText(23.0f), "fb :   23.00");

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"vented_high_q_large_box", true, 0.9, 5.0, 0.3, 0.7, 7.0},
                       Case{"vented_lossy_box", true, 0.5, 2.0, 2.0, 1.0, 3.0},
                       Case{"vented_nearly_lossless", true, 0.4, 8.0, 1.2, 1.1, 1e6}),
-    testing_support::CaseName{});
+    testing::CaseName{});
 
 // The closed box as the published second-order high-pass (Small 1972): resonance
 // fc = fs·√(1 + α) and total Q Qtc = Qts·√(1 + α).

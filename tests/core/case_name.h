@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-namespace vantor::core::testing_support {
+namespace vantor::testing {
 
 struct CaseName {
     template <class Case>
-    std::string operator()(const testing::TestParamInfo<Case>& row) const {
+    std::string operator()(const ::testing::TestParamInfo<Case>& row) const {
         std::string name;
         for (char c : std::string(row.param.name)) {
             if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
@@ -33,7 +33,7 @@ inline std::string Joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-}  // namespace vantor::core::testing_support
+}  // namespace vantor::testing
 
 // Prints a table row as its name, so that test listings stay readable.
 #define VANTOR_PRINT_CASE(Type)                                        \

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Drive level must be greater than 0."},
         RefusalCase{"NaN", DetailField::Bl, Nan, 0.4, "Bl must be a number."},
         RefusalCase{"infinity", DetailField::Le, Inf, 0.4, "Le must be a number."}),
-    testing_support::CaseName{});
+    testing::CaseName{});
 
 TEST(DriverDetails, EmptyUntilAValueOrALaterKey) {
     DriverDetails d;

@@ -28,7 +28,7 @@ std::string Repeat(char c, std::size_t n) {
     return std::string(n, c);
 }
 
-class LeadingNumberTest : public testing::TestWithParam<LeadingCase> {};
+class LeadingNumberTest : public ::testing::TestWithParam<LeadingCase> {};
 
 TEST_P(LeadingNumberTest, Reads) {
     const LeadingCase& c = GetParam();
@@ -42,7 +42,7 @@ TEST_P(LeadingNumberTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LeadingNumberTest,
-    testing::Values(
+    ::testing::Values(
         LeadingCase{"Integer", "30", 30.0}, LeadingCase{"Decimal", "0.35", 0.35},
         LeadingCase{"NoLeadingZero", ".35", 0.35}, LeadingCase{"SecondPointStops", "12.5.3", 12.5},
         LeadingCase{"UnitAfterNumber", "40 Hz", 40.0}, LeadingCase{"NoNumber", "abc", 0.0},
@@ -83,18 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingCase{"HugeNegativeExponent", "1e-9999999", 0.0},
         LeadingCase{"ZeroHugeExponent", "0e9999999", 0.0},
         LeadingCase{"TenThousandDigits", Repeat('9', 10000), DBL_MAX},
-        LeadingCase{"TenThousandDigitsNegative", testing_support::Joined({"-", Repeat('9', 10000)}),
+        LeadingCase{"TenThousandDigitsNegative", testing::Joined({"-", Repeat('9', 10000)}),
                     -DBL_MAX},
-        LeadingCase{"TenThousandZerosThenOne",
-                    testing_support::Joined({"0.", Repeat('0', 10000), "1"}), 0.0},
-        LeadingCase{"LongMantissaScaledBack",
-                    testing_support::Joined({".", Repeat('0', 9999), "1e10000"}), 1.0},
+        LeadingCase{"TenThousandZerosThenOne", testing::Joined({"0.", Repeat('0', 10000), "1"}),
+                    0.0},
+        LeadingCase{"LongMantissaScaledBack", testing::Joined({".", Repeat('0', 9999), "1e10000"}),
+                    1.0},
         LeadingCase{"TenThousandDigitsThenExponentBack",
-                    testing_support::Joined({"1", Repeat('0', 9999), "e-9999"}), 1.0},
-        LeadingCase{"TenThousandHexDigits", testing_support::Joined({"&H", Repeat('F', 10000)}),
-                    DBL_MAX},
+                    testing::Joined({"1", Repeat('0', 9999), "e-9999"}), 1.0},
+        LeadingCase{"TenThousandHexDigits", testing::Joined({"&H", Repeat('F', 10000)}), DBL_MAX},
         LeadingCase{"LargestDouble", "1.7976931348623157e308", DBL_MAX}),
-    testing_support::CaseName());
+    testing::CaseName());
 
 TEST(LeadingNumber, IgnoresTheCLocale) {
     // A Qt program takes its C locale from the environment; a comma locale must not
@@ -153,7 +152,7 @@ struct PlainCase {
 
 VANTOR_PRINT_CASE(PlainCase)
 
-class PlainTest : public testing::TestWithParam<PlainCase> {};
+class PlainTest : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainTest, Writes) {
     const PlainCase& c = GetParam();
@@ -164,7 +163,7 @@ TEST_P(PlainTest, Writes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overview, PlainTest,
-    testing::Values(
+    ::testing::Values(
         PlainCase{"SingleWhole", 25.0, true, false, "25"},
         PlainCase{"SingleDecimal", 25.3, true, false, "25.3"},
         PlainCase{"SingleHalf", 0.5, true, false, ".5"},
@@ -195,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"DoubleZero", 0.0, false, false, "0"},
         PlainCase{"DoubleSmall", 0.0001, false, false, ".0001"},
         PlainCase{"DoubleLowestFloat", -FLT_MAX, false, false, "-3.40282346638529E+38"}),
-    testing_support::CaseName());
+    testing::CaseName());
 
 TEST(Plain, SevenDigitsOfADouble) {
     EXPECT_EQ(PlainDouble7(50.0, true), " 50");
@@ -232,7 +231,7 @@ struct PatternCase {
 
 VANTOR_PRINT_CASE(PatternCase)
 
-class PatternTest : public testing::TestWithParam<PatternCase> {};
+class PatternTest : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(PatternTest, Formats) {
     const PatternCase& c = GetParam();
@@ -243,7 +242,7 @@ TEST_P(PatternTest, Formats) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllParts, PatternTest,
-    testing::Values(
+    ::testing::Values(
         // "#0.00": speaker file box lines and alignment texts.
         PatternCase{"TwoDecimals45", 45.0, true, "#0.00", "45.00"},
         PatternCase{"TwoDecimalsHalf", 0.5, true, "#0.00", "0.50"},
@@ -315,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"GroupedNine", 123456789.0, false, "#,###,##0", "123,456,789"},
         PatternCase{"GroupedNegative", -1234.0, false, "#,###,##0", "-1,234"},
         PatternCase{"GroupedFraction", 65535.4, false, "#,###,##0", "65,535"}),
-    testing_support::CaseName());
+    testing::CaseName());
 
 TEST(Pattern, NonFiniteGivesEmptyText) {
     EXPECT_EQ(PatternDouble(HUGE_VAL, "#0.00"), "");

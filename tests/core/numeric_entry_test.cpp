@@ -22,7 +22,7 @@ struct CommitCase {
 
 VANTOR_PRINT_CASE(CommitCase)
 
-class CommitTest : public testing::TestWithParam<CommitCase> {};
+class CommitTest : public ::testing::TestWithParam<CommitCase> {};
 
 TEST_P(CommitTest, ValueAndText) {
     const CommitCase& c = GetParam();
@@ -40,7 +40,7 @@ TEST_P(CommitTest, ValueAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     TypedTexts, CommitTest,
-    testing::Values(
+    ::testing::Values(
         CommitCase{"Thirty", "30", 30.0, "30"}, CommitCase{"Decimal", "0.35", 0.35, "0.35"},
         CommitCase{"LeadingZeroAdded", ".35", 0.35, "0.35"},
         CommitCase{"SecondPoint", "12.5.3", 12.5, "12.5"}, CommitCase{"Unit", "40 Hz", 40.0, "40"},
@@ -71,11 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "-3.40282346638529E+38"},
         CommitCase{"HexBeyond32Bits", "&HFFFFFFFFFF", 32767.0, "32767"},
         CommitCase{"TenThousandDigits", std::string(10000, '7'), 32767.0, "32767"},
-        CommitCase{"TenThousandDigitsNegative",
-                   testing_support::Joined({"-", std::string(10000, '7')}),
+        CommitCase{"TenThousandDigitsNegative", testing::Joined({"-", std::string(10000, '7')}),
                    -static_cast<double>(FLT_MAX), "-3.40282346638529E+38"},
         CommitCase{"Underflow", "1e-400", 0.0, "0"}),
-    testing_support::CaseName());
+    testing::CaseName());
 
 TEST(Commit, QtsStoresAsFloat) {
     EXPECT_EQ(StoreSingle(CommitNumericField(".4").value), 0.4f);
@@ -90,7 +89,7 @@ struct KeyCase {
 
 VANTOR_PRINT_CASE(KeyCase)
 
-class FilterTest : public testing::TestWithParam<KeyCase> {};
+class FilterTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(FilterTest, AcceptsOrRefuses) {
     const KeyCase& c = GetParam();
@@ -102,7 +101,7 @@ TEST_P(FilterTest, AcceptsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyCodes, FilterTest,
-    testing::Values(
+    ::testing::Values(
         KeyCase{"Zero", '0', true}, KeyCase{"Five", '5', true}, KeyCase{"Nine", '9', true},
         KeyCase{"FullStop", '.', true}, KeyCase{"Backspace", 8, true}, KeyCase{"Enter", 13, true},
         KeyCase{"Minus", '-', false}, KeyCase{"Comma", ',', false}, KeyCase{"Space", ' ', false},
@@ -111,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Tab", 9, false}, KeyCase{"LineFeed", 10, false}, KeyCase{"Escape", 27, false},
         KeyCase{"Delete", 127, false}, KeyCase{"Latin1", 0xE9, false},
         KeyCase{"Negative", -1, false}, KeyCase{"Large", 0x20AC, false}),
-    testing_support::CaseName());
+    testing::CaseName());
 
 }  // namespace
 }  // namespace vantor::core

@@ -26,7 +26,7 @@ struct PortCase {
 
 VANTOR_PRINT_CASE(PortCase)
 
-class PortTest : public testing::TestWithParam<PortCase> {};
+class PortTest : public ::testing::TestWithParam<PortCase> {};
 
 TEST_P(PortTest, Texts) {
     const PortCase& c = GetParam();
@@ -45,7 +45,7 @@ TEST_P(PortTest, Texts) {
 
 INSTANTIATE_TEST_SUITE_P(
     DiametersAndBoxes, PortTest,
-    testing::Values(
+    ::testing::Values(
         PortCase{"Listed", 50, 40, "50.8 mm, 2'", " 50 Ltrs, 40 Hz", "Pl = 38.9 mm"},
         PortCase{"Typed", 50, 40, "76.2", " 50 Ltrs, 40 Hz", "Pl = 115.2 mm"},
         PortCase{"WholeKeepsPoint", 25, 50, "30 mm", " 25 Ltrs, 50 Hz", "Pl = 12. mm"},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"PointDiameter", 50, 40, ".", "", ""},
         PortCase{"Unreadable", 50, 40, "abc", "", ""},
         PortCase{"HugeDiameter", 50, 40, "1e400", "", ""}),
-    testing_support::CaseName());
+    testing::CaseName());
 
 TEST(PortCalculation, PlLabelRoundsLikeThePattern) {
     // Pl = ((r²·344²)/(4·3.14159·F²·V) - 1.46·r)·1000 for box 50 l, 40 Hz, 50.8 mm.

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, AgainstTheCircuit,
                                                        12.0f, 8.0f, 70.0f, 3.2, 0.3, 85.0, 0.28},
                                            CircuitCase{"large sealed", 18.0f, 0.7f, 300.0f, 250.0f,
                                                        0.0f, 3.6, 2.5, 1200.0, 1.4}),
-                         testing_support::CaseName{});
+                         testing::CaseName{});
 
 // The group delay is −dφ/dω: compare with a central difference of the phase.
 TEST(GroupDelay, IsTheDerivativeOfThePhase) {

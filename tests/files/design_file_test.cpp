@@ -121,9 +121,9 @@ TEST_F(DesignFileTest, RoundTripGivesTextsFlagsAndTwoDecimalBoxes) {
 }
 
 TEST_F(DesignFileTest, LoadingKeepsComputedSlotsAndAnUnnamedPortBox) {
-    std::vector<std::string> lines = test::ValidLines();
+    std::vector<std::string> lines = testing::ValidLines();
     lines[35] = "";  // no port box
-    const ReadResult read = Parse(test::Joined(lines));
+    const ReadResult read = Parse(testing::Joined(lines));
     ASSERT_EQ(read.status, ReadStatus::Loaded);
     state.PortBox = 3;
     state.fb(6) = 23.0f;
@@ -137,11 +137,11 @@ TEST_F(DesignFileTest, LoadingKeepsComputedSlotsAndAnUnnamedPortBox) {
 }
 
 TEST_F(DesignFileTest, LoadingCommitsTheParameterTexts) {
-    std::vector<std::string> lines = test::ValidLines();
+    std::vector<std::string> lines = testing::ValidLines();
     lines[5] = "40 Hz";
     lines[6] = "abc";
     lines[7] = "50000";
-    const ReadResult read = Parse(test::Joined(lines));
+    const ReadResult read = Parse(testing::Joined(lines));
     ASSERT_EQ(read.status, ReadStatus::Loaded);
     ApplySpeakerFile(read.file, state, fields);
     EXPECT_EQ(fields.fs_text, "40");

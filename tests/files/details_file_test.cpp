@@ -8,8 +8,8 @@
 namespace vantor::files {
 namespace {
 
-using test::Joined;
-using test::ValidLines;
+using testing::Joined;
+using testing::ValidLines;
 
 // ValidLines() has Qts ".4".
 std::vector<std::string> WithDetails(std::initializer_list<std::string> details) {

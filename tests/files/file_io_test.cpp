@@ -17,10 +17,10 @@ namespace vantor::files {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Joined;
-using test::ReadBytes;
-using test::ValidLines;
-using test::WriteBytes;
+using testing::Joined;
+using testing::ReadBytes;
+using testing::ValidLines;
+using testing::WriteBytes;
 
 constexpr int CannotDropPrivileges = 255;
 
@@ -82,7 +82,7 @@ int FailSync(int) {
 
 class SpeakerFileOnDisk : public ::testing::Test {
 protected:
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string oldBytes = Joined(ValidLines());
 };
 
@@ -141,7 +141,7 @@ struct NameLength {
 };
 
 void PrintTo(const NameLength& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileNameLength : public SpeakerFileOnDisk,
@@ -216,7 +216,7 @@ struct WriteFailure {
 };
 
 void PrintTo(const WriteFailure& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileWriteFailure : public SpeakerFileOnDisk,
@@ -337,7 +337,7 @@ struct ReadFailure {
 };
 
 void PrintTo(const ReadFailure& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileReadFailure : public SpeakerFileOnDisk,

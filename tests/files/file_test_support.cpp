@@ -30,7 +30,7 @@ void PrintTo(const FileError& error, std::ostream* out) {
 
 }  // namespace vantor::files
 
-namespace vantor::files::test {
+namespace vantor::testing {
 
 ScratchDirectory::ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantor-files-XXXXXX").string();
@@ -78,7 +78,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::vector<std::string> ValidLines() {
-    return testing_support::SampleSpeakerFile{}.Lines();
+    return testing::SampleSpeakerFile{}.Lines();
 }
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& lineEnd) {
@@ -90,4 +90,4 @@ std::string Joined(const std::vector<std::string>& lines, const std::string& lin
     return out;
 }
 
-}  // namespace vantor::files::test
+}  // namespace vantor::testing

@@ -17,7 +17,7 @@ void PrintTo(const FileError& error, std::ostream* out);
 
 }  // namespace vantor::files
 
-namespace vantor::files::test {
+namespace vantor::testing {
 
 // Names the rows of a case table after their `name` member.
 template <class Row>
@@ -52,4 +52,4 @@ std::vector<std::string> ValidLines();
 // Lines joined with `lineEnd` after each of them.
 std::string Joined(const std::vector<std::string>& lines, const std::string& lineEnd = "\r\n");
 
-}  // namespace vantor::files::test
+}  // namespace vantor::testing

@@ -16,8 +16,8 @@ void PrintTo(const FrequencyPoint& p, std::ostream* out) {
 
 namespace {
 
-using test::ScratchDirectory;
-using test::WriteBytes;
+using testing::ScratchDirectory;
+using testing::WriteBytes;
 
 using Points = std::vector<FrequencyPoint>;
 
@@ -37,7 +37,7 @@ struct AcceptedFile {
 };
 
 void PrintTo(const AcceptedFile& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class MeasurementAccepted : public ::testing::TestWithParam<AcceptedFile> {};
@@ -141,7 +141,7 @@ struct RefusedFile {
 };
 
 void PrintTo(const RefusedFile& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class MeasurementRefused : public ::testing::TestWithParam<RefusedFile> {};

@@ -24,7 +24,7 @@ struct PathCase {
 };
 
 void PrintTo(const PathCase& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class RecentFilesPathTable : public ::testing::TestWithParam<PathCase> {};
@@ -66,18 +66,18 @@ TEST(RecentFiles, LatestFirstEachOnceAtMostEight) {
 }
 
 TEST(RecentFiles, WrittenAndReadBackInTheirOwnFolderForTheUserAlone) {
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string listPath = RecentFilesPath(dir.File("state").c_str(), nullptr);
     EXPECT_TRUE(ReadRecentFiles(listPath).empty());  // no list yet
     const List list{"/d/caf\xe9.spk", "/d/woofer box.spk", "/d/a.spk"};
     ASSERT_EQ(WriteRecentFiles(listPath, list), std::nullopt);
     EXPECT_EQ(ReadRecentFiles(listPath), list);
-    EXPECT_EQ(test::ReadBytes(listPath), "/d/caf\xe9.spk\n/d/woofer box.spk\n/d/a.spk\n");
+    EXPECT_EQ(testing::ReadBytes(listPath), "/d/caf\xe9.spk\n/d/woofer box.spk\n/d/a.spk\n");
     struct stat info {};
     ASSERT_EQ(::stat(dir.File("state/vantor").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     // A list written by hand: blank lines, repeats and more than eight paths.
-    test::WriteBytes(listPath, "/a\n\n/b\r\n/a\n/c\n/d\n/e\n/f\n/g\n/h\n/i\n");
+    testing::WriteBytes(listPath, "/a\n\n/b\r\n/a\n/c\n/d\n/e\n/f\n/g\n/h\n/i\n");
     EXPECT_EQ(ReadRecentFiles(listPath), (List{"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h"}));
 }
 

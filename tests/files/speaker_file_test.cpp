@@ -9,8 +9,8 @@
 namespace vantor::files {
 namespace {
 
-using test::Joined;
-using test::ValidLines;
+using testing::Joined;
+using testing::ValidLines;
 
 ReadResult ParseLines(const std::vector<std::string>& lines) {
     return Parse(Joined(lines));
@@ -52,7 +52,7 @@ TEST(SpeakerFileSerialise, WritesThirtySevenCrLfLinesForAnyRecord) {
     const SerialiseResult out = Serialise(file);
     ASSERT_TRUE(out.ok) << out.error.message;
     // Every line empty but the header, the placeholders and what the record holds.
-    testing_support::SampleSpeakerFile expected;
+    testing::SampleSpeakerFile expected;
     expected.model = file.model;
     expected.manufacturer = expected.description = expected.serial = "";
     expected.fs = expected.qts = expected.vas = "";
@@ -87,7 +87,7 @@ struct RefusedText {
 };
 
 void PrintTo(const RefusedText& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileSerialiseRefusal : public ::testing::TestWithParam<RefusedText> {};
@@ -128,7 +128,7 @@ struct HeaderCase {
 };
 
 void PrintTo(const HeaderCase& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileHeader : public ::testing::TestWithParam<HeaderCase> {};
@@ -204,7 +204,7 @@ struct LineEndCase {
 };
 
 void PrintTo(const LineEndCase& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileLineEnds : public ::testing::TestWithParam<LineEndCase> {};
@@ -239,7 +239,7 @@ struct FlagCase {
 };
 
 void PrintTo(const FlagCase& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileFlag : public ::testing::TestWithParam<FlagCase> {};
@@ -268,7 +268,7 @@ struct PortBoxCase {
 };
 
 void PrintTo(const PortBoxCase& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFilePortBox : public ::testing::TestWithParam<PortBoxCase> {};
@@ -299,7 +299,7 @@ struct BoxValueCase {
 };
 
 void PrintTo(const BoxValueCase& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class SpeakerFileBoxValue : public ::testing::TestWithParam<BoxValueCase> {};

@@ -57,7 +57,7 @@ struct Refusal {
 };
 
 void PrintTo(const Refusal& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class Windows1252Refusal : public ::testing::TestWithParam<Refusal> {};

@@ -20,15 +20,15 @@
 #include "support/designer_controls.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
-#include "windows/designer/freq_graph.h"
-#include "windows/main/cabinet1.h"
+#include "windows/designer/designer_window.h"
+#include "windows/main/main_window.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
 using vantor::platform::MessageRequest;
 using vantor::testing::Control;
-using vantor::windows::Cabinet1;
-using vantor::windows::Freq_Graph;
+using vantor::windows::DesignerWindow;
+using vantor::windows::MainWindow;
 using namespace vantor::testing::designer;
 
 namespace {
@@ -162,7 +162,7 @@ private slots:
     void initTestCase() {
         services_.answer = Answer::Ok;
         state_.LineBreak = "\r\n";
-        window_ = std::make_unique<Cabinet1>(state_, details_, services_, events_, QString());
+        window_ = std::make_unique<MainWindow>(state_, details_, services_, events_, QString());
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         // A driver that the designer accepts, then the designer itself.
@@ -378,8 +378,8 @@ private:
     vantor::core::DriverDetails details_;
     vantor::testing::FakeServices services_;
     vantor::platform::DesignEvents events_;
-    std::unique_ptr<Cabinet1> window_;
-    Freq_Graph* designer_ = nullptr;
+    std::unique_ptr<MainWindow> window_;
+    DesignerWindow* designer_ = nullptr;
     int& beeps_ = services_.beeps;
     QList<MessageRequest>& messages_ = services_.boxes;
 };

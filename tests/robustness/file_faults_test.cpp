@@ -33,10 +33,10 @@ namespace vantor::files {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Joined;
-using test::ReadBytes;
-using test::ValidLines;
-using test::WriteBytes;
+using testing::Joined;
+using testing::ReadBytes;
+using testing::ValidLines;
+using testing::WriteBytes;
 
 // The design saved over the old file: every line differs in length from the old one,
 // so any mixture of the two would show.
@@ -108,7 +108,7 @@ int SyncThenMaybeWait(int fd) {
 
 class InterruptedSave : public ::testing::Test {
 protected:
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string target = dir.File("woofer.spk");
     const std::string oldBytes = Joined(ValidLines());
     const std::string newBytes = Serialise(NewRecord()).bytes;
@@ -228,7 +228,7 @@ TEST_F(InterruptedSave, KilledAtArbitraryMomentsLeavesOneFileWhole) {
 // ---- another program holds the file
 
 TEST(FileHeldByAnotherProcess, ReadsAndSavesWhileItHoldsAndLocksTheFile) {
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string path = dir.File("held.spk");
     const std::string oldBytes = Joined(ValidLines());
     WriteBytes(path, oldBytes);
@@ -286,14 +286,14 @@ struct OddPath {
 };
 
 void PrintTo(const OddPath& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class OddPathRead : public ::testing::TestWithParam<OddPath> {};
 
 TEST_P(OddPathRead, IsRefusedAtOnceWithoutWaiting) {
     const OddPath& row = GetParam();
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     std::string path = dir.File("odd.spk");
     switch (row.odd) {
         case Odd::LinkLoop:
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OddPathWrite, ALinkLoopIsReplacedByTheSavedFile) {
     // Saving under the name of a link that leads round in a circle: nothing was ever
     // stored there, and the name then holds the saved file.
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string path = dir.File("loop.spk");
     fs::create_symlink(dir.File("round.spk"), path);
     fs::create_symlink(path, dir.File("round.spk"));
@@ -364,7 +364,7 @@ TEST(OddPathWrite, ALinkLoopIsReplacedByTheSavedFile) {
 }
 
 TEST(OddPathWrite, APipeOrADeviceIsNeverReplaced) {
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string pipe = dir.File("pipe.spk");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     ASSERT_TRUE(WriteSpeakerFile(pipe, NewRecord()).has_value());
@@ -384,14 +384,14 @@ struct AwkwardName {
 };
 
 void PrintTo(const AwkwardName& row, std::ostream* out) {
-    test::PrintRow(row, out);
+    testing::PrintRow(row, out);
 }
 
 class NameOnDisk : public ::testing::TestWithParam<AwkwardName> {};
 
 TEST_P(NameOnDisk, SavesReadsAndPreviewsUnderThatName) {
     const std::string file = GetParam().file;
-    test::ScratchDirectory dir;
+    testing::ScratchDirectory dir;
     const std::string directory = dir.File("in " + file);
     fs::create_directory(directory);
     const std::string path = directory + "/" + file;

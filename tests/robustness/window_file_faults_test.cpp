@@ -33,9 +33,9 @@
 #include "support/lock_holder.h"
 #include "support/main_window_fixture.h"
 #include "support/sample_speaker_file.h"
-#include "windows/designer/freq_graph.h"
-#include "windows/filedialog/file_form.h"
-#include "windows/main/cabinet1.h"
+#include "windows/designer/designer_window.h"
+#include "windows/filedialog/file_dialog.h"
+#include "windows/main/main_window.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
@@ -43,8 +43,8 @@ using vantor::platform::Buttons;
 using vantor::platform::Icon;
 using vantor::platform::MessageRequest;
 using vantor::testing::Control;
-using vantor::windows::Cabinet1;
-using vantor::windows::FileForm;
+using vantor::windows::FileDialog;
+using vantor::windows::MainWindow;
 
 namespace {
 
@@ -85,7 +85,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // A valid speaker file for driver `model`.
 QByteArray SpeakerBytes(const QByteArray& model) {
-    vantor::testing_support::SampleSpeakerFile sample;
+    vantor::testing::SampleSpeakerFile sample;
     sample.model = model.toStdString();
     sample.manufacturer = "Old maker";
     sample.description = "Old description";
@@ -236,7 +236,7 @@ private slots:
         ExpectNothingLost(f, work);
 
         // Save As under a new name: nothing is created, the name stays the old one.
-        f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("other")); },
+        f.WithDialog([](FileDialog& form) { Fixture::Choose(form, QStringLiteral("other")); },
                      [&f] { QVERIFY(!f.window->SaveAs()); });
         QCOMPARE(f.boxes.size(), 2);
         QCOMPARE(f.boxes[1].text, message);
@@ -253,7 +253,7 @@ private slots:
             FileSizeLimit full(64);
             QVERIFY(full.Ok());
             QVERIFY(!f.window->Save());
-            f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("fresh")); },
+            f.WithDialog([](FileDialog& form) { Fixture::Choose(form, QStringLiteral("fresh")); },
                          [&f] { QVERIFY(!f.window->SaveAs()); });
             // The exit check's Yes saves, fails, and keeps the program with the work.
             f.answer = Answer::Yes;
@@ -331,7 +331,7 @@ private slots:
         // In the dialog, the name of a directory goes into it and opens nothing.
         int dialogs = 0;
         f.WithDialog(
-            [this, &dialogs](FileForm& form) {
+            [this, &dialogs](FileDialog& form) {
                 ++dialogs;
                 Fixture::Choose(form, QStringLiteral("woofer.spk"));
                 QVERIFY(form.isVisible());
@@ -350,7 +350,7 @@ private slots:
         f.TypeDriver();
         const QStringList work = f.Work();
         f.WithDialog(
-            [this](FileForm& form) {
+            [this](FileDialog& form) {
                 Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 Fixture::Choose(form, QStringLiteral("woofer.spk"));
                 // Chosen, but not yet read: OK has closed the dialog. It goes now.
@@ -370,7 +370,7 @@ private slots:
         f.boxes.clear();
         bool stayedOpen = false;
         f.WithDialog(
-            [this, &f, &stayedOpen](FileForm& form) {
+            [this, &f, &stayedOpen](FileDialog& form) {
                 Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 Control<QLineEdit>(form, "TXT_TextBox").setText(QStringLiteral("woofer.spk"));
                 QVERIFY(form.PreviewSpeakerFile());
@@ -411,7 +411,7 @@ private slots:
 
         Fixture f;
         if (locked) {
-            f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer")); },
+            f.WithDialog([](FileDialog& form) { Fixture::Choose(form, QStringLiteral("woofer")); },
                          [&f] { f.window->Open(); });
             QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Old model"));
             Control<QLineEdit>(*f.window, "Model").setText(QStringLiteral("Changed while held"));
@@ -435,7 +435,7 @@ private slots:
         f.TypeDriver();
         QStringList listed;
         f.WithDialog(
-            [&listed](FileForm& form) {
+            [&listed](FileDialog& form) {
                 Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 listed = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                 Fixture::Choose(form, QStringLiteral("loop.spk"));
@@ -453,7 +453,7 @@ private slots:
         QCOMPARE(f.boxes.last().text, QStringLiteral("Error no  75 reading file"));
 
         // Saved under that name: the name then holds the file (nothing was stored there).
-        f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("loop")); },
+        f.WithDialog([](FileDialog& form) { Fixture::Choose(form, QStringLiteral("loop")); },
                      [&f] { QVERIFY(f.window->SaveAs()); });
         QVERIFY(!QFileInfo(loop).isSymLink());
         QVERIFY(ReadBytes(loop).startsWith("Vantor 2.0\r\nNew model\r\n"));
@@ -468,7 +468,7 @@ private slots:
         QStringList listed;
         QStringList listedByStar;
         f.WithDialog(
-            [&](FileForm& form) {
+            [&](FileDialog& form) {
                 Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 listed = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                 Fixture::Choose(form, QStringLiteral("*.*"));
@@ -511,7 +511,7 @@ private slots:
         {
             Fixture f;
             f.TypeDriver();
-            f.WithDialog([&typed](FileForm& form) { Fixture::Choose(form, typed); },
+            f.WithDialog([&typed](FileDialog& form) { Fixture::Choose(form, typed); },
                          [&f] { QVERIFY(f.window->SaveAs()); });
             QCOMPARE(QString::fromStdString(f.state.CurrentFileName), path);
             QCOMPARE(Control<vantor::windows::SubtitleLabel>(*f.window, "Subtitle").text(),
@@ -523,7 +523,7 @@ private slots:
             f.window->New();
             QStringList listed;
             f.WithDialog(
-                [&name, &listed](FileForm& form) {
+                [&name, &listed](FileDialog& form) {
                     Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                     listed = Control<vantor::windows::FileList>(form, "FIL_Files").FileNames();
                     Fixture::Choose(form, name);
@@ -541,7 +541,7 @@ private slots:
         vantor::testing::FakeServices services;
         services.answer = Answer::Ok;
         vantor::platform::DesignEvents events;
-        Cabinet1 window(state, details, services, events, path);
+        MainWindow window(state, details, services, events, path);
         QCOMPARE(Control<QLineEdit>(window, "Model").text(), QStringLiteral("New model"));
         QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle").text(),
                  QStringLiteral("File '") + path + "'");
@@ -569,7 +569,7 @@ private slots:
         QString afterUnlisted;
         QStringList unlistedFiles;
         f.WithDialog(
-            [&](FileForm& form) {
+            [&](FileDialog& form) {
                 // Double-clicked in the directory list: the message, the dialog stays.
                 const int row =
                     Control<vantor::windows::DirectoryList>(form, "DIR_Dirs").RowOf(locked);

@@ -13,8 +13,8 @@
 #include "platform/messages.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
-#include "windows/filedialog/file_form.h"
-#include "windows/main/cabinet1.h"
+#include "windows/filedialog/file_dialog.h"
+#include "windows/main/main_window.h"
 
 namespace vantor::testing {
 
@@ -23,7 +23,7 @@ struct MainWindowFixture {
     core::DriverDetails details;
     FakeServices services;
     platform::DesignEvents events;
-    std::unique_ptr<windows::Cabinet1> window;
+    std::unique_ptr<windows::MainWindow> window;
     QList<platform::MessageRequest>& boxes = services.boxes;
     platform::Answer& answer = services.answer;  // to questions; one-button boxes get OK
     int& beeps = services.beeps;
@@ -31,7 +31,8 @@ struct MainWindowFixture {
 
     explicit MainWindowFixture(const QString& commandLine = QString()) {
         state.LineBreak = "\r\n";
-        window = std::make_unique<windows::Cabinet1>(state, details, services, events, commandLine);
+        window =
+            std::make_unique<windows::MainWindow>(state, details, services, events, commandLine);
     }
     ~MainWindowFixture() { window.reset(); }
     MainWindowFixture(const MainWindowFixture&) = delete;
@@ -39,12 +40,12 @@ struct MainWindowFixture {
 
     // Runs a command that shows the file dialog; `steps` act in it once it is up, and
     // whatever leaves it open is cancelled.
-    void WithDialog(const std::function<void(windows::FileForm&)>& steps,
+    void WithDialog(const std::function<void(windows::FileDialog&)>& steps,
                     const std::function<void()>& command) {
         // The main window's dialog, made at its first showing.
         QTimer::singleShot(0, window.get(), [this, steps] {
             ++dialogs;
-            auto* form = window->findChild<windows::FileForm*>(QStringLiteral("FileForm"));
+            auto* form = window->findChild<windows::FileDialog*>(QStringLiteral("FileForm"));
             if (form != nullptr && form->isVisible()) {
                 steps(*form);
             }
@@ -75,7 +76,7 @@ struct MainWindowFixture {
     }
 
     // Types a name into the dialog's name field and presses OK.
-    static void Choose(windows::FileForm& form, const QString& name) {
+    static void Choose(windows::FileDialog& form, const QString& name) {
         Control<QLineEdit>(form, QStringLiteral("TXT_TextBox")).setText(name);
         Control<QPushButton>(form, QStringLiteral("BTN_Ok")).click();
     }

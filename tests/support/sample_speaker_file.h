@@ -2,7 +2,7 @@
 // holds the value of a valid file, and a test sets the few it is about. No Qt, so the
 // GoogleTest programs use it as well as the window tests.
 //
-//   testing_support::SampleSpeakerFile sample;
+//   testing::SampleSpeakerFile sample;
 //   sample.model = "W-25";
 //   sample.Box(1) = {"50.00", "40.00", true};
 //   WriteBytes(path, sample.Bytes());
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantor::testing_support {
+namespace vantor::testing {
 
 // One user box: its volume and tuning lines and the chart flag ("Show" or "NoShow").
 struct SampleBox {
@@ -78,4 +78,4 @@ struct SampleSpeakerFile {
     }
 };
 
-}  // namespace vantor::testing_support
+}  // namespace vantor::testing

@@ -4,9 +4,9 @@
 
 namespace vantor::windows {
 
-void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
+void PrintFromDesigner(DesignerWindow& designer, DesignerWindow::PrintKind kind,
                        const files::FieldTexts& fieldTexts) {
-    if (kind == Freq_Graph::PrintKind::Form) {
+    if (kind == DesignerWindow::PrintKind::Form) {
         QWidget* client =
             designer.centralWidget() != nullptr ? designer.centralWidget() : &designer;
         print::Print_Form(designer.Services(), client);

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "files/design_file.h"
-#include "windows/designer/freq_graph.h"
+#include "windows/designer/designer_window.h"
 
 namespace vantor::windows {
 
 // Prints what `kind` names for `designer`; `fieldTexts` are the main window's seven
 // fields as they stand when the command is chosen (the Form does not use them).
-void PrintFromDesigner(Freq_Graph& designer, Freq_Graph::PrintKind kind,
+void PrintFromDesigner(DesignerWindow& designer, DesignerWindow::PrintKind kind,
                        const files::FieldTexts& fieldTexts);
 
 }  // namespace vantor::windows

@@ -2,10 +2,10 @@
 
 #include <QAction>
 
-#include "windows/alignments/alignments_form.h"
-#include "windows/enclosure/enclosure_form.h"
-#include "windows/optimise/optimise_form.h"
-#include "windows/portoptions/port_options_form.h"
+#include "windows/alignments/alignments_window.h"
+#include "windows/enclosure/enclosure_window.h"
+#include "windows/optimise/optimise_window.h"
+#include "windows/portoptions/port_options_window.h"
 
 namespace vantor::windows {
 
@@ -55,16 +55,16 @@ ToolsMenu::ToolsMenu(QWidget* window, const core::DesignState& state,
 
 void ToolsMenu::OpenAlignments() {
     if (alignments_.isNull()) {
-        alignments_ = new AlignmentsForm(window_, state_, services_, events_);
-        connect(alignments_, &AlignmentsForm::boxPutIn, this, &ToolsMenu::boxPutIn);
+        alignments_ = new AlignmentsWindow(window_, state_, services_, events_);
+        connect(alignments_, &AlignmentsWindow::boxPutIn, this, &ToolsMenu::boxPutIn);
     }
     ShowRefreshed(*alignments_);
 }
 
 void ToolsMenu::OpenOptimise() {
     if (optimise_.isNull()) {
-        optimise_ = new OptimiseForm(window_, state_, services_, events_);
-        connect(optimise_, &OptimiseForm::boxPutIn, this, &ToolsMenu::boxPutIn);
+        optimise_ = new OptimiseWindow(window_, state_, services_, events_);
+        connect(optimise_, &OptimiseWindow::boxPutIn, this, &ToolsMenu::boxPutIn);
     }
     ShowRefreshed(*optimise_);
 }
@@ -72,7 +72,7 @@ void ToolsMenu::OpenOptimise() {
 void ToolsMenu::OpenEnclosure() {
     // The enclosure reads nothing from the design: nothing to refresh.
     if (enclosure_.isNull()) {
-        enclosure_ = new EnclosureForm(window_, services_);
+        enclosure_ = new EnclosureWindow(window_, services_);
     }
     enclosure_->show();
     enclosure_->raise();
@@ -81,7 +81,7 @@ void ToolsMenu::OpenEnclosure() {
 
 void ToolsMenu::OpenPortOptions() {
     if (portOptions_.isNull()) {
-        portOptions_ = new PortOptionsForm(window_, state_, services_, events_, details_);
+        portOptions_ = new PortOptionsWindow(window_, state_, services_, events_, details_);
     }
     ShowRefreshed(*portOptions_);
 }

@@ -13,10 +13,10 @@
 
 namespace vantor::windows {
 
-class AlignmentsForm;
-class EnclosureForm;
-class OptimiseForm;
-class PortOptionsForm;
+class AlignmentsWindow;
+class EnclosureWindow;
+class OptimiseWindow;
+class PortOptionsWindow;
 
 // The menu "&Tools" (object name "Tools_Cmd") with "&Alignments…", "&Optimise…",
 // "&Enclosure…" and "&Port Options…". Each command creates its window on first use
@@ -46,10 +46,10 @@ private:
     const core::DriverDetails* details_;
     platform::Services& services_;
     const platform::DesignEvents& events_;
-    QPointer<AlignmentsForm> alignments_;
-    QPointer<OptimiseForm> optimise_;
-    QPointer<EnclosureForm> enclosure_;
-    QPointer<PortOptionsForm> portOptions_;
+    QPointer<AlignmentsWindow> alignments_;
+    QPointer<OptimiseWindow> optimise_;
+    QPointer<EnclosureWindow> enclosure_;
+    QPointer<PortOptionsWindow> portOptions_;
 };
 
 }  // namespace vantor::windows

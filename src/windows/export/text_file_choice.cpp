@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "core/design_state.h"
-#include "windows/filedialog/file_form.h"
+#include "windows/filedialog/file_dialog.h"
 
 namespace vantor::windows {
 
@@ -26,8 +26,8 @@ std::string ChooseTextFile(platform::Services& services, QWidget* parent,
     // The dialog's choice goes to a state of its own: the design's SelectedFileName
     // belongs to the speaker file.
     core::DesignState choice;
-    FileForm form(choice, services, parent);
-    form.Prepare(QString::fromLatin1(request.save ? FileForm::SaveAsMode : FileForm::OpenMode),
+    FileDialog form(choice, services, parent);
+    form.Prepare(QString::fromLatin1(request.save ? FileDialog::SaveAsMode : FileDialog::OpenMode),
                  true, request.kind);
     if (!name.isEmpty()) {
         form.SuggestName(name);

@@ -17,10 +17,10 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pointer.h"
-#include "windows/designer/freq_graph.h"
+#include "windows/designer/designer_window.h"
 #include "windows/details/driver_details_window.h"
-#include "windows/filedialog/file_form.h"
-#include "windows/main/cabinet1.h"
+#include "windows/filedialog/file_dialog.h"
+#include "windows/main/main_window.h"
 
 namespace vantor::windows {
 
@@ -51,14 +51,14 @@ void NotifyNewDesign(platform::DesignEvents& events) {
 
 }  // namespace
 
-FileForm& Cabinet1::FileDialog() {
+FileDialog& MainWindow::SharedFileDialog() {
     if (fileForm_ == nullptr) {
-        fileForm_ = new FileForm(state_, services_, this);
+        fileForm_ = new FileDialog(state_, services_, this);
     }
     return *fileForm_;
 }
 
-void Cabinet1::New() {
+void MainWindow::New() {
     // Unsaved work is offered for saving before it is thrown away.
     if (AskToSave(QStringLiteral("start a new speaker")) == SaveAnswer::Stay) {
         return;
@@ -90,20 +90,20 @@ void Cabinet1::New() {
     }
 }
 
-void Cabinet1::Open() {
+void MainWindow::Open() {
     // Asked before the dialog: the file chosen there replaces the work.
     if (AskToSave(QStringLiteral("open a file")) == SaveAnswer::Stay) {
         return;
     }
-    FileForm& form = FileDialog();
-    form.Prepare(QString::fromLatin1(FileForm::OpenMode), true);
+    FileDialog& form = SharedFileDialog();
+    form.Prepare(QString::fromLatin1(FileDialog::OpenMode), true);
     form.exec();
     if (!state_.FileDialogCancelled) {
         ReadSpeakerFileAt(state_.SelectedFileName);
     }
 }
 
-bool Cabinet1::Save() {
+bool MainWindow::Save() {
     if (!IsUntitled(state_.CurrentFileName)) {
         // The writer replaces the old file only with the complete new one, so nothing
         // is deleted beforehand.
@@ -116,9 +116,9 @@ bool Cabinet1::Save() {
     return SaveAs();
 }
 
-bool Cabinet1::SaveAs() {
-    FileForm& form = FileDialog();
-    form.Prepare(QString::fromLatin1(FileForm::SaveAsMode), false);
+bool MainWindow::SaveAs() {
+    FileDialog& form = SharedFileDialog();
+    form.Prepare(QString::fromLatin1(FileDialog::SaveAsMode), false);
     form.exec();
     if (state_.FileDialogCancelled) {
         return false;
@@ -134,11 +134,11 @@ bool Cabinet1::SaveAs() {
     return true;
 }
 
-bool Cabinet1::WriteSpeakerFile(const QString& path) {
+bool MainWindow::WriteSpeakerFile(const QString& path) {
     return WriteSpeakerFileAt(ToStd(path));
 }
 
-bool Cabinet1::WriteSpeakerFileAt(const std::string& path) {
+bool MainWindow::WriteSpeakerFileAt(const std::string& path) {
     platform::BusyPointer busy({this});
     const files::SpeakerFile record = files::MakeSpeakerFile(state_, DriverTexts(), details_);
     const std::optional<files::FileError> error = files::WriteSpeakerFile(path, record);
@@ -152,13 +152,13 @@ bool Cabinet1::WriteSpeakerFileAt(const std::string& path) {
     return true;
 }
 
-bool Cabinet1::ReadSpeakerFile(const QString& path) {
+bool MainWindow::ReadSpeakerFile(const QString& path) {
     return ReadSpeakerFileAt(ToStd(path));
 }
 
-bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
+bool MainWindow::ReadSpeakerFileAt(const std::string& path) {
     platform::BusyPointer busy({this});
-    Freq_Graph* designer = EnsureDesigner();
+    DesignerWindow* designer = EnsureDesigner();
 
     // The whole file is read and checked before anything changes.
     const files::ReadResult result = files::ReadSpeakerFile(path);
@@ -205,7 +205,7 @@ bool Cabinet1::ReadSpeakerFileAt(const std::string& path) {
     return true;
 }
 
-void Cabinet1::ShowDriverTexts(const files::FieldTexts& texts) {
+void MainWindow::ShowDriverTexts(const files::FieldTexts& texts) {
     Model->setText(FromStd(texts.Model));
     Manuf->setText(FromStd(texts.Manuf));
     Desc->setText(FromStd(texts.Desc));
@@ -221,12 +221,12 @@ void Cabinet1::ShowDriverTexts(const files::FieldTexts& texts) {
 
 // ---- recent and dropped files
 
-std::vector<std::string> Cabinet1::RecentFiles() const {
+std::vector<std::string> MainWindow::RecentFiles() const {
     return files::ReadRecentFiles(services_.recentFilesList ? services_.recentFilesList()
                                                             : std::string());
 }
 
-void Cabinet1::RememberFile(const std::string& path) {
+void MainWindow::RememberFile(const std::string& path) {
     const std::string list = services_.recentFilesList ? services_.recentFilesList() : "";
     if (list.empty()) {
         return;
@@ -239,7 +239,7 @@ void Cabinet1::RememberFile(const std::string& path) {
         list, files::WithRecentFile(files::ReadRecentFiles(list), ec ? path : full.string()));
 }
 
-void Cabinet1::FillRecentFiles() {
+void MainWindow::FillRecentFiles() {
     Recent_Files->clear();
     const std::vector<std::string> list = RecentFiles();
     // A long path is shortened in its middle (its folder's start and the file's name
@@ -274,7 +274,7 @@ void Cabinet1::FillRecentFiles() {
     Recent_Files->setEnabled(!list.empty());
 }
 
-void Cabinet1::OpenRecentFile(const std::string& path) {
+void MainWindow::OpenRecentFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         const std::string list = services_.recentFilesList ? services_.recentFilesList() : "";
@@ -295,14 +295,14 @@ void Cabinet1::OpenRecentFile(const std::string& path) {
     ReadSpeakerFileAt(path);
 }
 
-void Cabinet1::OpenDroppedFile(const std::string& path) {
+void MainWindow::OpenDroppedFile(const std::string& path) {
     if (AskToSave(QStringLiteral("open a file")) == SaveAnswer::Stay) {
         return;
     }
     ReadSpeakerFileAt(path);
 }
 
-bool Cabinet1::HandleFileDrag(QEvent* event) {
+bool MainWindow::HandleFileDrag(QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -333,14 +333,14 @@ bool Cabinet1::HandleFileDrag(QEvent* event) {
     }
 }
 
-bool Cabinet1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWidgetType() && HandleFileDrag(event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Cabinet1::UpdateSubtitle() {
+void MainWindow::UpdateSubtitle() {
     const QString name = TrimmedRight(FromStd(state_.CurrentFileName));
     if (name == QLatin1String(core::UntitledName)) {
         Subtitle->SetCaption(QStringLiteral("New File"), QString(), QString());

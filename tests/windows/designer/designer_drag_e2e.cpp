@@ -21,7 +21,7 @@
 #include "platform/pointer.h"
 #include "platform/services.h"
 #include "support/designer_controls.h"
-#include "windows/designer/freq_graph.h"
+#include "windows/designer/designer_window.h"
 
 using namespace vantor;
 using namespace vantor::testing::designer;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     core::DriverDetails details;
     platform::Services services = platform::Services::System();
     platform::DesignEvents events;
-    windows::Freq_Graph designer(state, details, services, events);
+    windows::DesignerWindow designer(state, details, services, events);
     platform::BusyPointer busy({&main});
     designer.ShowDesign(model->text() + "  " + manuf->text() + "  " + desc->text(), busy);
 

@@ -17,9 +17,9 @@
 #include "print/printer.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
-#include "windows/enclosure/enclosure_form.h"
+#include "windows/enclosure/enclosure_window.h"
 #include "windows/export/text_file_choice.h"
-#include "windows/filedialog/file_form.h"
+#include "windows/filedialog/file_dialog.h"
 
 using namespace vantor;
 using testing::Control;
@@ -77,7 +77,7 @@ void EnclosureX11Test::KeepsTheFocusAfterThePageIsSaved() {
     designer.resize(900, 700);
     designer.show();
     QVERIFY(QTest::qWaitForWindowActive(&designer));
-    auto* form = new windows::EnclosureForm(&designer, services);
+    auto* form = new windows::EnclosureWindow(&designer, services);
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
@@ -134,7 +134,7 @@ void EnclosureX11Test::PictureWithAccessKeys() {
     QMainWindow designer;
     designer.resize(900, 700);
     designer.show();
-    auto* form = new windows::EnclosureForm(&designer, services);
+    auto* form = new windows::EnclosureWindow(&designer, services);
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));

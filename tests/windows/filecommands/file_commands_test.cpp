@@ -24,18 +24,18 @@
 #include "support/designer_controls.h"
 #include "support/main_window_fixture.h"
 #include "support/sample_speaker_file.h"
-#include "windows/designer/freq_graph.h"
-#include "windows/filedialog/file_form.h"
-#include "windows/main/cabinet1.h"
+#include "windows/designer/designer_window.h"
+#include "windows/filedialog/file_dialog.h"
+#include "windows/main/main_window.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
 using vantor::platform::Buttons;
 using vantor::platform::MessageRequest;
 using vantor::testing::Control;
-using vantor::windows::Cabinet1;
-using vantor::windows::FileForm;
-using vantor::windows::Freq_Graph;
+using vantor::windows::DesignerWindow;
+using vantor::windows::FileDialog;
+using vantor::windows::MainWindow;
 using namespace vantor::testing::designer;
 
 Q_DECLARE_METATYPE(vantor::platform::Answer)
@@ -45,7 +45,7 @@ namespace {
 // A valid speaker file: a driver, box 1 charted 50 l / 40 Hz, box 3 0.5 l sealed,
 // port box 1 with a 50.8 mm port.
 QByteArray SampleFile() {
-    vantor::testing_support::SampleSpeakerFile sample;
+    vantor::testing::SampleSpeakerFile sample;
     sample.model = "W-25";
     sample.manufacturer = "Acme Audio";
     sample.description = "10 inch woofer, 100 W";
@@ -157,13 +157,13 @@ private slots:
     // The main window makes its dialog at the first showing, as a window of its own that
     // it owns; later commands show the same dialog, and it goes with the main window.
     void TheDialogIsMadeOnceAndGoesWithTheMainWindow() {
-        QPointer<FileForm> first;
-        QPointer<FileForm> second;
+        QPointer<FileDialog> first;
+        QPointer<FileDialog> second;
         {
             Fixture f;
-            QVERIFY(f.window->findChild<FileForm*>() == nullptr);
-            f.WithDialog([&first](FileForm& form) { first = &form; }, [&f] { f.window->Open(); });
-            f.WithDialog([&second](FileForm& form) { second = &form; },
+            QVERIFY(f.window->findChild<FileDialog*>() == nullptr);
+            f.WithDialog([&first](FileDialog& form) { first = &form; }, [&f] { f.window->Open(); });
+            f.WithDialog([&second](FileDialog& form) { second = &form; },
                          [&f] { f.window->SaveAs(); });
             QVERIFY(!first.isNull());
             QCOMPARE(second.data(), first.data());
@@ -172,7 +172,7 @@ private slots:
         }
         QVERIFY(first.isNull());
         Fixture other;
-        other.WithDialog([&second](FileForm& form) { second = &form; },
+        other.WithDialog([&second](FileDialog& form) { second = &form; },
                          [&other] { other.window->Open(); });
         QVERIFY(!second.isNull());
         QCOMPARE(second->parentWidget(), other.window.get());
@@ -254,7 +254,7 @@ private slots:
         QDir().mkpath(QFileInfo(list).absolutePath());
         QVERIFY(WriteBytes(list, QFile::encodeName(sample) + '\n'));
         f.services.recentFilesList = [list] { return list.toStdString(); };
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         QStringList dialogs;
         // A drop opens its file once the drop has ended: dropped first, it runs below.
         bool dropTaken = true;
@@ -264,9 +264,9 @@ private slots:
             dropTaken = DropFile(designer->findChild<QWidget*>(QStringLiteral("Graph")), sample);
         }
         f.WithDialog(
-            [&dialogs](FileForm& form) {
+            [&dialogs](FileDialog& form) {
                 dialogs << form.windowTitle();
-                if (form.windowTitle() == QLatin1String(FileForm::OpenMode)) {
+                if (form.windowTitle() == QLatin1String(FileDialog::OpenMode)) {
                     Fixture::Choose(form, QStringLiteral("sample.spk"));
                 }
             },
@@ -294,10 +294,10 @@ private slots:
         }
         QStringList expectedDialogs;
         if (answer == Answer::Yes && !named) {
-            expectedDialogs << FileForm::SaveAsMode;
+            expectedDialogs << FileDialog::SaveAsMode;
         }
         if (goesOn && command == "Open") {
-            expectedDialogs << FileForm::OpenMode;
+            expectedDialogs << FileDialog::OpenMode;
         }
         f.services.recentFilesList = [] { return std::string(); };
         QCOMPARE(dialogs, expectedDialogs);
@@ -442,7 +442,7 @@ private slots:
         }
         Fixture f;
         f.WithDialog(
-            [&name](FileForm& form) {
+            [&name](FileDialog& form) {
                 Control<vantor::windows::FileList>(form, "FIL_Files").Refresh();
                 const int row = Control<vantor::windows::FileList>(form, "FIL_Files")
                                     .RowOf(QString::fromUtf8(name));
@@ -486,7 +486,7 @@ private slots:
         Fixture f;
         QDir::setCurrent(dir_.path());
         f.TypeDriver();
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         Vb_text(*designer, 2)->setText(QStringLiteral("33.3333"));
         f.state.Vb(2) = 33.3333f;
         f.state.fb(2) = 41.5f;
@@ -495,7 +495,7 @@ private slots:
         f.state.PortDiameterText = "76.2 mm, 3'";
         f.state.DataChanged = true;
 
-        f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer")); },
+        f.WithDialog([](FileDialog& form) { Fixture::Choose(form, QStringLiteral("woofer")); },
                      [&f] { f.window->SaveAs(); });
         const QString path = dir_.filePath(QStringLiteral("woofer.spk"));
         QVERIFY2(QFile::exists(path), qPrintable(path));
@@ -510,7 +510,7 @@ private slots:
         QVERIFY(bytes.endsWith("\r\n2\r\n76.2 mm, 3'\r\n"));
 
         f.window->New();
-        f.WithDialog([](FileForm& form) { Fixture::Choose(form, QStringLiteral("woofer.spk")); },
+        f.WithDialog([](FileDialog& form) { Fixture::Choose(form, QStringLiteral("woofer.spk")); },
                      [&f] { f.window->Open(); });
         QCOMPARE(Control<QLineEdit>(*f.window, "Model").text(), QStringLiteral("Model X"));
         QCOMPARE(Control<QLineEdit>(*f.window, "Serial").text(), QStringLiteral("42"));
@@ -534,7 +534,7 @@ private slots:
         QDir::setCurrent(dir_.path());
         f.TypeDriver();
         f.WithDialog(
-            [](FileForm& form) {
+            [](FileDialog& form) {
                 QCOMPARE(form.windowTitle(), QStringLiteral("File Save As"));
                 Fixture::Choose(form, QStringLiteral("untitled-save"));
             },
@@ -556,9 +556,9 @@ private slots:
         Fixture f;
         f.TypeDriver();
         QVERIFY(f.state.DataChanged);
-        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
+        f.WithDialog([](FileDialog& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
                      [&f] { f.window->Open(); });
-        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
+        f.WithDialog([](FileDialog& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
                      [&f] { QVERIFY(!f.window->SaveAs()); });
         QCOMPARE(f.dialogs, 2);
         QVERIFY(f.state.DataChanged);
@@ -670,7 +670,7 @@ private slots:
         QDir(dir_.path()).mkdir(QStringLiteral("sub"));
         QDir::setCurrent(dir_.filePath(QStringLiteral("sub")));
         f.WithDialog(
-            [this](FileForm& form) {
+            [this](FileDialog& form) {
                 Control<QLineEdit>(form, "TXT_TextBox").setText(QStringLiteral("new"));
                 QDir(dir_.filePath(QStringLiteral("sub"))).removeRecursively();
                 Control<QPushButton>(form, "BTN_Ok").click();
@@ -685,7 +685,7 @@ private slots:
         Fixture f;
         f.TypeDriver();
         f.answer = Answer::Yes;
-        f.WithDialog([](FileForm& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
+        f.WithDialog([](FileDialog& form) { Control<QPushButton>(form, "BTN_Cancel").click(); },
                      [&f] { QVERIFY(!f.window->ExitCheck()); });
         QVERIFY(!f.window->ProgramEnding());
         QVERIFY(f.state.DataChanged);
@@ -697,7 +697,7 @@ private slots:
         QVERIFY(WriteBytes(path, SampleFile()));
         Fixture f;
         f.window->show();
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         designer->show();
         QVERIFY(f.window->ReadSpeakerFile(path));
         // The designer shows the loaded boxes in its own text form and fresh alignments.
@@ -740,7 +740,7 @@ private slots:
         f.details.Re = 6.2;
         f.details.Bl = 9.5;
         f.details.Sd = 214;
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         Control<QAction>(designer, view).trigger();
         QCOMPARE(Control<QAction>(designer, view).isChecked(), true);
         if (command == "new") {
@@ -763,7 +763,7 @@ private slots:
         f.window->show();
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         auto* item = &Control<QAction>(designer, "View_Driver_Details");
         QVERIFY(item->isEnabled());
         item->trigger();
@@ -793,7 +793,7 @@ private slots:
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         f.window->OpenDesigner();
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         QTRY_VERIFY(designer->isVisible() && f.state.VbFocusCount > 0);
         Control<QAction>(designer, "View_Impedance").trigger();
         const QImage refused = Graph(*designer)->Image().copy();
@@ -816,7 +816,7 @@ private slots:
         QVERIFY(WriteBytes(path, SampleFile()));
         Fixture f;
         QVERIFY(f.window->ReadSpeakerFile(path));
-        Freq_Graph* designer = f.window->EnsureDesigner();
+        DesignerWindow* designer = f.window->EnsureDesigner();
         QVERIFY(!designer->isVisible());
         // The raw line texts stand in the fields.
         QCOMPARE(Vb_text(*designer, 1)->text(), QStringLiteral("50.00"));

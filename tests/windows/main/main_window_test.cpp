@@ -16,8 +16,8 @@
 #include "platform/ss_panel.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
-#include "windows/designer/freq_graph.h"
-#include "windows/main/cabinet1.h"
+#include "windows/designer/designer_window.h"
+#include "windows/main/main_window.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
@@ -26,7 +26,7 @@ using vantor::platform::Icon;
 using vantor::platform::MessageRequest;
 using vantor::platform::SSPanel;
 using vantor::testing::Control;
-using vantor::windows::Cabinet1;
+using vantor::windows::MainWindow;
 
 Q_DECLARE_METATYPE(vantor::platform::Answer)
 
@@ -53,7 +53,7 @@ struct Fixture {
     vantor::core::DriverDetails details;
     vantor::testing::FakeServices services;
     vantor::platform::DesignEvents events;
-    std::unique_ptr<Cabinet1> window;
+    std::unique_ptr<MainWindow> window;
     QList<MessageRequest>& boxes = services.boxes;
     Answer& answer = services.answer;
     int& beeps = services.beeps;
@@ -61,7 +61,7 @@ struct Fixture {
     explicit Fixture(const QString& commandLine = QString()) {
         state.LineBreak = "\r\n";
         answer = Answer::Ok;
-        window = std::make_unique<Cabinet1>(state, details, services, events, commandLine);
+        window = std::make_unique<MainWindow>(state, details, services, events, commandLine);
     }
     ~Fixture() { window.reset(); }
 
@@ -188,7 +188,7 @@ private slots:
 
     void Window() {
         Fixture f;
-        Cabinet1& w = *f.window;
+        MainWindow& w = *f.window;
         QCOMPARE(w.objectName(), QStringLiteral("Cabinet1"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Vantor - Box and Port Designer"));
         QCOMPARE(w.font().pointSizeF(), 8.25);
@@ -642,7 +642,7 @@ private slots:
         state.CurrentFileName = "/tmp/old.spk";
         vantor::testing::FakeServices services;
         vantor::platform::DesignEvents events;
-        Cabinet1 window(state, details, services, events, QString());
+        MainWindow window(state, details, services, events, QString());
         QCOMPARE(state.CurrentFileName, std::string("Untitled"));
         QVERIFY(!state.DataChanged);
         QCOMPARE(Control<vantor::windows::SubtitleLabel>(window, "Subtitle").text(),

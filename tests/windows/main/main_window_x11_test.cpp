@@ -13,15 +13,15 @@
 #include "platform/messages.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
-#include "windows/designer/freq_graph.h"
-#include "windows/filedialog/file_form.h"
-#include "windows/main/cabinet1.h"
+#include "windows/designer/designer_window.h"
+#include "windows/filedialog/file_dialog.h"
+#include "windows/main/main_window.h"
 
 using vantor::core::DesignState;
 using vantor::platform::Answer;
 using vantor::platform::MessageRequest;
 using vantor::testing::Control;
-using vantor::windows::Cabinet1;
+using vantor::windows::MainWindow;
 
 Q_DECLARE_METATYPE(vantor::platform::Answer)
 
@@ -34,7 +34,7 @@ struct Fixture {
     vantor::core::DriverDetails details;
     vantor::testing::FakeServices services;
     vantor::platform::DesignEvents events;
-    std::unique_ptr<Cabinet1> window;
+    std::unique_ptr<MainWindow> window;
     QList<MessageRequest>& boxes = services.boxes;
     int& beeps = services.beeps;
 
@@ -49,7 +49,7 @@ struct Fixture {
         } else {
             services.ShowRealBoxes();
         }
-        window = std::make_unique<Cabinet1>(state, details, services, events, QString());
+        window = std::make_unique<MainWindow>(state, details, services, events, QString());
     }
     ~Fixture() { window.reset(); }
 
@@ -122,7 +122,7 @@ private slots:
     void FirstFocusAndTabOrder() {
         Fixture f;
         QVERIFY(f.Show());
-        Cabinet1& w = *f.window;
+        MainWindow& w = *f.window;
         QVERIFY(WaitForFocus(&Control<QPushButton>(w, "Freq")));
         QCOMPARE(Control<QLabel>(w, "Help_Line").text(), FreqHelp);
         const QList<QPair<QWidget*, QString>> round = {
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, how);
         Fixture f;
         QVERIFY(f.Show());
-        Cabinet1& w = *f.window;
+        MainWindow& w = *f.window;
         auto* edit = w.findChild<QLineEdit*>(field);
         edit->setFocus();
         QVERIFY(WaitForFocus(edit));
@@ -218,7 +218,7 @@ private slots:
     void AccessKeyOfFreqCommitsFirst() {
         Fixture f;
         QVERIFY(f.Show());
-        Cabinet1& w = *f.window;
+        MainWindow& w = *f.window;
         Control<QLineEdit>(w, "fs_text").setFocus();
         QVERIFY(WaitForFocus(&Control<QLineEdit>(w, "fs_text")));
         QTest::keyClicks(&Control<QLineEdit>(w, "fs_text"), QStringLiteral("30"));
@@ -279,8 +279,8 @@ private slots:
         bool back = false;
         bool mainBack = false;
         QTimer::singleShot(0, [&] {
-            vantor::windows::FileForm* form = nullptr;
-            QTRY_VERIFY((form = qobject_cast<vantor::windows::FileForm*>(
+            vantor::windows::FileDialog* form = nullptr;
+            QTRY_VERIFY((form = qobject_cast<vantor::windows::FileDialog*>(
                              QApplication::activeModalWidget())) != nullptr);
             QTRY_VERIFY(form->isActiveWindow());
             XdoTool({QStringLiteral("windowminimize"), QString::number(form->winId())});
@@ -331,7 +331,7 @@ private slots:
     void Screenshot() {
         Fixture f;
         QVERIFY(f.Show());
-        Cabinet1& w = *f.window;
+        MainWindow& w = *f.window;
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(WaitForFocus(&Control<QPushButton>(w, "Freq")));
         const QPoint origin =

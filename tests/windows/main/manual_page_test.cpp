@@ -9,7 +9,7 @@
 
 #include "core/driver_details.h"
 #include "support/main_window_fixture.h"
-#include "windows/designer/freq_graph.h"
+#include "windows/designer/designer_window.h"
 
 namespace {
 
