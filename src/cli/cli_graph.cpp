@@ -117,14 +117,10 @@ int RunGraph(Arguments& args) {
     if (!format) {
         throw UsageError("'" + *output + "': the file name must end in .svg or .png");
     }
-    options.CheckNumbers(std::cerr);
-    measurement.Check(std::cerr, options.strict);
     Design design = NewDesign();
-    if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
-        return status;
-    }
     graph::MeasurementOverlay overlay;
-    if (const int status = measurement.Load(std::cerr, design.state, overlay);
+    if (const int status =
+            LoadMeasuredDesign(std::cerr, file, options, measurement, design, overlay);
         status != ExitSuccess) {
         return status;
     }

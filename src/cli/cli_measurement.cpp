@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/cli_exports.h"
 #include "core/number_text.h"
 
 namespace vantor::cli {
@@ -58,6 +59,17 @@ int MeasurementOptions::Load(std::ostream& err, const core::DesignState& state,
         }
     }
     return ExitSuccess;
+}
+
+int LoadMeasuredDesign(std::ostream& err, const std::optional<std::string>& file,
+                       const DesignOptions& options, const MeasurementOptions& measurement,
+                       Design& design, graph::MeasurementOverlay& overlay) {
+    options.CheckNumbers(err);
+    measurement.Check(err, options.strict);
+    if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
+        return status;
+    }
+    return measurement.Load(err, design.state, overlay);
 }
 
 }  // namespace vantor::cli

@@ -32,6 +32,14 @@ struct MeasurementOptions {
              graph::MeasurementOverlay& overlay) const;
 };
 
+// What graph and report do before they draw: the numbers of the design options and of
+// the measurement checked (notes on `err`), the design read from FILE and the options
+// (LoadExportDesign), then the measurement laid over it. Returns ExitSuccess or the exit
+// code of the first failure, after its message on `err`.
+int LoadMeasuredDesign(std::ostream& err, const std::optional<std::string>& file,
+                       const DesignOptions& options, const MeasurementOptions& measurement,
+                       Design& design, graph::MeasurementOverlay& overlay);
+
 inline constexpr std::string_view MeasurementUsage =
     "Measurement:\n"
     "  --measurement FILE\n"

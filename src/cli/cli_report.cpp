@@ -52,14 +52,10 @@ int RunReport(Arguments& args) {
     if (!output || output->empty()) {
         throw UsageError("the PDF file to write (-o REPORT.pdf) is missing");
     }
-    options.CheckNumbers(std::cerr);
-    measurement.Check(std::cerr, options.strict);
     Design design = NewDesign();
-    if (const int status = LoadExportDesign(file, options, design); status != ExitSuccess) {
-        return status;
-    }
     graph::MeasurementOverlay overlay;
-    if (const int status = measurement.Load(std::cerr, design.state, overlay);
+    if (const int status =
+            LoadMeasuredDesign(std::cerr, file, options, measurement, design, overlay);
         status != ExitSuccess) {
         return status;
     }
