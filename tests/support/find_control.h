@@ -39,7 +39,7 @@ template <class T = QWidget>
 T& Control(const QObject* root, const QString& name) {
     QObject* found = root->objectName() == name ? const_cast<QObject*>(root)
                                                 : root->findChild<QObject*>(name);
-    T* control = dynamic_cast<T*>(found);
+    T* control = qobject_cast<T*>(found);
     if (control == nullptr) {
         const QString message = found == nullptr
                                     ? QStringLiteral("no control %1; there are: %2")
