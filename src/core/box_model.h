@@ -305,7 +305,8 @@ inline ResponseCoefficients ResponseCoefficientsOf(BoxType type, const Resonance
 // The coefficients of a passive radiator or a bandpass box (box_types.cpp): the circuit
 // of the driver, its chambers, ports and radiators reduced to polynomials, normalised so
 // that P(s) is monic. The pressure numerator is relative to the same driver on an
-// infinite baffle, so a bandpass box can rise above 0 dB.
+// infinite baffle, so a bandpass box can rise above 0 dB. A closed or vented box gives
+// empty coefficients (order 0): ResponseCoefficientsOf takes those.
 ResponseCoefficients ChamberCoefficientsOf(const Driver& driver, const Box& box,
                                            const ResonanceLoss& loss);
 

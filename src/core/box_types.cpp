@@ -1,7 +1,9 @@
 #include "core/box_types.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "core/air.h"
 #include "core/number_text.h"
@@ -43,7 +45,7 @@ Polynomial Product(const Polynomial& a, const Polynomial& b) {
     out.degree = a.degree + b.degree;
     for (int i = 0; i <= a.degree; ++i) {
         for (int j = 0; j <= b.degree; ++j) {
-            out.c[static_cast<std::size_t>(i + j)] += a[i] * b[j];
+            out.c[static_cast<std::size_t>(i) + static_cast<std::size_t>(j)] += a[i] * b[j];
         }
     }
     return out;
@@ -90,11 +92,12 @@ std::optional<BoxRefusal> NotAboveZero(BoxParameter parameter) {
 
 std::optional<BoxRefusal> CheckRadiator(const PassiveRadiatorBox& box) {
     const PassiveRadiator& r = box.radiator;
-    const std::pair<float, BoxParameter> figures[] = {{r.Sd, BoxParameter::RadiatorSd},
-                                                      {r.Vas, BoxParameter::RadiatorVas},
-                                                      {r.fs, BoxParameter::RadiatorFs},
-                                                      {r.Qms, BoxParameter::RadiatorQms},
-                                                      {r.Xmax, BoxParameter::RadiatorXmax}};
+    const std::array<std::pair<float, BoxParameter>, 5> figures = {
+        {{r.Sd, BoxParameter::RadiatorSd},
+         {r.Vas, BoxParameter::RadiatorVas},
+         {r.fs, BoxParameter::RadiatorFs},
+         {r.Qms, BoxParameter::RadiatorQms},
+         {r.Xmax, BoxParameter::RadiatorXmax}}};
     for (const auto& figure : figures) {
         if (!Positive(figure.first)) {
             return NotAboveZero(figure.second);
@@ -308,7 +311,8 @@ ResponseCoefficients ChamberCoefficientsOf(const Driver& driver, const Box& box,
         r.pressure = Sum(r.frontPort, r.rearPort).TimesPowerOfS(1);
         r.h = hf;
     } else {
-        return ResponseCoefficientsOf(driver, box, loss);
+        // The closed and the vented box are ResponseCoefficientsOf's own cases.
+        return r;
     }
     // P monic: every numerator over the same leading coefficient.
     const double lead = 1.0 / p[p.degree];

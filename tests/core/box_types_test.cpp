@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "core/air.h"
+#include "core/highest_level.h"
 #include "core/number_text.h"
 #include "core/response.h"
 
@@ -539,6 +540,22 @@ TEST(BandpassLevel, CanRiseAboveTheInfiniteBaffle) {
         highest = std::max(highest, s.L);
     }
     EXPECT_GT(highest, 1.0f);
+}
+
+// The highest level of the new types at any frequency: at least every level of a fine
+// sweep, and reached there within a small fraction of a dB.
+TEST(HighestLevel, OfTheNewTypesIsTheirPeak) {
+    for (const TypeCase& c : TypeCases) {
+        const double highest = HighestLevelDb(WorkedDriver, c.box);
+        const LevelResponse level(WorkedDriver, c.box);
+        float sampled = -HUGE_VALF;
+        for (double f = 3.0; f < 3000.0; f *= 1.001) {
+            sampled = std::max(sampled, level.At(static_cast<float>(f)));
+        }
+        EXPECT_GE(highest + 1e-6, static_cast<double>(sampled)) << c.name;
+        const double floor = std::holds_alternative<PassiveRadiatorBox>(c.box) ? 0.0 : -HUGE_VAL;
+        EXPECT_NEAR(highest, std::max(static_cast<double>(sampled), floor), 1e-3) << c.name;
+    }
 }
 
 }  // namespace
