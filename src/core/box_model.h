@@ -150,13 +150,14 @@ inline float TuningOf(const Box& box) {
 // Whether a box can be evaluated for a driver: fs and Qts above 0, a volume above
 // 0.001 litre (compared in single precision: 0.001 itself is not) and a tuning above
 // -1 Hz. Vas is not checked here: the level response takes any.
-// A passive radiator or bandpass box must also pass CheckBox (box_types.h).
-bool IsChamberBoxAccepted(const Box& box);
+// A passive radiator or bandpass box must also pass CheckBox (box_types.h), with a
+// driver's Vas above 0 (the radiator's circuit is scaled by it).
+bool IsChamberBoxAccepted(const Driver& driver, const Box& box);
 inline bool IsEvaluable(const Driver& driver, const Box& box) {
     return VolumeOf(box) > 0.001f && TuningOf(box) > -1.0f && driver.fs > 0.0f &&
            driver.Qts > 0.0f &&
            (std::holds_alternative<ClosedBox>(box) || std::holds_alternative<VentedBox>(box) ||
-            IsChamberBoxAccepted(box));
+            IsChamberBoxAccepted(driver, box));
 }
 
 // The loss of the driver's resonance as the polynomial takes it: a Q that divides (the
@@ -236,8 +237,8 @@ struct ResponseCoefficients {
     double h = 0.0;
     // The volume velocity out of the box through the front port (vented and bandpass
     // boxes) or the passive radiators, Sd·x0·ωs·frontPort(s)/P(s), and through a
-    // sixth-order bandpass box's rear port, Sd·x0·ωs·rearPort(s)/P(s). The closed and
-    // the vented box leave both at 0 (their port is h above).
+    // sixth-order bandpass box's rear port, Sd·x0·ωs·rearPort(s)/P(s): −h²·s for the
+    // vented box, 0 where there is no such port.
     Polynomial frontPort;
     Polynomial rearPort;
 
@@ -287,6 +288,8 @@ inline ResponseCoefficients ResponseCoefficientsOf(BoxType type, const Resonance
             r.excursion.c[1] = h / ql;
             r.excursion.c[2] = 1.0;
             r.excursion.degree = 2;
+            r.frontPort.c[1] = -(h * h);
+            r.frontPort.degree = 1;
             break;
         case BoxType::PassiveRadiator:
         case BoxType::Bandpass4:

@@ -237,8 +237,8 @@ std::optional<BoxRefusal> CheckRadiatorTuning(const PassiveRadiator& radiator, d
                                             PatternDouble(highest, "#.0") + " Hz"};
 }
 
-bool IsChamberBoxAccepted(const Box& box) {
-    return !CheckBox(box).has_value();
+bool IsChamberBoxAccepted(const Driver& driver, const Box& box) {
+    return driver.Vas > 0.0f && std::isfinite(driver.Vas) && !CheckBox(box).has_value();
 }
 
 // The circuit reduced to polynomials in s = j·f/fs, in units of the driver's compliance
@@ -395,10 +395,7 @@ BoxValues BoxEvaluator::At(double f) const {
     }
     const bool ported = r_.type != BoxType::Closed && r_.type != BoxType::PassiveRadiator;
     if (frontSpeedScale_ > 0.0 && ported) {
-        // The vented box's port is h²·s/P (the coefficients keep only h for it).
-        v.frontPortSpeed = r_.type == BoxType::Vented ? frontSpeedScale_ * r_.h * r_.h * u /
-                                                            std::abs(ValueAt(r_.denominator, u))
-                                                      : frontSpeedScale_ * std::abs(t.frontPort);
+        v.frontPortSpeed = frontSpeedScale_ * std::abs(t.frontPort);
     }
     if (rearSpeedScale_ > 0.0 && r_.type == BoxType::Bandpass6) {
         v.rearPortSpeed = rearSpeedScale_ * std::abs(t.rearPort);

@@ -120,8 +120,9 @@ struct BoxValues {
     std::optional<std::complex<double>> impedance;  // ohms (Re, Le, Qes > Qts)
 };
 
-// The box model formed once for any number of frequencies. The box must pass CheckBox,
-// the driver have fs and Qts above 0. Diameters in mm; 0 leaves the air speed out.
+// The box model formed once for any number of frequencies. The driver and the box must
+// be evaluable (IsEvaluable; a new type's box passes CheckBox, the driver's Vas is above 0).
+// Diameters in mm; 0 leaves the air speed out.
 class BoxEvaluator {
 public:
     BoxEvaluator(const Driver& driver, const DriverDetails& details, const Box& box,

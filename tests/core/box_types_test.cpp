@@ -161,6 +161,8 @@ Circuit CircuitOf(const Box& box) {
     } else if (const auto* vented = std::get_if<VentedBox>(&box)) {
         c.rear = VentedChamber(vented->Vb, vented->fb);
         c.leakRadiates = true;
+    } else {
+        c.rear.cab = std::get<ClosedBox>(box).Vb / 1000.0 / RhoC2;
     }
     return c;
 }
@@ -170,6 +172,12 @@ struct TypeCase {
     Box box;
 };
 VANTOR_PRINT_CASE(TypeCase)
+
+// The closed and the vented box first: the evaluator takes them too.
+const TypeCase TodaysCases[] = {
+    {"closed", ClosedBox{40.0f}},
+    {"vented", VentedBox{50.0f, 30.0f}},
+};
 
 const TypeCase TypeCases[] = {
     {"radiator_one", PassiveRadiatorBox{40.0f, {350.0f, 30.0f, 25.0f, 6.0f, 12.0f, 1}, 150.0f}},
@@ -275,9 +283,13 @@ TEST_P(EveryTypeAgainstTheCircuit, EveryTransferFunctionAndQuantityAgrees) {
                 v.radiatorExcursionMm,
                 std::abs(driveRear) / (w * pr->radiator.count * pr->radiator.Sd * 1e-4) * 1000.0);
             EXPECT_FALSE(v.frontPortSpeed);
+        } else if (std::holds_alternative<ClosedBox>(box)) {
+            EXPECT_FALSE(v.radiatorExcursionMm);
+            EXPECT_FALSE(v.frontPortSpeed);
         } else {
             EXPECT_FALSE(v.radiatorExcursionMm);
-            nearValue(v.frontPortSpeed, std::abs(driveFront) / area(frontDia));
+            nearValue(v.frontPortSpeed,
+                      std::abs(circuit.front ? driveFront : driveRear) / area(frontDia));
         }
         if (std::holds_alternative<Bandpass6Box>(box)) {
             nearValue(v.rearPortSpeed, std::abs(driveRear) / area(rearDia));
@@ -302,6 +314,8 @@ TEST_P(EveryTypeAgainstTheCircuit, EveryTransferFunctionAndQuantityAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EveryTypeAgainstTheCircuit, ::testing::ValuesIn(TypeCases),
+                         testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(TodaysBoxes, EveryTypeAgainstTheCircuit, ::testing::ValuesIn(TodaysCases),
                          testing::CaseName{});
 
 // The orders of the new types: the radiator box is fifth order (the radiator's own
@@ -486,6 +500,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"bandpass6_front", Bandpass6Box{30.0f, 30.0f, NaN, 50.0f}, BoxParameter::Front},
         BadCase{"bandpass6_fb", Bandpass6Box{30.0f, 30.0f, 20.0f, -5.0f}, BoxParameter::Fb}),
     testing::CaseName{});
+
+// The radiator's circuit is scaled by the driver's compliance: a driver without Vas
+// evaluates no box of a new type (the level of today's boxes takes any Vas).
+TEST(ChamberBoxes, NeedTheDriversVas) {
+    for (const float vas : {0.0f, -5.0f, NaN}) {
+        const Driver driver{30.0f, 0.4f, vas};
+        for (const TypeCase& c : TypeCases) {
+            EXPECT_FALSE(EvaluateBox(driver, c.box)) << c.name << " " << vas;
+        }
+    }
+    EXPECT_TRUE(EvaluateBox(Driver{30.0f, 0.4f, 0.0f}, VentedBox{50.0f, 30.0f}));
+}
 
 TEST(GoodBoxes, PassTheCheckAndGiveFiniteCurves) {
     const DriverDetails details = WorkedDetails();
