@@ -74,12 +74,27 @@ std::complex<double> ValueAt(const Polynomial& p, double u) {
     return {v.re, v.im};
 }
 
-// d/du arg p(ju) = Re(p'(ju)/p(ju)).
-double PhaseSlope(const Polynomial& p, const std::complex<double>& value, double u) {
-    if (p.degree == 0) {
+// The polynomial without its factors s (whose phase is a constant 90° each).
+Polynomial WithoutFactorsOfS(const Polynomial& p) {
+    int low = 0;
+    while (low < p.degree && p[low] == 0.0) {
+        ++low;
+    }
+    Polynomial out;
+    out.degree = p.degree - low;
+    for (int k = low; k <= p.degree; ++k) {
+        out.c[static_cast<std::size_t>(k - low)] = p[k];
+    }
+    return out;
+}
+
+// d/du arg p(ju) = Re(p'(ju)/p(ju)), the factors s left out.
+double PhaseSlope(const Polynomial& p, double u) {
+    const Polynomial q = WithoutFactorsOfS(p);
+    if (q.degree == 0) {
         return 0.0;
     }
-    return (ValueAt(p.Derivative(), u) / value).real();
+    return (ValueAt(q.Derivative(), u) / ValueAt(q, u)).real();
 }
 
 bool Positive(float x) {
@@ -334,7 +349,7 @@ Transfer TransferAt(const ResponseCoefficients& r, double u) {
     t.excursion = ValueAt(r.excursion, u) / p;
     t.frontPort = ValueAt(r.frontPort, u) / p;
     t.rearPort = ValueAt(r.rearPort, u) / p;
-    t.groupDelayU = PhaseSlope(r.denominator, p, u) - PhaseSlope(r.pressure, pressure, u);
+    t.groupDelayU = PhaseSlope(r.denominator, u) - PhaseSlope(r.pressure, u);
     return t;
 }
 
@@ -377,7 +392,10 @@ BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, c
     }
 }
 
-BoxValues BoxEvaluator::At(double f) const {
+std::optional<BoxValues> BoxEvaluator::At(double f) const {
+    if (!(f > 0.0) || !std::isfinite(f)) {
+        return std::nullopt;
+    }
     const double u = f / fs_;
     const Transfer t = TransferAt(r_, u);
     BoxValues v;
@@ -403,6 +421,14 @@ BoxValues BoxEvaluator::At(double f) const {
     if (impedance_) {
         v.impedance = re_ + std::complex<double>(0.0, u * leOmegaS_) +
                       motionalScale_ * MotionalAt(*impedance_, u);
+    }
+    const auto finite = [](const std::optional<double>& x) { return !x || std::isfinite(*x); };
+    if (!std::isfinite(v.levelDb) || !std::isfinite(v.phaseDegrees) ||
+        !std::isfinite(v.groupDelayMs) || !finite(v.excursionMm) ||
+        !finite(v.radiatorExcursionMm) || !finite(v.frontPortSpeed) || !finite(v.rearPortSpeed) ||
+        (v.impedance &&
+         !(std::isfinite(v.impedance->real()) && std::isfinite(v.impedance->imag())))) {
+        return std::nullopt;
     }
     return v;
 }

@@ -127,7 +127,9 @@ class BoxEvaluator {
 public:
     BoxEvaluator(const Driver& driver, const DriverDetails& details, const Box& box,
                  double frontPortDiameterMm = 0.0, double rearPortDiameterMm = 0.0);
-    BoxValues At(double f) const;
+    // The values at f Hz; nothing at f not above 0 or not finite, or when a value is not
+    // a finite number (only absurd inputs), so that no NaN reaches a view or a file.
+    std::optional<BoxValues> At(double f) const;
 
 private:
     ResponseCoefficients r_;

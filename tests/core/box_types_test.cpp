@@ -267,7 +267,7 @@ TEST_P(EveryTypeAgainstTheCircuit, EveryTransferFunctionAndQuantityAgrees) {
         near(MotionalAt(motional, u), m.ud / (ws * cas), 1e-9);
 
         // The physical quantities at the drive level: p_g = √2·V·Bl/(Re·Sd).
-        const BoxValues v = evaluator.At(f);
+        const BoxValues v = *evaluator.At(f);
         const double w = 2.0 * Pi * f;
         const Solution drive =
             SolveCircuit(circuit, jw, cas, mas, rat, std::sqrt(2.0) * volts * bl / (re * sd));
@@ -309,7 +309,7 @@ TEST_P(EveryTypeAgainstTheCircuit, EveryTransferFunctionAndQuantityAgrees) {
         const double ahead = std::arg(TransferAt(r, (f + df) / fs).pressure);
         const double behind = std::arg(TransferAt(r, (f - df) / fs).pressure);
         const double slope = std::remainder(ahead - behind, 2.0 * Pi) / (2.0 * Pi * 2.0 * df);
-        EXPECT_NEAR(evaluator.At(f).groupDelayMs, -slope * 1000.0, 1e-5) << f;
+        EXPECT_NEAR(evaluator.At(f)->groupDelayMs, -slope * 1000.0, 1e-5) << f;
     }
 }
 
@@ -341,8 +341,8 @@ TEST(PassiveRadiatorLimit, WithoutSuspensionAndLossIsTheVentedBox) {
                 const BoxEvaluator radiator(WorkedDriver, WorkedDetails(), pr);
                 const BoxEvaluator port(WorkedDriver, WorkedDetails(), vented);
                 for (double f = 8.0; f < 1000.0; f *= 1.15) {
-                    const BoxValues a = radiator.At(f);
-                    const BoxValues b = port.At(f);
+                    const BoxValues a = *radiator.At(f);
+                    const BoxValues b = *port.At(f);
                     EXPECT_NEAR(a.levelDb, b.levelDb, 1e-4) << vb << " " << fb << " " << f;
                     EXPECT_NEAR(*a.excursionMm, *b.excursionMm, 1e-5 * *b.excursionMm) << f;
                     EXPECT_NEAR(std::abs(*a.impedance - *b.impedance), 0.0,
@@ -378,14 +378,14 @@ TEST(PassiveRadiatorNotch, IsAtTheRadiatorsResonance) {
         double lowest = HUGE_VAL;
         double at = 0.0;
         for (double f = 0.85 * fp; f < 1.15 * fp; f *= 1.0002) {
-            if (e.At(f).levelDb < lowest) {
-                lowest = e.At(f).levelDb;
+            if (e.At(f)->levelDb < lowest) {
+                lowest = e.At(f)->levelDb;
                 at = f;
             }
         }
         EXPECT_NEAR(at, fp, 0.002 * fp) << c.name;
-        EXPECT_LT(lowest, e.At(0.85 * fp).levelDb - 10.0) << c.name;
-        EXPECT_LT(lowest, e.At(1.15 * fp).levelDb - 10.0) << c.name;
+        EXPECT_LT(lowest, e.At(0.85 * fp)->levelDb - 10.0) << c.name;
+        EXPECT_LT(lowest, e.At(1.15 * fp)->levelDb - 10.0) << c.name;
     }
 }
 
@@ -522,12 +522,18 @@ TEST(GoodBoxes, PassTheCheckAndGiveFiniteCurves) {
         const BoxEvaluator e(WorkedDriver, details, c.box, 75.0, 60.0);
         for (const Sample& s : response->samples) {
             EXPECT_TRUE(std::isfinite(s.L)) << c.name;
-            const BoxValues v = e.At(s.f);
+            ASSERT_TRUE(e.At(s.f)) << c.name << " " << s.f;
+            const BoxValues v = *e.At(s.f);
             for (double x : {v.levelDb, v.phaseDegrees, v.groupDelayMs, *v.excursionMm,
                              std::abs(*v.impedance)}) {
                 EXPECT_TRUE(std::isfinite(x)) << c.name << " " << s.f;
             }
         }
+        for (const double f : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), HUGE_VAL}) {
+            EXPECT_FALSE(e.At(f)) << c.name << " " << f;
+        }
+        // Far below the band the values are still numbers.
+        EXPECT_TRUE(e.At(1e-3)) << c.name;
     }
     EXPECT_FALSE(CheckBox(ClosedBox{30.0f}));
     EXPECT_FALSE(CheckBox(VentedBox{30.0f, 40.0f}));
