@@ -61,8 +61,60 @@ struct VentedBox {
     bool operator==(const VentedBox&) const = default;
 };
 
+// A passive radiator, as its maker gives it: the figures of one radiator in free air
+// without any added mass. A box holds `count` identical radiators in parallel.
+struct PassiveRadiator {
+    float Sd = 0.0f;    // cm², the radiating area
+    float Vas = 0.0f;   // litres, the air volume of the suspension's compliance
+    float fs = 0.0f;    // Hz, the resonance in free air without added mass
+    float Qms = 0.0f;   // the mechanical Q at fs
+    float Xmax = 0.0f;  // mm, the peak excursion limit
+    int count = 1;      // 1 to 4 identical radiators in parallel
+
+    bool operator==(const PassiveRadiator&) const = default;
+};
+
+// A closed box of net volume Vb (litres) with passive radiators in place of a port, each
+// carrying `addedMass` grams on its cone. The box's tuning follows from the radiator and
+// the mass (RadiatorTuningHz); the box has the leakage losses QL = BoxLossQ at it.
+struct PassiveRadiatorBox {
+    float Vb = 0.0f;
+    PassiveRadiator radiator;
+    float addedMass = 0.0f;  // g, per radiator
+
+    bool operator==(const PassiveRadiatorBox&) const = default;
+};
+
+// A fourth-order bandpass box: the driver between a closed rear chamber (Vb, litres) and
+// a vented front chamber (`front` litres, tuned to fb Hz, QL = BoxLossQ); only the front
+// chamber's port radiates.
+struct Bandpass4Box {
+    float Vb = 0.0f;
+    float front = 0.0f;
+    float fb = 0.0f;
+
+    bool operator==(const Bandpass4Box&) const = default;
+};
+
+// A sixth-order bandpass box: both chambers vented, the rear one (Vb litres) tuned to
+// rearFb, the front one (`front` litres) to fb, each with QL = BoxLossQ; both ports
+// radiate, nothing else does.
+struct Bandpass6Box {
+    float Vb = 0.0f;
+    float rearFb = 0.0f;
+    float front = 0.0f;
+    float fb = 0.0f;
+
+    bool operator==(const Bandpass6Box&) const = default;
+};
+
 // A box of any type.
-using Box = std::variant<ClosedBox, VentedBox>;
+using Box = std::variant<ClosedBox, VentedBox, PassiveRadiatorBox, Bandpass4Box, Bandpass6Box>;
+
+// The tuning of a box with passive radiators, in Hz: ωb² = (1/C_AB + 1/C_AP)/M_AP with
+// the acoustic compliance and mass of the radiators in parallel. Not finite for a
+// radiator that CheckBox refuses.
+double RadiatorTuningHz(const PassiveRadiatorBox& box);
 
 // The box a volume and a tuning describe, as the design's slots and the speaker file
 // hold them: closed when the tuning is 0, vented otherwise (a negative tuning too).
@@ -77,9 +129,20 @@ inline float VolumeOf(const Box& box) {
     return std::visit([](const auto& b) { return b.Vb; }, box);
 }
 // The tuning of a slot that holds the box: fb of a vented box, 0 for a closed one.
+// A passive radiator box's is its tuning (RadiatorTuningHz), a bandpass box's the front
+// chamber's: the figure the box panel shows as fb.
 inline float TuningOf(const Box& box) {
     if (const auto* vented = std::get_if<VentedBox>(&box)) {
         return vented->fb;
+    }
+    if (const auto* radiator = std::get_if<PassiveRadiatorBox>(&box)) {
+        return static_cast<float>(RadiatorTuningHz(*radiator));
+    }
+    if (const auto* bandpass = std::get_if<Bandpass4Box>(&box)) {
+        return bandpass->fb;
+    }
+    if (const auto* bandpass = std::get_if<Bandpass6Box>(&box)) {
+        return bandpass->fb;
     }
     return 0.0f;
 }
@@ -87,8 +150,14 @@ inline float TuningOf(const Box& box) {
 // Whether a box can be evaluated for a driver: fs and Qts above 0, a volume above
 // 0.001 litre (compared in single precision: 0.001 itself is not) and a tuning above
 // -1 Hz. Vas is not checked here: the level response takes any.
+// A passive radiator or bandpass box must also pass CheckBox (box_types.h), with a
+// driver's Vas above 0 (the radiator's circuit is scaled by it).
+bool IsChamberBoxAccepted(const Driver& driver, const Box& box);
 inline bool IsEvaluable(const Driver& driver, const Box& box) {
-    return VolumeOf(box) > 0.001f && TuningOf(box) > -1.0f && driver.fs > 0.0f && driver.Qts > 0.0f;
+    return VolumeOf(box) > 0.001f && TuningOf(box) > -1.0f && driver.fs > 0.0f &&
+           driver.Qts > 0.0f &&
+           (std::holds_alternative<ClosedBox>(box) || std::holds_alternative<VentedBox>(box) ||
+            IsChamberBoxAccepted(driver, box));
 }
 
 // The loss of the driver's resonance as the polynomial takes it: a Q that divides (the
@@ -119,7 +188,7 @@ private:
 // A polynomial in s, coefficients from the constant term up, of the boxes' orders (a
 // sixth-order box raises the capacity).
 struct Polynomial {
-    static constexpr int Capacity = 5;
+    static constexpr int Capacity = 7;
     std::array<double, Capacity> c{};
     int degree = 0;
 
@@ -148,15 +217,17 @@ struct Polynomial {
 };
 
 // The box types the model knows.
-enum class BoxType { Closed, Vented };
+enum class BoxType { Closed, Vented, PassiveRadiator, Bandpass4, Bandpass6 };
 
 // The transfer functions of a driver in a box, in s = j·f/fs (see the top of this file).
 struct ResponseCoefficients {
     BoxType type = BoxType::Closed;
-    // The order n of the pressure response. 4 vented, 2 closed.
+    // The order n of the pressure response: 4 vented, 2 closed; the degree of P(s) for
+    // the other types (5 passive radiator, 4 and 6 bandpass).
     int order = 0;
     // The pressure response (over its pass band) is pressure(s)/P(s): sⁿ for the closed
-    // and the vented box, whose levels and phases take it as n·log u and n·90°.
+    // and the vented box, whose levels and phases take it as n·log u and n·90°; its own
+    // polynomial for the other types.
     Polynomial pressure;
     // P(s), monic, of degree n.
     Polynomial denominator;
@@ -164,15 +235,22 @@ struct ResponseCoefficients {
     Polynomial excursion;
     // h = fb/fs: the port's volume velocity is -Sd·x0·ωs · h²·s/P(s) (vented boxes).
     double h = 0.0;
+    // The volume velocity out of the box through the front port (vented and bandpass
+    // boxes) or the passive radiators, Sd·x0·ωs·frontPort(s)/P(s), and through a
+    // sixth-order bandpass box's rear port, Sd·x0·ωs·rearPort(s)/P(s): −h²·s for the
+    // vented box, 0 where there is no such port.
+    Polynomial frontPort;
+    Polynomial rearPort;
 
     // P(s)·s^(4-n): the vented polynomial's form, in which the closed box is the limit
     // with A = B = 0 (the level response and its highest level take this form).
     Polynomial FourthOrderDenominator() const { return denominator.TimesPowerOfS(4 - order); }
 };
 
-// The one model: the coefficients of a box of the type given (the closed box takes h = 0)
-// for a resonance loss, α = Vas/Vb, h = fb/fs and the leakage Q. Inline: the alignments'
-// solvers call it many thousand times for one coefficient or two.
+// The one model: the coefficients of a closed or vented box (the closed box takes h = 0;
+// the other types are left empty, see ChamberCoefficientsOf) for a resonance loss, α = Vas/Vb, h =
+// fb/fs and the leakage Q. Inline: the alignments' solvers call it many thousand times for one
+// coefficient or two.
 inline ResponseCoefficients ResponseCoefficientsOf(BoxType type, const ResonanceLoss& loss,
                                                    double alpha, double h, double ql = BoxLossQ) {
     // The vented polynomial, term for term as every response has formed it.
@@ -210,6 +288,14 @@ inline ResponseCoefficients ResponseCoefficientsOf(BoxType type, const Resonance
             r.excursion.c[1] = h / ql;
             r.excursion.c[2] = 1.0;
             r.excursion.degree = 2;
+            r.frontPort.c[1] = -(h * h);
+            r.frontPort.degree = 1;
+            break;
+        case BoxType::PassiveRadiator:
+        case BoxType::Bandpass4:
+        case BoxType::Bandpass6:
+            // Not described by α and h alone: ChamberCoefficientsOf takes the whole box.
+            // Left empty (order 0).
             break;
     }
     return r;
@@ -219,8 +305,19 @@ inline ResponseCoefficients ResponseCoefficientsOf(BoxType type, const Resonance
 // in double from the single-precision figures, QL = BoxLossQ. With `loss` given, that
 // loss instead of Qts (the motional impedance's 1/Qms). The driver's fs and the box's
 // volume must be above 0 for finite coefficients.
+// The coefficients of a passive radiator or a bandpass box (box_types.cpp): the circuit
+// of the driver, its chambers, ports and radiators reduced to polynomials, normalised so
+// that P(s) is monic. The pressure numerator is relative to the same driver on an
+// infinite baffle, so a bandpass box can rise above 0 dB. A closed or vented box gives
+// empty coefficients (order 0): ResponseCoefficientsOf takes those.
+ResponseCoefficients ChamberCoefficientsOf(const Driver& driver, const Box& box,
+                                           const ResonanceLoss& loss);
+
 inline ResponseCoefficients ResponseCoefficientsOf(const Driver& driver, const Box& box,
                                                    const ResonanceLoss& loss) {
+    if (!std::holds_alternative<ClosedBox>(box) && !std::holds_alternative<VentedBox>(box)) {
+        return ChamberCoefficientsOf(driver, box, loss);
+    }
     const double alpha = static_cast<double>(driver.Vas) / static_cast<double>(VolumeOf(box));
     const double h = static_cast<double>(TuningOf(box)) / static_cast<double>(driver.fs);
     const BoxType type = std::holds_alternative<VentedBox>(box) ? BoxType::Vented : BoxType::Closed;

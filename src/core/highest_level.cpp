@@ -104,10 +104,63 @@ PowerPolynomial PowerPolynomialOf(const Polynomial& fourthOrderDenominator) {
     return {A * A, B * B - 2.0 * A * C, C * C + 2.0 * A - 2.0 * B * D, D * D - 2.0 * C};
 }
 
+namespace {
+
+// The highest level of a passive radiator or bandpass box: their numerators are not sⁿ,
+// so the level is searched for, on a fine logarithmic grid of u = f/fs from 10⁻³ to 10³
+// and then refined by golden sections around the highest grid point.
+double HighestChamberLevelDb(const Driver& driver, const Box& box) {
+    if (!IsEvaluable(driver, box)) {
+        return 0.0;
+    }
+    const ResponseCoefficients r = ResponseCoefficientsOf(driver, box);
+    const auto levelAt = [&r](double logU) {
+        const double u = std::pow(10.0, logU);
+        const ImaginaryValue n = ValueAtImaginary(r.pressure, u);
+        const ImaginaryValue p = ValueAtImaginary(r.denominator, u);
+        const double level =
+            20.0 * (std::log10(std::hypot(n.re, n.im)) - std::log10(std::hypot(p.re, p.im)));
+        return std::isfinite(level) ? level : -HUGE_VAL;
+    };
+    constexpr int Steps = 6000;
+    constexpr double Low = -3.0;
+    constexpr double Step = 6.0 / Steps;
+    int best = 0;
+    double bestLevel = levelAt(Low);
+    for (int i = 1; i <= Steps; ++i) {
+        const double level = levelAt(Low + Step * i);
+        if (level > bestLevel) {
+            bestLevel = level;
+            best = i;
+        }
+    }
+    double a = Low + Step * (best - 1);
+    double b = Low + Step * (best + 1);
+    constexpr double Golden = 0.6180339887498949;
+    for (int k = 0; k < 60; ++k) {
+        const double x1 = b - Golden * (b - a);
+        const double x2 = a + Golden * (b - a);
+        if (levelAt(x1) > levelAt(x2)) {
+            b = x2;
+        } else {
+            a = x1;
+        }
+    }
+    const double refined = levelAt(0.5 * (a + b));
+    const double highest = std::max(bestLevel, refined);
+    // A radiator box tends to 0 dB far above its tuning, as the closed and vented boxes do.
+    return r.type == BoxType::PassiveRadiator ? std::max(highest, 0.0) : highest;
+}
+
+}  // namespace
+
 double HighestLevelDb(const Driver& driver, const Box& box) {
     const double qts = driver.Qts;
     if (!(driver.fs > 0.0f) || !(qts > 0.0) || !(driver.Vas > 0.0f) || !(VolumeOf(box) > 0.0f)) {
         return 0.0;
+    }
+    if (!std::holds_alternative<ClosedBox>(box) && !std::holds_alternative<VentedBox>(box)) {
+        return HighestChamberLevelDb(driver, box);
     }
     const Polynomial P = ResponseCoefficientsOf(driver, box).FourthOrderDenominator();
     const double A = P[0];

@@ -15,7 +15,9 @@ namespace vantor::core {
 // + 4 p0; far above the resonance |H|^2 tends to 1. So the highest level is the largest
 // of 0 dB and the levels at those roots, in dB (a double; 0 exactly when the response
 // never rises above 0 dB). The driver's fs, Qts and Vas and the box's volume must be
-// above 0 (otherwise 0 is returned).
+// above 0 (otherwise 0 is returned). A passive radiator or bandpass box's highest level
+// is searched for instead (its numerator is not sⁿ); a bandpass box's may be below 0 dB,
+// as its response falls on both sides of its band.
 double HighestLevelDb(const Driver& driver, const Box& box);
 
 // The coefficients p0..p3 of P(x) above, from the response's A, B, C, D.

@@ -28,6 +28,14 @@ bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked) {
 // The closed box is taken as the limit of the vented one (A = B = 0), its factor s^2 kept
 // in numerator and denominator.
 LevelResponse::LevelResponse(const Driver& driver, const Box& box) : fs_(driver.fs) {
+    if (!std::holds_alternative<ClosedBox>(box) && !std::holds_alternative<VentedBox>(box)) {
+        const ResponseCoefficients r = ResponseCoefficientsOf(driver, box);
+        general_ = true;
+        pressure_ = r.pressure;
+        denominator_ = r.denominator;
+        a_ = b_ = c_ = d_ = 0.0;
+        return;
+    }
     const Polynomial p = ResponseCoefficientsOf(driver, box).FourthOrderDenominator();
     a_ = p[0];
     b_ = p[1];
@@ -37,6 +45,12 @@ LevelResponse::LevelResponse(const Driver& driver, const Box& box) : fs_(driver.
 
 float LevelResponse::At(float f) const {
     const double u = static_cast<double>(f) / fs_;
+    if (general_) {
+        const ImaginaryValue n = ValueAtImaginary(pressure_, u);
+        const ImaginaryValue p = ValueAtImaginary(denominator_, u);
+        return StoreSingle(
+            20.0 * (std::log10(std::hypot(n.re, n.im)) - std::log10(std::hypot(p.re, p.im))));
+    }
     const double u2 = u * u;
     const double even = u2 * u2 - c_ * u2 + a_;
     const double odd = d_ * u2 - b_;

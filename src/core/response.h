@@ -44,12 +44,16 @@ bool IsSlotCharted(const DesignState& state, int slot, bool chartChecked);
 class LevelResponse {
 public:
     LevelResponse(const Driver& driver, const Box& box);
-    // Level in dB at frequency f (rounded to a 32-bit float): 20 log10 |s^4 / P(s)|.
+    // Level in dB at frequency f (rounded to a 32-bit float): 20 log10 |s^4 / P(s)|, or
+    // 20 log10 |pressure(s)/P(s)| for a passive radiator or bandpass box.
     float At(float f) const;
 
 private:
     double a_, b_, c_, d_;
     double fs_;
+    // The coefficients of a type other than closed and vented (their own numerator).
+    bool general_ = false;
+    Polynomial pressure_, denominator_;
 };
 
 // The same at one frequency: LevelResponse(driver, box).At(f).

@@ -4,6 +4,7 @@
 
 #include "core/alignment.h"
 #include "core/alignments.h"
+#include "core/box_types.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "core/enclosure.h"
@@ -49,5 +50,9 @@ int main() {
     const auto spl = SplDb(state, details, KeeleBox, 100.0);
     std::printf("%s %.1f\n", DetailNamesText(MissingDetails(Quantity::MaxSpl, details)).c_str(),
                 spl.value_or(0.0));
-    return response && segments > 0 && aids > 0 && spl ? 0 : 1;
+    const double radiatorMass =
+        RadiatorAddedMassFor(PassiveRadiator{214.0f, 20.0f, 32.0f, 3.5f, 10.0f, 1}, 30.0, 25.0)
+            .grams.value_or(0.0);
+    std::printf("%.1f\n", radiatorMass);
+    return response && segments > 0 && aids > 0 && spl && radiatorMass > 0.0 ? 0 : 1;
 }
