@@ -13,6 +13,7 @@
 #include "core/highest_level.h"
 #include "core/number_text.h"
 #include "core/response.h"
+#include "support/example_design.h"
 
 namespace vantor::core {
 namespace {
@@ -23,20 +24,9 @@ constexpr double Pi = 3.141592653589793;
 constexpr double RhoC2 = 1.18 * 344.0 * 344.0;
 constexpr double QL = 7.0;
 
-// The worked driver: fs 30 Hz, Qts 0.4, Vas 50 l; Re 6.2 Ω, Bl 9.5 T·m, Sd 214 cm²,
-// Qes 0.45, Le 0.5 mH.
+// The worked driver (fs 30 Hz, Qts 0.4, Vas 50 l) and its details.
 const Driver WorkedDriver{30.0f, 0.4f, 50.0f};
-DriverDetails WorkedDetails() {
-    DriverDetails d;
-    d.Re = 6.2;
-    d.Le = 0.5;
-    d.Bl = 9.5;
-    d.Sd = 214.0;
-    d.Xmax = 6.0;
-    d.Pe = 100.0;
-    d.Qes = 0.45;
-    return d;
-}
+using testing::ExampleDetails;
 
 // Solves A·x = b by Gaussian elimination with partial pivoting.
 template <std::size_t N>
@@ -202,7 +192,7 @@ TEST_P(EveryTypeAgainstTheCircuit, EveryTransferFunctionAndQuantityAgrees) {
     const Box& box = GetParam().box;
     ASSERT_FALSE(CheckBox(box));
     const Circuit circuit = CircuitOf(box);
-    const DriverDetails details = WorkedDetails();
+    const DriverDetails details = ExampleDetails();
     const double fs = WorkedDriver.fs;
     const double ws = 2.0 * Pi * fs;
     const double qts = WorkedDriver.Qts;
@@ -338,8 +328,8 @@ TEST(PassiveRadiatorLimit, WithoutSuspensionAndLossIsTheVentedBox) {
                 const PassiveRadiatorBox pr{vb, limp, static_cast<float>(*mass.grams)};
                 const float tuning = static_cast<float>(RadiatorTuningHz(pr));
                 const VentedBox vented{vb, tuning};
-                const BoxEvaluator radiator(WorkedDriver, WorkedDetails(), pr);
-                const BoxEvaluator port(WorkedDriver, WorkedDetails(), vented);
+                const BoxEvaluator radiator(WorkedDriver, ExampleDetails(), pr);
+                const BoxEvaluator port(WorkedDriver, ExampleDetails(), vented);
                 for (double f = 8.0; f < 1000.0; f *= 1.15) {
                     const BoxValues a = *radiator.At(f);
                     const BoxValues b = *port.At(f);
@@ -374,7 +364,7 @@ TEST(PassiveRadiatorNotch, IsAtTheRadiatorsResonance) {
         pr.radiator.Qms = 60.0f;
         const double fp = RadiatorNotchHz(pr);
         EXPECT_LT(fp, RadiatorTuningHz(pr)) << c.name;
-        const BoxEvaluator e(WorkedDriver, WorkedDetails(), pr);
+        const BoxEvaluator e(WorkedDriver, ExampleDetails(), pr);
         double lowest = HUGE_VAL;
         double at = 0.0;
         for (double f = 0.85 * fp; f < 1.15 * fp; f *= 1.0002) {
@@ -514,7 +504,7 @@ TEST(ChamberBoxes, NeedTheDriversVas) {
 }
 
 TEST(GoodBoxes, PassTheCheckAndGiveFiniteCurves) {
-    const DriverDetails details = WorkedDetails();
+    const DriverDetails details = ExampleDetails();
     for (const TypeCase& c : TypeCases) {
         EXPECT_FALSE(CheckBox(c.box)) << c.name;
         const auto response = EvaluateBox(WorkedDriver, c.box);
