@@ -26,6 +26,8 @@ constexpr std::array<QuantityNames, core::QuantityCount> Names = {{
     {core::Quantity::ImpedancePhase, "impedance-phase", "deg"},
     {core::Quantity::Spl, "spl", "dB SPL"},
     {core::Quantity::MaxSpl, "max-spl", "dB SPL"},
+    {core::Quantity::RadiatorExcursion, "pr-excursion", "mm"},
+    {core::Quantity::RearPortAirSpeed, "rear-port-speed", "m/s"},
 }};
 
 const QuantityNames& NamesOf(core::Quantity q) {

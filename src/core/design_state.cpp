@@ -2,7 +2,40 @@
 
 #include <limits>
 
+#include "core/box_types.h"
+
 namespace vantor::core {
+
+Box BoxOfSlot(float vb, float fb, const BoxTypeSettings& settings) {
+    switch (settings.type) {
+        case EnclosureType::Standard:
+            break;
+        case EnclosureType::PassiveRadiator: {
+            const AddedMass mass = RadiatorAddedMassFor(settings.radiator, vb, fb);
+            return PassiveRadiatorBox{vb, settings.radiator,
+                                      mass.grams ? static_cast<float>(*mass.grams) : -1.0f};
+        }
+        case EnclosureType::Bandpass4:
+            return Bandpass4Box{vb, settings.front, fb};
+        case EnclosureType::Bandpass6:
+            return Bandpass6Box{vb, settings.rearFb, settings.front, fb};
+    }
+    return BoxOf(vb, fb);
+}
+
+Box DesignState::BoxIn(int slot) const {
+    if (slot >= FirstSlot && slot <= LastUserSlot) {
+        return BoxOfSlot(Vb(slot), fb(slot), TypeOf(slot));
+    }
+    return BoxOf(Vb(slot), fb(slot));
+}
+
+std::optional<double> RadiatorMassOf(const DesignState& state, int slot) {
+    if (state.EnclosureOf(slot) != EnclosureType::PassiveRadiator) {
+        return std::nullopt;
+    }
+    return RadiatorAddedMassFor(state.TypeOf(slot).radiator, state.Vb(slot), state.fb(slot)).grams;
+}
 
 void CountVbFocus(DesignState& state) {
     if (state.VbFocusCount < std::numeric_limits<std::int16_t>::max()) {
@@ -20,6 +53,7 @@ void ResetForNewSpeaker(DesignState& state) {
         state.fb(slot) = 0.0f;
         state.BoxShown(slot) = 0;
     }
+    state.typeSlots = {};
     state.PortBox = 0;
     state.PortDiameterText.clear();
     state.DataChanged = false;

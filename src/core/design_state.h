@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/box_model.h"
@@ -21,6 +22,31 @@ inline constexpr int KeeleBox = 5;
 inline constexpr int DovanBox = 6;
 inline constexpr int LastSlot = 6;
 
+// What a user box is beyond its volume and tuning. Standard is what the box panel
+// alone says: closed at fb 0, vented above.
+enum class EnclosureType : std::uint8_t { Standard, PassiveRadiator, Bandpass4, Bandpass6 };
+
+// The settings of a user box's enclosure type. The panel's Vb and fb keep their meaning for every
+// type: the net volume and the tuning of a radiator box; the rear chamber and the front
+// chamber's tuning of a bandpass box. A radiator box's added mass is not kept: it
+// follows from Vb, fb and the radiator (RadiatorAddedMassFor), so the panel's fb is the
+// one figure of its tuning. Settings of another type than `type` are kept, so that
+// switching a box's type back and forth loses nothing.
+struct BoxTypeSettings {
+    EnclosureType type = EnclosureType::Standard;
+    PassiveRadiator radiator;       // PassiveRadiator
+    float front = 0.0f;             // litres, Bandpass4 and Bandpass6
+    float rearFb = 0.0f;            // Hz, Bandpass6
+    float rearPortDiameter = 0.0f;  // mm, Bandpass6 (0: none given)
+
+    bool operator==(const BoxTypeSettings&) const = default;
+};
+
+// The box of a volume, a tuning and the settings of an enclosure type. A radiator box whose tuning
+// its radiators cannot reach is given the added mass -1 g, which CheckBox refuses, so
+// that IsEvaluable refuses the box and no view draws it.
+Box BoxOfSlot(float vb, float fb, const BoxTypeSettings& settings);
+
 struct DesignState {
     // Driver parameters (Hz, none, litres).
     float fs = 0.0f;
@@ -35,10 +61,21 @@ struct DesignState {
     std::int16_t& BoxShown(int slot) { return shownSlots.at(Index(slot)); }
     std::int16_t BoxShown(int slot) const { return shownSlots.at(Index(slot)); }
 
-    // The driver and a slot's box as the model takes them (box_model.h): fb 0 is a
-    // closed box.
+    // The type of a user box (1-4) beyond its Vb and fb; an index outside 1..4 throws
+    // std::out_of_range. Slots 5 and 6 are always vented.
+    BoxTypeSettings& TypeOf(int slot) { return typeSlots.at(Index(slot)); }
+    const BoxTypeSettings& TypeOf(int slot) const { return typeSlots.at(Index(slot)); }
+    // The enclosure type of any slot: Standard for 5 and 6.
+    EnclosureType EnclosureOf(int slot) const {
+        return slot >= FirstSlot && slot <= LastUserSlot ? TypeOf(slot).type
+                                                         : EnclosureType::Standard;
+    }
+
+    // The driver and a slot's box as the model takes them (box_model.h): a Standard box
+    // with fb 0 is closed, otherwise vented; the other types take the slot's Vb and fb
+    // with their settings (BoxOfSlot).
     core::Driver DriverValues() const { return {fs, Qts, Vas}; }
-    Box BoxIn(int slot) const { return BoxOf(Vb(slot), fb(slot)); }
+    Box BoxIn(int slot) const;
 
     // Port calculator: user box 1-4, anything else means none chosen.
     std::int16_t PortBox = 0;
@@ -60,6 +97,7 @@ struct DesignState {
     std::array<float, 6> vbSlots{};
     std::array<float, 6> fbSlots{};
     std::array<std::int16_t, 6> shownSlots{};
+    std::array<BoxTypeSettings, 4> typeSlots{};
 
 private:
     static std::size_t Index(int slot) {
@@ -76,6 +114,10 @@ inline constexpr const char* LineBreakText = "\r\n";
 inline bool IsUserSlot(int slot) {
     return slot >= FirstSlot && slot <= LastUserSlot;
 }
+
+// The added mass in grams per radiator of a user slot's radiator box, or nothing when
+// the slot is not one or its tuning cannot be reached.
+std::optional<double> RadiatorMassOf(const DesignState& state, int slot);
 
 // Counts one focus of a volume field; the count stops at its maximum instead of wrapping.
 void CountVbFocus(DesignState& state);

@@ -121,8 +121,10 @@ std::pair<double, double> UsualRange(Quantity q) {
         case Quantity::GroupDelay:
             return {0.0, 35.0};
         case Quantity::Excursion:
+        case Quantity::RadiatorExcursion:
             return {0.0, 7.0};
         case Quantity::PortAirSpeed:
+        case Quantity::RearPortAirSpeed:
             return {0.0, 35.0};
         case Quantity::ImpedanceMagnitude:
             return {0.0, 70.0};
@@ -392,6 +394,10 @@ std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiame
             return "Group delay of the response";
         case Quantity::Excursion:
             return "Cone excursion at " + VoltsText(details);
+        case Quantity::RadiatorExcursion:
+            return "Radiator excursion at " + VoltsText(details);
+        case Quantity::RearPortAirSpeed:
+            return "Rear port air speed at " + VoltsText(details);
         case Quantity::PortAirSpeed: {
             std::string title = "Port air speed at " + VoltsText(details);
             if (portDiameterMm > 0.0 && std::isfinite(portDiameterMm)) {
@@ -431,6 +437,8 @@ std::string ViewDriveText(Quantity q, const DriverDetails& details) {
         case Quantity::Excursion:
         case Quantity::PortAirSpeed:
         case Quantity::Spl:
+        case Quantity::RadiatorExcursion:
+        case Quantity::RearPortAirSpeed:
             return VoltsText(details);
         case Quantity::MaxSpl:
             if (details.Pe && details.Re) {

@@ -239,6 +239,9 @@ std::string AirSpeedDiameterProblem(const AirSpeedDiameter& result, const Driver
             return "needs Vas above 0";
         case Availability::NotVented:
         case Availability::NoPortDiameter:
+        case Availability::NoRadiator:
+        case Availability::NoRearPort:
+        case Availability::NoRearPortDiameter:
             return "needs a vented box";
         case Availability::SlotNotComputable:
             return "needs fs and Qts above 0 and a box";

@@ -1,9 +1,12 @@
 #include "core/quantities.h"
 
 #include <cmath>
+#include <algorithm>
 #include <complex>
+#include <limits>
 
 #include "core/air.h"
+#include "core/box_types.h"
 #include "core/number_text.h"
 
 namespace vantor::core {
@@ -20,8 +23,10 @@ std::string_view QuantityUnit(Quantity q) {
         case Quantity::GroupDelay:
             return "ms";
         case Quantity::Excursion:
+        case Quantity::RadiatorExcursion:
             return "mm";
         case Quantity::PortAirSpeed:
+        case Quantity::RearPortAirSpeed:
             return "m/s";
         case Quantity::ImpedanceMagnitude:
             break;
@@ -33,10 +38,17 @@ std::optional<LimitLine> QuantityLimit(Quantity q, const DriverDetails& details)
     if (q == Quantity::Excursion && details.Xmax) {
         return LimitLine{*details.Xmax, true};
     }
-    if (q == Quantity::PortAirSpeed) {
+    if (q == Quantity::PortAirSpeed || q == Quantity::RearPortAirSpeed) {
         return LimitLine{PortAirSpeedLimit, false};
     }
     return std::nullopt;
+}
+
+std::optional<double> RadiatorXmaxMm(const DesignState& state, int slot) {
+    if (state.EnclosureOf(slot) != EnclosureType::PassiveRadiator) {
+        return std::nullopt;
+    }
+    return static_cast<double>(state.TypeOf(slot).radiator.Xmax);
 }
 
 std::vector<DetailField> NeededDetails(Quantity q) {
@@ -48,6 +60,8 @@ std::vector<DetailField> NeededDetails(Quantity q) {
             return {};
         case Quantity::Excursion:
         case Quantity::PortAirSpeed:
+        case Quantity::RadiatorExcursion:
+        case Quantity::RearPortAirSpeed:
             return {F::Re, F::Bl, F::Sd};
         case Quantity::ImpedanceMagnitude:
         case Quantity::ImpedancePhase:
@@ -84,19 +98,33 @@ Availability QuantityAvailability(Quantity q, const DesignState& state,
         }
     }
     const bool driven = q == Quantity::Excursion || q == Quantity::PortAirSpeed ||
-                        q == Quantity::Spl || q == Quantity::MaxSpl;
+                        q == Quantity::Spl || q == Quantity::MaxSpl ||
+                        q == Quantity::RadiatorExcursion || q == Quantity::RearPortAirSpeed;
     if (driven && details.Volts && DetailRefusal(DetailField::Volts, *details.Volts, 0.0)) {
         return Availability::RefusedDetails;
     }
     if (driven && !(state.Vas > 0.0f)) {
         return Availability::VasNotAboveZero;
     }
+    const EnclosureType kind = state.EnclosureOf(slot);
     if (q == Quantity::PortAirSpeed) {
-        if (!(state.fb(slot) > 0.0f)) {
+        if (!(state.fb(slot) > 0.0f) || kind == EnclosureType::PassiveRadiator) {
             return Availability::NotVented;
         }
         if (!(portDiameterMm > 0.0) || !std::isfinite(portDiameterMm)) {
             return Availability::NoPortDiameter;
+        }
+    }
+    if (q == Quantity::RadiatorExcursion && kind != EnclosureType::PassiveRadiator) {
+        return Availability::NoRadiator;
+    }
+    if (q == Quantity::RearPortAirSpeed) {
+        if (kind != EnclosureType::Bandpass6) {
+            return Availability::NoRearPort;
+        }
+        const double rear = state.TypeOf(slot).rearPortDiameter;
+        if (!(rear > 0.0) || !std::isfinite(rear)) {
+            return Availability::NoRearPortDiameter;
         }
     }
     if ((q == Quantity::ImpedanceMagnitude || q == Quantity::ImpedancePhase) &&
@@ -157,6 +185,12 @@ struct BoxModel {
     double splOffset = 0.0;   // the pass-band level at the drive level, dB SPL
     double peOffset = 0.0;    // the pass-band level at the voltage √(Pe·Re), dB SPL
     double xmaxOffset = 0.0;  // splOffset + 20·log10(Xmax/x0)
+
+    // A passive radiator or bandpass box: every value from its own evaluator (the
+    // polynomials above are then unused), its radiators' Xmax limiting the maximum SPL.
+    std::optional<BoxEvaluator> chamber;
+    double xmaxMm = 0.0;          // the driver's
+    double radiatorXmaxMm = 0.0;  // 0 without radiators
 };
 
 BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& details,
@@ -220,7 +254,17 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
 
 BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slot,
                  double portDiameterMm) {
-    return ModelOf(state.DriverValues(), state.BoxIn(slot), details, portDiameterMm);
+    const Box box = state.BoxIn(slot);
+    BoxModel m = ModelOf(state.DriverValues(), box, details, portDiameterMm);
+    if (state.EnclosureOf(slot) != EnclosureType::Standard) {
+        m.chamber.emplace(state.DriverValues(), details, box, portDiameterMm,
+                          state.TypeOf(slot).rearPortDiameter);
+        m.xmaxMm = details.Xmax.value_or(0.0);
+        if (const std::optional<double> xmax = RadiatorXmaxMm(state, slot)) {
+            m.radiatorXmaxMm = *xmax;
+        }
+    }
+    return m;
 }
 
 // The complex values at s = j·u that the quantities are made of.
@@ -268,8 +312,60 @@ double NumeratorAbs2(const BoxModel& m, double u) {
     return n.re * n.re + n.im * n.im;
 }
 
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// One quantity of a passive radiator or bandpass box from its values at one frequency;
+// not finite when it cannot be computed.
+double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues>& v) {
+    if (!v) {
+        return NotANumber;
+    }
+    const auto or_nan = [](const std::optional<double>& x) { return x ? *x : NotANumber; };
+    switch (q) {
+        case Quantity::Level:
+            return v->levelDb;
+        case Quantity::Phase:
+            return v->phaseDegrees;
+        case Quantity::GroupDelay:
+            return v->groupDelayMs;
+        case Quantity::Excursion:
+            return or_nan(v->excursionMm);
+        case Quantity::PortAirSpeed:
+            return or_nan(v->frontPortSpeed);
+        case Quantity::RearPortAirSpeed:
+            return or_nan(v->rearPortSpeed);
+        case Quantity::RadiatorExcursion:
+            return or_nan(v->radiatorExcursionMm);
+        case Quantity::ImpedanceMagnitude:
+            return v->impedance ? std::abs(*v->impedance) : NotANumber;
+        case Quantity::ImpedancePhase:
+            return v->impedance ? std::arg(*v->impedance) * Degrees : NotANumber;
+        case Quantity::Spl:
+            return m.splOffset + v->levelDb;
+        case Quantity::MaxSpl:
+            break;
+    }
+    // The lowest of the thermal limit and the levels at which the driver's cone, and a
+    // radiator box's radiators, reach their Xmax: the drive level's SPL raised by
+    // Xmax/x for each cone.
+    if (!v->excursionMm) {
+        return NotANumber;
+    }
+    const double spl = m.splOffset + v->levelDb;
+    double lowest = m.peOffset + v->levelDb;
+    lowest = std::min(lowest, spl + 20.0 * std::log10(m.xmaxMm / *v->excursionMm));
+    if (m.radiatorXmaxMm > 0.0 && v->radiatorExcursionMm) {
+        lowest = std::min(lowest, spl + 20.0 * std::log10(m.radiatorXmaxMm /
+                                                          *v->radiatorExcursionMm));
+    }
+    return lowest;
+}
+
 // One quantity at u = f/fs (log10U = log10 u); not finite when it cannot be computed.
 double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double log10U) {
+    if (m.chamber) {
+        return ChamberValue(q, m, m.chamber->At(u * m.fs));
+    }
     switch (q) {
         case Quantity::Level:
             return LevelOf(m, p, log10U);
@@ -311,6 +407,10 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
         }
         case Quantity::Spl:
             return m.splOffset + LevelOf(m, p, log10U);
+        case Quantity::RadiatorExcursion:
+        case Quantity::RearPortAirSpeed:
+            // Only radiator and bandpass boxes have them (QuantityAvailability).
+            return NotANumber;
         case Quantity::MaxSpl:
             break;
     }
@@ -394,7 +494,8 @@ std::optional<QuantityExtreme> ExtremeOf(Quantity q, bool highest, const DesignS
                                          std::span<const double> frequencies,
                                          double portDiameterMm) {
     const bool ranked =
-        (q == Quantity::Excursion && highest) || (q == Quantity::MaxSpl && !highest);
+        ((q == Quantity::Excursion && highest) || (q == Quantity::MaxSpl && !highest)) &&
+        state.EnclosureOf(slot) == EnclosureType::Standard;
     if (!ranked ||
         QuantityAvailability(q, state, details, slot, portDiameterMm) != Availability::Available) {
         return ScanExtreme(frequencies,
@@ -524,6 +625,14 @@ void ComputeCurves(BoxQuantities& out, const DesignState& state, const DriverDet
     }
     const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        if (m.chamber) {
+            // As QuantityAt forms it: through u = f/fs.
+            const std::optional<BoxValues> v = m.chamber->At(frequencies[i] / m.fs * m.fs);
+            for (std::size_t k = 0; k < count; ++k) {
+                out.curves[QuantityIndex(computed[k])].values[i] = ChamberValue(computed[k], m, v);
+            }
+            continue;
+        }
         const double u = frequencies[i] / m.fs;
         const Point p = Denominator(m, u);
         const double log10U = log10F[i] - m.log10Fs;

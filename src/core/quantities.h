@@ -56,13 +56,19 @@ enum class Quantity {
     ImpedanceMagnitude,  // ohms
     ImpedancePhase,      // degrees
     Spl,                 // dB SPL at the drive level, 1 m, half space
-    MaxSpl               // dB SPL, the lower of the Pe and the Xmax limited levels
+    MaxSpl,              // dB SPL, the lower of the Pe and the Xmax limited levels
+    RadiatorExcursion,   // mm, peak excursion of one passive radiator (radiator boxes)
+    RearPortAirSpeed     // m/s, peak air speed in a sixth-order bandpass box's rear port
 };
-inline constexpr int QuantityCount = 9;
+inline constexpr int QuantityCount = 11;
 inline constexpr std::array<Quantity, QuantityCount> AllQuantities = {
     Quantity::Level,          Quantity::Phase,        Quantity::GroupDelay,
     Quantity::Excursion,      Quantity::PortAirSpeed, Quantity::ImpedanceMagnitude,
-    Quantity::ImpedancePhase, Quantity::Spl,          Quantity::MaxSpl};
+    Quantity::ImpedancePhase, Quantity::Spl,          Quantity::MaxSpl,
+    Quantity::RadiatorExcursion, Quantity::RearPortAirSpeed};
+// The quantities of every box type before the radiator's and the rear port's: the nine
+// that closed and vented boxes have always had.
+inline constexpr int StandardQuantityCount = 9;
 inline constexpr std::size_t QuantityIndex(Quantity q) {
     return static_cast<std::size_t>(q);
 }
@@ -82,9 +88,13 @@ struct LimitLine {
     bool operator==(const LimitLine&) const = default;
 };
 
-// ±Xmax for the excursion (when Xmax is given), 17 m/s for the port air speed, none
-// for the others.
+// ±Xmax for the excursion (when Xmax is given), 17 m/s for both port air speeds, none
+// for the others (the radiator's Xmax is the box's: RadiatorXmaxMm).
 std::optional<LimitLine> QuantityLimit(Quantity q, const DriverDetails& details);
+
+// The Xmax of a slot's passive radiators in mm, or nothing when the slot is not a radiator
+// box: the limit line of the radiator excursion (±Xmax).
+std::optional<double> RadiatorXmaxMm(const DesignState& state, int slot);
 
 // The details a quantity needs, in field order (the drive level is never needed: it
 // defaults to 2.83 V): none for the level, phase and group delay; Re, Bl, Sd for the
@@ -102,10 +112,13 @@ enum class Availability {
     MissingDetails,     // see MissingDetails()
     RefusedDetails,     // a needed detail or the drive level is one DetailRefusal refuses
     VasNotAboveZero,    // excursion, air speed, SPL and maximum SPL need Cms and η0 from Vas
-    NotVented,          // port air speed of a box with fb not above 0
+    NotVented,          // port air speed of a box without a port (closed, radiator box)
     NoPortDiameter,     // port air speed without a diameter above 0
     QesNotAboveQts,     // impedance with Qes ≤ Qts: Qms would not be positive
-    OutOfRange          // the figures leave the range of numbers (only absurd inputs)
+    OutOfRange,         // the figures leave the range of numbers (only absurd inputs)
+    NoRadiator,         // radiator excursion of a box without passive radiators
+    NoRearPort,         // rear port air speed of a box that is not a sixth-order bandpass
+    NoRearPortDiameter  // rear port air speed without a rear port diameter above 0
 };
 
 // The reason a quantity cannot be computed for a slot, before any frequency: all but

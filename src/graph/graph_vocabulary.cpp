@@ -75,6 +75,10 @@ QString QuantityTitle(core::Quantity q) {
             return QStringLiteral("Excursion");
         case Quantity::PortAirSpeed:
             return QStringLiteral("Port air speed");
+        case Quantity::RadiatorExcursion:
+            return QStringLiteral("Radiator excursion");
+        case Quantity::RearPortAirSpeed:
+            return QStringLiteral("Rear port air speed");
         case Quantity::ImpedanceMagnitude:
             return QStringLiteral("Impedance");
         case Quantity::ImpedancePhase:

@@ -376,6 +376,14 @@ TEST(Sweep, LevelIsEvaluateBoxBitForBitAndTheRestIsQuantityAt) {
                 EXPECT_TRUE(curve.values.empty());
                 continue;
             }
+            // Only radiator and bandpass boxes have these.
+            if (q == Quantity::RadiatorExcursion || q == Quantity::RearPortAirSpeed) {
+                EXPECT_EQ(curve.availability, q == Quantity::RadiatorExcursion
+                                                  ? Availability::NoRadiator
+                                                  : Availability::NoRearPort);
+                EXPECT_TRUE(curve.values.empty());
+                continue;
+            }
             ASSERT_EQ(curve.availability, Availability::Available);
             ASSERT_EQ(curve.values.size(), 125u);
             for (std::size_t i = 0; i < curve.values.size(); ++i) {

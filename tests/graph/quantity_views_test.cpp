@@ -186,8 +186,9 @@ void QuantityViewsTest::ResponseAxisIsTheDesignersAxis() {
 
 void QuantityViewsTest::AxisFitsTheData_data() {
     QTest::addColumn<core::Quantity>("quantity");
+    // The quantities every closed and vented box of the fixture has.
     for (core::Quantity q : core::AllQuantities) {
-        if (q != core::Quantity::Level) {
+        if (q != core::Quantity::Level && core::QuantityIndex(q) < core::StandardQuantityCount) {
             QTest::newRow(qPrintable(graph::QuantityTitle(q))) << q;
         }
     }
@@ -528,8 +529,9 @@ void QuantityViewsTest::ViewsTitles() {
 
 void QuantityViewsTest::ViewsAreDrawnAtFourTimesTheSweepsDensity_data() {
     QTest::addColumn<core::Quantity>("quantity");
+    // The quantities every closed and vented box of the fixture has.
     for (core::Quantity q : core::AllQuantities) {
-        if (q != core::Quantity::Level) {
+        if (q != core::Quantity::Level && core::QuantityIndex(q) < core::StandardQuantityCount) {
             QTest::newRow(qPrintable(graph::QuantityTitle(q))) << q;
         }
     }
