@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli_aids.h"
+#include "cli/cli_box_types.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
 #include "core/number_text.h"
@@ -312,6 +313,14 @@ int RunPort(Arguments& args) {
         const std::string which = options.box
                                       ? "--box '" + *options.boxText + "': box " + number + " "
                                       : "the port calculator's box " + number + " ";
+        const BoxTypeChoice type = BoxTypeOf(state, *box);
+        if (type == BoxTypeChoice::PassiveRadiator) {
+            throw UsageError(which + "is a passive radiator box and has no port");
+        }
+        if (type == BoxTypeChoice::Bandpass4 || type == BoxTypeChoice::Bandpass6) {
+            // The port of a bandpass box tunes its front chamber.
+            request.boxLitres = state.TypeOf(*box).front;
+        }
         if (!(request.boxLitres > 0.0)) {
             throw UsageError(which + "has no volume");
         }
