@@ -33,8 +33,8 @@ std::string AnalyseUsage() {
                "When the design has driver details they are shown too, and for every\n"
                "evaluated box, when the details allow: the peak cone excursion at the drive\n"
                "level from 10 Hz to 800 Hz, and the lowest maximum SPL in the pass band, from\n"
-               "the box's f3 to 800 Hz (both sampled at 48 points per octave), each with the\n"
-               "frequency where it occurs.\n"
+               "the box's f3 to 800 Hz (a bandpass box's to its upper -3 dB point; both\n"
+               "sampled at 48 points per octave), each with the frequency where it occurs.\n"
                "\n"
                "Each box gives its type: closed, vented, pr (passive radiators), bp4 or bp6\n"
                "(4th- or 6th-order bandpass). A radiator box gives its radiator, the added\n"
@@ -348,7 +348,12 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
     }
     PrintTypes(out, state, analysis);
     if (withDetails) {
-        out << "Slot  Peak excursion (10-800 Hz)   Lowest max SPL (f3-800 Hz)\n";
+        const bool bandpass =
+            std::any_of(analysis.slots.begin(), analysis.slots.end(), [](const SlotResult& r) {
+                return r.type == BoxTypeChoice::Bandpass4 || r.type == BoxTypeChoice::Bandpass6;
+            });
+        out << "Slot  Peak excursion (10-800 Hz)   Lowest max SPL (f3-800 Hz"
+            << (bandpass ? ", bandpass f3-f3 high" : "") << ")\n";
         for (const SlotResult& result : analysis.slots) {
             if (!result.response) {
                 continue;

@@ -45,15 +45,15 @@ Analysis Analyse(core::DesignState& state, const core::DriverDetails& details) {
         result.slot = slot;
         // Every slot that can be charted is evaluated, whatever its chart flag.
         result.response = core::EvaluateBox(state, slot, true);
+        AddTypeFigures(state, result);
         if (result.response) {
             result.f3Text = core::F3Caption(*result.response);
             if (!details.Empty()) {
-                result.summary = SummariseBox(state, details, slot, result.F3());
+                result.summary = SummariseBox(state, details, slot, result.F3(), result.f3High);
             }
         } else {
             result.f3Text = core::IsUserSlot(slot) ? core::F3ResetCaption : core::F3InitialCaption;
         }
-        AddTypeFigures(state, result);
         analysis.slots.push_back(std::move(result));
     }
     analysis.port = core::PortCalculation(state, state.PortDiameterText, state.PortBox);

@@ -180,14 +180,15 @@ void CheckTypedBox(const core::DesignState& state, int slot, const BoxTypeOption
     const core::BoxTypeSettings& settings = state.TypeOf(slot);
     const float vb = state.Vb(slot);
     const float fb = state.fb(slot);
+    // A standard box named vented: its tuning is what makes it so (at fb 0 it reads as
+    // closed).
+    if (given != nullptr && given->type == BoxTypeChoice::Vented && !(fb > 0.0f)) {
+        throw UsageError(Where("--box-type", given->typeText) + box + " needs a tuning above 0 Hz" +
+                         BoxHint(slot));
+    }
     switch (type) {
         case BoxTypeChoice::Closed:
-            return;
         case BoxTypeChoice::Vented:
-            if (given != nullptr && given->type == BoxTypeChoice::Vented && !(fb > 0.0f)) {
-                throw UsageError(Where("--box-type", given->typeText) + box +
-                                 " needs a tuning above 0 Hz" + BoxHint(slot));
-            }
             return;
         case BoxTypeChoice::PassiveRadiator: {
             if (!(vb > 0.0f)) {
