@@ -244,6 +244,103 @@ void CheckTypedBox(const core::DesignState& state, int slot, const BoxTypeOption
     }
 }
 
+// A box's type; closed also sets its tuning to 0, unless an option gave it another.
+void ApplyType(core::DesignState& state, int slot, const BoxTypeOption& box,
+               const std::map<int, float>& tuned) {
+    if (!box.type) {
+        return;
+    }
+    core::BoxTypeSettings& settings = state.TypeOf(slot);
+    switch (*box.type) {
+        case BoxTypeChoice::Closed: {
+            const auto given = tuned.find(slot);
+            if (given != tuned.end() && given->second != 0.0f) {
+                throw UsageError(Where("--box-type", box.typeText) + "box " + BoxNumber(slot) +
+                                 " is given the tuning " + core::PlainSingle(given->second, false) +
+                                 " Hz; a closed box has fb 0");
+            }
+            settings.type = core::EnclosureType::Standard;
+            state.fb(slot) = 0.0f;
+            break;
+        }
+        case BoxTypeChoice::Vented:
+            settings.type = core::EnclosureType::Standard;
+            break;
+        case BoxTypeChoice::PassiveRadiator:
+            settings.type = core::EnclosureType::PassiveRadiator;
+            break;
+        case BoxTypeChoice::Bandpass4:
+            settings.type = core::EnclosureType::Bandpass4;
+            break;
+        case BoxTypeChoice::Bandpass6:
+            settings.type = core::EnclosureType::Bandpass6;
+            break;
+    }
+}
+
+// A box's settings, each for a box of the type that has it.
+void ApplySettings(core::DesignState& state, int slot, const BoxTypeOption& box) {
+    core::BoxTypeSettings& settings = state.TypeOf(slot);
+    const BoxTypeChoice type = BoxTypeOf(state, slot);
+    const auto refuseUnless = [&state, slot](bool fits, std::string_view option,
+                                             const std::string& text, std::string_view wanted) {
+        if (!fits) {
+            throw UsageError(Where(option, text) + NotOfType(slot, state, wanted));
+        }
+    };
+    const bool radiator = type == BoxTypeChoice::PassiveRadiator;
+    const bool sixth = type == BoxTypeChoice::Bandpass6;
+    if (box.radiator) {
+        refuseUnless(radiator, "--pr", box.radiatorText, "pr");
+        settings.radiator = *box.radiator;
+    }
+    if (box.mass) {
+        refuseUnless(radiator, "--pr-mass", box.massText, "pr");
+    }
+    if (box.front) {
+        refuseUnless(sixth || type == BoxTypeChoice::Bandpass4, "--front", box.frontText,
+                     "bp4 or bp6");
+        settings.front = Stored(*box.front);
+    }
+    if (box.rearFb) {
+        refuseUnless(sixth, "--rear-fb", box.rearFbText, "bp6");
+        settings.rearFb = Stored(*box.rearFb);
+    }
+    if (box.rearPortDiameter) {
+        refuseUnless(sixth, "--rear-port-dia", box.rearPortDiameterText, "bp6");
+        settings.rearPortDiameter = Stored(*box.rearPortDiameter);
+    }
+}
+
+// The added mass of a radiator box: it sets the tuning of the box's volume and radiator.
+void ApplyMass(core::DesignState& state, int slot, const BoxTypeOption& box) {
+    if (!box.mass) {
+        return;
+    }
+    const core::BoxTypeSettings& settings = state.TypeOf(slot);
+    const std::string where = Where("--pr-mass", box.massText);
+    const float vb = state.Vb(slot);
+    if (!(vb > 0.0f)) {
+        throw UsageError(where + "box " + BoxNumber(slot) + " needs its net volume above 0 l" +
+                         BoxHint(slot));
+    }
+    if (core::CheckBox(core::PassiveRadiatorBox{vb, settings.radiator, 0.0f})) {
+        // The check of the box names what is missing.
+        return;
+    }
+    const double tuning = core::RadiatorTuningHz(settings.radiator, vb, box.mass->value);
+    if (!std::isfinite(tuning) || !(tuning > 0.0)) {
+        throw UsageError(where + "the added mass gives no tuning");
+    }
+    // Rounded down to a float if need be, so that the mass 0 gives a tuning the
+    // radiators reach.
+    float fb = core::StoreSingle(tuning);
+    if (static_cast<double>(fb) > tuning) {
+        fb = std::nextafter(fb, 0.0f);
+    }
+    state.fb(slot) = fb;
+}
+
 }  // namespace
 
 std::string_view BoxTypeName(BoxTypeChoice type) {
@@ -345,100 +442,13 @@ void BoxTypeOptions::ApplyTo(core::DesignState& state, const std::map<int, float
     // The type first: the settings and the mass are checked against it.
     for (const auto& [slot, box] : boxes_) {
         touched.insert(slot);
-        if (!box.type) {
-            continue;
-        }
-        core::BoxTypeSettings& settings = state.TypeOf(slot);
-        switch (*box.type) {
-            case BoxTypeChoice::Closed: {
-                const auto given = tuned.find(slot);
-                if (given != tuned.end() && given->second != 0.0f) {
-                    throw UsageError(Where("--box-type", box.typeText) + "box " + BoxNumber(slot) +
-                                     " is given the tuning " +
-                                     core::PlainSingle(given->second, false) +
-                                     " Hz; a closed box has fb 0");
-                }
-                settings.type = core::EnclosureType::Standard;
-                state.fb(slot) = 0.0f;
-                break;
-            }
-            case BoxTypeChoice::Vented:
-                settings.type = core::EnclosureType::Standard;
-                break;
-            case BoxTypeChoice::PassiveRadiator:
-                settings.type = core::EnclosureType::PassiveRadiator;
-                break;
-            case BoxTypeChoice::Bandpass4:
-                settings.type = core::EnclosureType::Bandpass4;
-                break;
-            case BoxTypeChoice::Bandpass6:
-                settings.type = core::EnclosureType::Bandpass6;
-                break;
-        }
+        ApplyType(state, slot, box, tuned);
     }
-    // Then the settings, each for a box of the type that has it.
     for (const auto& [slot, box] : boxes_) {
-        core::BoxTypeSettings& settings = state.TypeOf(slot);
-        const BoxTypeChoice type = BoxTypeOf(state, slot);
-        const bool bandpass = type == BoxTypeChoice::Bandpass4 || type == BoxTypeChoice::Bandpass6;
-        if (box.radiator) {
-            if (type != BoxTypeChoice::PassiveRadiator) {
-                throw UsageError(Where("--pr", box.radiatorText) + NotOfType(slot, state, "pr"));
-            }
-            settings.radiator = *box.radiator;
-        }
-        if (box.mass && type != BoxTypeChoice::PassiveRadiator) {
-            throw UsageError(Where("--pr-mass", box.massText) + NotOfType(slot, state, "pr"));
-        }
-        if (box.front) {
-            if (!bandpass) {
-                throw UsageError(Where("--front", box.frontText) +
-                                 NotOfType(slot, state, "bp4 or bp6"));
-            }
-            settings.front = Stored(*box.front);
-        }
-        if (box.rearFb) {
-            if (type != BoxTypeChoice::Bandpass6) {
-                throw UsageError(Where("--rear-fb", box.rearFbText) +
-                                 NotOfType(slot, state, "bp6"));
-            }
-            settings.rearFb = Stored(*box.rearFb);
-        }
-        if (box.rearPortDiameter) {
-            if (type != BoxTypeChoice::Bandpass6) {
-                throw UsageError(Where("--rear-port-dia", box.rearPortDiameterText) +
-                                 NotOfType(slot, state, "bp6"));
-            }
-            settings.rearPortDiameter = Stored(*box.rearPortDiameter);
-        }
+        ApplySettings(state, slot, box);
     }
-    // Last the added mass: it sets the tuning of the box's volume and radiator.
     for (const auto& [slot, box] : boxes_) {
-        if (!box.mass) {
-            continue;
-        }
-        const core::BoxTypeSettings& settings = state.TypeOf(slot);
-        const std::string where = Where("--pr-mass", box.massText);
-        const float vb = state.Vb(slot);
-        if (!(vb > 0.0f)) {
-            throw UsageError(where + "box " + BoxNumber(slot) + " needs its net volume above 0 l" +
-                             BoxHint(slot));
-        }
-        if (core::CheckBox(core::PassiveRadiatorBox{vb, settings.radiator, 0.0f})) {
-            // The check of the box below names what is missing.
-            continue;
-        }
-        const double tuning = core::RadiatorTuningHz(settings.radiator, vb, box.mass->value);
-        if (!std::isfinite(tuning) || !(tuning > 0.0)) {
-            throw UsageError(where + "the added mass gives no tuning");
-        }
-        // Rounded down to a float if need be, so that the mass 0 gives a tuning the
-        // radiators reach.
-        float fb = core::StoreSingle(tuning);
-        if (static_cast<double>(fb) > tuning) {
-            fb = std::nextafter(fb, 0.0f);
-        }
-        state.fb(slot) = fb;
+        ApplyMass(state, slot, box);
     }
     for (const int slot : touched) {
         if (!core::IsUserSlot(slot)) {

@@ -93,8 +93,10 @@ int WriteQuantity(const Design& design, core::Quantity quantity) {
         }
         if (curve.availability == core::Availability::NoRearPortDiameter) {
             const std::string number = core::PlainDouble(slot, false);
-            throw UsageError("--quantity " + name + " needs the rear port diameter of box " +
-                             number + " (--rear-port-dia " + number + "=MM), which it lacks");
+            std::string message = "--quantity " + name;
+            message += " needs the rear port diameter of box " + number;
+            message += " (--rear-port-dia " + number + "=MM), which it lacks";
+            throw UsageError(message);
         }
         if (curve.availability != core::Availability::Available) {
             // A sealed box has no port, a vented one no radiator; figures out of range
