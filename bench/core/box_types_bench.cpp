@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/box_types.h"
+#include "core/design_state.h"
+#include "core/quantities.h"
 #include "core/response.h"
 #include "support/example_design.h"
 
@@ -46,5 +48,56 @@ void BM_EveryQuantityBandpass6(benchmark::State& run) {
     SweepEveryQuantity(run, Bandpass6Box{30.0f, 35.0f, 20.0f, 70.0f});
 }
 BENCHMARK(BM_EveryQuantityBandpass6);
+
+// The same through the design, as the views and vantor-cli take it: SweepQuantities with
+// every quantity for one slot. The vented slot runs the closed and vented boxes' own
+// arithmetic; the measure of the other types is that slot.
+vantor::core::DesignState TypedSlots() {
+    DesignState state = vantor::testing::ExampleDriver();
+    const float boxes[4][2] = {{54.2f, 29.2f}, {50.0f, 28.0f}, {30.0f, 55.0f}, {30.0f, 70.0f}};
+    for (int slot = 1; slot <= 4; ++slot) {
+        state.Vb(slot) = boxes[slot - 1][0];
+        state.fb(slot) = boxes[slot - 1][1];
+        state.BoxShown(slot) = 1;
+    }
+    state.TypeOf(2).type = EnclosureType::PassiveRadiator;
+    state.TypeOf(2).radiator = {350.0f, 100.0f, 18.0f, 6.0f, 15.0f, 1};
+    state.TypeOf(3).type = EnclosureType::Bandpass4;
+    state.TypeOf(3).front = 20.0f;
+    state.TypeOf(4).type = EnclosureType::Bandpass6;
+    state.TypeOf(4).front = 20.0f;
+    state.TypeOf(4).rearFb = 35.0f;
+    state.TypeOf(4).rearPortDiameter = 60.0f;
+    return state;
+}
+
+void SweepSlot(benchmark::State& run, int slot) {
+    const DesignState state = TypedSlots();
+    const DriverDetails details = vantor::testing::ExampleDetails();
+    for (auto _ : run) {
+        auto sweep = SweepQuantities(state, details, slot, true, EveryQuantity(), 50.8);
+        benchmark::DoNotOptimize(sweep);
+    }
+}
+
+void BM_DesignSweepVented(benchmark::State& run) {
+    SweepSlot(run, 1);
+}
+BENCHMARK(BM_DesignSweepVented);
+
+void BM_DesignSweepPassiveRadiator(benchmark::State& run) {
+    SweepSlot(run, 2);
+}
+BENCHMARK(BM_DesignSweepPassiveRadiator);
+
+void BM_DesignSweepBandpass4(benchmark::State& run) {
+    SweepSlot(run, 3);
+}
+BENCHMARK(BM_DesignSweepBandpass4);
+
+void BM_DesignSweepBandpass6(benchmark::State& run) {
+    SweepSlot(run, 4);
+}
+BENCHMARK(BM_DesignSweepBandpass6);
 
 }  // namespace

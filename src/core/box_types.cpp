@@ -88,14 +88,6 @@ Polynomial WithoutFactorsOfS(const Polynomial& p) {
     return out;
 }
 
-// d/du arg p(ju) = Re(p'(ju)/p(ju)), the factors s left out.
-double PhaseSlope(const Polynomial& p, double u) {
-    const Polynomial q = WithoutFactorsOfS(p);
-    if (q.degree == 0) {
-        return 0.0;
-    }
-    return (ValueAt(q.Derivative(), u) / ValueAt(q, u)).real();
-}
 
 bool Positive(float x) {
     return x > 0.0f && std::isfinite(x);
@@ -341,16 +333,51 @@ ResponseCoefficients ChamberCoefficientsOf(const Driver& driver, const Box& box,
     return r;
 }
 
-Transfer TransferAt(const ResponseCoefficients& r, double u) {
+TransferForm::TransferForm(const ResponseCoefficients& r)
+    : denominator(r.denominator),
+      pressure(r.pressure),
+      excursion(r.excursion),
+      frontPort(r.frontPort),
+      rearPort(r.rearPort),
+      denominatorPhase(WithoutFactorsOfS(r.denominator)),
+      denominatorPhaseSlope(denominatorPhase.Derivative()),
+      pressurePhase(WithoutFactorsOfS(r.pressure)),
+      pressurePhaseSlope(pressurePhase.Derivative()) {}
+
+namespace {
+
+// The real part of a/b, without the checks of a complex division (b is never 0 where a
+// box is evaluated; a value that is not finite is refused by the caller).
+double RealOfRatio(const std::complex<double>& a, const std::complex<double>& b) {
+    return (a.real() * b.real() + a.imag() * b.imag()) / std::norm(b);
+}
+
+// d/du arg p(ju) = Re(p'(ju)/p(ju)), from p without its factors s and its derivative.
+double PhaseSlopeOf(const Polynomial& withoutS, const Polynomial& slope, double u) {
+    if (withoutS.degree == 0) {
+        return 0.0;
+    }
+    return RealOfRatio(ValueAt(slope, u), ValueAt(withoutS, u));
+}
+
+}  // namespace
+
+Transfer TransferForm::At(double u) const {
     Transfer t;
-    const std::complex<double> p = ValueAt(r.denominator, u);
-    const std::complex<double> pressure = ValueAt(r.pressure, u);
-    t.pressure = pressure / p;
-    t.excursion = ValueAt(r.excursion, u) / p;
-    t.frontPort = ValueAt(r.frontPort, u) / p;
-    t.rearPort = ValueAt(r.rearPort, u) / p;
-    t.groupDelayU = PhaseSlope(r.denominator, u) - PhaseSlope(r.pressure, u);
+    const std::complex<double> p = ValueAt(denominator, u);
+    // One reciprocal for the four quotients.
+    const std::complex<double> inverse = std::conj(p) / std::norm(p);
+    t.pressure = ValueAt(pressure, u) * inverse;
+    t.excursion = ValueAt(excursion, u) * inverse;
+    t.frontPort = ValueAt(frontPort, u) * inverse;
+    t.rearPort = ValueAt(rearPort, u) * inverse;
+    t.groupDelayU = PhaseSlopeOf(denominatorPhase, denominatorPhaseSlope, u) -
+                    PhaseSlopeOf(pressurePhase, pressurePhaseSlope, u);
     return t;
+}
+
+Transfer TransferAt(const ResponseCoefficients& r, double u) {
+    return TransferForm(r).At(u);
 }
 
 std::complex<double> MotionalAt(const ResponseCoefficients& withQms, double u) {
@@ -359,7 +386,7 @@ std::complex<double> MotionalAt(const ResponseCoefficients& withQms, double u) {
 
 BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, const Box& box,
                            double frontPortDiameterMm, double rearPortDiameterMm)
-    : r_(ResponseCoefficientsOf(driver, box)), fs_(driver.fs) {
+    : r_(ResponseCoefficientsOf(driver, box)), form_(r_), fs_(driver.fs) {
     const double omegaS = TwoPi * fs_;
     const double vas = static_cast<double>(driver.Vas) / 1000.0;
     const auto portArea = [](double diameterMm) {
@@ -389,6 +416,7 @@ BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, c
         leOmegaS_ = *details.Le * 1e-3 * omegaS;
         impedance_ = ResponseCoefficientsOf(
             driver, box, ResonanceLoss::OfReciprocal(1.0 / qts - 1.0 / *details.Qes));
+        motionalNumerator_ = impedance_->excursion.TimesPowerOfS(1);
     }
 }
 
@@ -397,7 +425,7 @@ std::optional<BoxValues> BoxEvaluator::At(double f) const {
         return std::nullopt;
     }
     const double u = f / fs_;
-    const Transfer t = TransferAt(r_, u);
+    const Transfer t = form_.At(u);
     BoxValues v;
     v.levelDb = 20.0 * std::log10(std::abs(t.pressure));
     v.phaseDegrees = std::arg(t.pressure) * Degrees;
@@ -420,7 +448,8 @@ std::optional<BoxValues> BoxEvaluator::At(double f) const {
     }
     if (impedance_) {
         v.impedance = re_ + std::complex<double>(0.0, u * leOmegaS_) +
-                      motionalScale_ * MotionalAt(*impedance_, u);
+                      motionalScale_ * (ValueAt(motionalNumerator_, u) /
+                                        ValueAt(impedance_->denominator, u));
     }
     const auto finite = [](const std::optional<double>& x) { return !x || std::isfinite(*x); };
     if (!std::isfinite(v.levelDb) || !std::isfinite(v.phaseDegrees) ||

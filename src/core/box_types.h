@@ -103,6 +103,15 @@ struct Transfer {
     double groupDelayU = 0.0;
 };
 Transfer TransferAt(const ResponseCoefficients& r, double u);
+// The same with the polynomials of the group delay formed once, for many frequencies.
+struct TransferForm {
+    explicit TransferForm(const ResponseCoefficients& r);
+    Transfer At(double u) const;
+
+    Polynomial denominator, pressure, excursion, frontPort, rearPort;
+    Polynomial denominatorPhase, denominatorPhaseSlope;  // P without its factors s, and d/ds
+    Polynomial pressurePhase, pressurePhaseSlope;
+};
 // The motional impedance over Re/Qes, s·N(s)/Pm(s), from the coefficients formed with the
 // driver's 1/Qms (ResonanceLoss::OfReciprocal).
 std::complex<double> MotionalAt(const ResponseCoefficients& withQms, double u);
@@ -133,7 +142,9 @@ public:
 
 private:
     ResponseCoefficients r_;
+    TransferForm form_;
     std::optional<ResponseCoefficients> impedance_;
+    Polynomial motionalNumerator_;  // s·N(s) of the impedance's coefficients
     double fs_ = 0.0;
     double x0Mm_ = 0.0;             // 0 without Re, Bl and Sd
     double radiatorScale_ = 0.0;    // Sd/(n·Sd_p): radiator excursion per x0·|U/(Sd·x0·ωs·u)|

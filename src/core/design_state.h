@@ -115,6 +115,15 @@ inline bool IsUserSlot(int slot) {
     return slot >= FirstSlot && slot <= LastUserSlot;
 }
 
+// The chamber a slot's port tunes: the whole box of a closed or vented slot, the front
+// chamber of a bandpass box (whose rear port, in the sixth order, has its own diameter
+// and is sized by no calculator); nothing for a radiator box, which has no port.
+struct PortChamber {
+    float litres = 0.0f;
+    float fb = 0.0f;
+};
+std::optional<PortChamber> PortChamberOf(const DesignState& state, int slot);
+
 // The added mass in grams per radiator of a user slot's radiator box, or nothing when
 // the slot is not one or its tuning cannot be reached.
 std::optional<double> RadiatorMassOf(const DesignState& state, int slot);

@@ -193,10 +193,13 @@ struct BoxModel {
     double radiatorXmaxMm = 0.0;  // 0 without radiators
 };
 
+// The model of a closed or vented box; with `polynomials` false (a radiator or bandpass
+// box, which its own evaluator takes) only the offsets that do not depend on the box.
 BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& details,
-                 double portDiameterMm) {
+                 double portDiameterMm, bool polynomials = true) {
     BoxModel m;
-    const ResponseCoefficients response = ResponseCoefficientsOf(driver, box);
+    const ResponseCoefficients response =
+        polynomials ? ResponseCoefficientsOf(driver, box) : ResponseCoefficients{};
     const double qts = driver.Qts;
     const double h = response.h;
     m.order = response.order;
@@ -231,8 +234,10 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
         m.re = *details.Re;
         m.motionalScale = *details.Re / qes;
         m.leOmegaS = *details.Le * 1e-3 * omegaS;
-        m.pm = ResponseCoefficientsOf(driver, box, ResonanceLoss::OfReciprocal(inverseQms))
-                   .denominator;
+        if (polynomials) {
+            m.pm = ResponseCoefficientsOf(driver, box, ResonanceLoss::OfReciprocal(inverseQms))
+                       .denominator;
+        }
     }
     if (details.Re && details.Qes) {
         // η0 = 4π²·fs³·Vas/(c³·Qes); p² = ρc·η0·(V²/Re)/(2π r²), r = 1 m.
@@ -255,8 +260,9 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
 BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slot,
                  double portDiameterMm) {
     const Box box = state.BoxIn(slot);
-    BoxModel m = ModelOf(state.DriverValues(), box, details, portDiameterMm);
-    if (state.EnclosureOf(slot) != EnclosureType::Standard) {
+    const bool standard = state.EnclosureOf(slot) == EnclosureType::Standard;
+    BoxModel m = ModelOf(state.DriverValues(), box, details, portDiameterMm, standard);
+    if (!standard) {
         m.chamber.emplace(state.DriverValues(), details, box, portDiameterMm,
                           state.TypeOf(slot).rearPortDiameter);
         m.xmaxMm = details.Xmax.value_or(0.0);

@@ -1136,6 +1136,10 @@ void DesignerWindow::PutInBox(int slot, float vb, float fb) {
     if (!core::IsUserSlot(slot)) {
         return;
     }
+    // The aids give closed and vented boxes: the box becomes one (its other type's
+    // settings stay for a later switch back), before the commits, which check a radiator
+    // box's tuning.
+    state_.TypeOf(slot).type = core::EnclosureType::Standard;
     // The texts go through the fields' commit, as a typed value does when the user
     // leaves the field: the field shows the normal form and the design state holds it.
     Vb_text(slot)->setText(platform::FromStd(core::PlainSingle(vb, false)));
