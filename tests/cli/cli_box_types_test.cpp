@@ -618,6 +618,40 @@ TEST_F(CliTest, GraphAndReportDrawEveryTypeInTheNewViews) {
     }
 }
 
+TEST_F(CliTest, SaveWritesTheTypesAndAFileLoadsWithThem) {
+    const std::string typed = File("typed.spk");
+    const CliRun saved = Cli(Command({"save", typed}));
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const std::string bytes = ReadAll(typed);
+    for (const char* key :
+         {"\r\nBox1.Type=pr\r\n", "\r\nBox1.PrSd=350\r\n", "\r\nBox2.Type=bp4\r\n",
+          "\r\nBox2.Front=20\r\n", "\r\nBox3.Type=bp6\r\n", "\r\nBox3.RearFb=35\r\n",
+          "\r\nBox3.RearPortDia=60\r\n"}) {
+        EXPECT_NE(bytes.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(bytes.find("Box4."), std::string::npos);
+    // The file analyses as the options did, and saves again byte for byte.
+    json fromFile = Analyse({typed});
+    json fromOptions = Analyse(Command({}));
+    EXPECT_EQ(fromFile["boxes"], fromOptions["boxes"]);
+    EXPECT_EQ(Cli({"save", "-", typed}).out, bytes);
+    // Options on top of a typed file: a tuning out of the radiator's reach is refused, a
+    // box made closed again loses its type in the file.
+    const CliRun unreachable = Cli({"analyse", typed, "--box", "1=50,35"});
+    EXPECT_EQ(unreachable.exitCode, 2);
+    EXPECT_EQ(unreachable.err.substr(0, unreachable.err.find('\n')),
+              "vantor-cli analyse: box 1: fb 35.0 Hz is above the highest tuning of the "
+              "radiators, 31.2 Hz");
+    const CliRun closed = Cli({"save", "-", typed, "--box-type", "1=closed"});
+    ASSERT_EQ(closed.exitCode, 0) << closed.err;
+    EXPECT_EQ(closed.out.find("Box1."), std::string::npos);
+    EXPECT_NE(closed.out.find("\r\nBox2.Type=bp4\r\n"), std::string::npos);
+    // A new mass retunes the file's radiator box.
+    const json retuned = Analyse({typed, "--pr-mass", "1=0"});
+    EXPECT_NEAR(retuned["boxes"][0]["fb"].get<double>(), 31.18, 0.005);
+    EXPECT_NEAR(retuned["boxes"][0]["pr_mass_g"].get<double>(), 0.0, 0.01);
+}
+
 // Every command that takes the design options refuses a bad type option alike: exit
 // code 2, the one line naming it, nothing written.
 TEST_F(CliTest, EveryCommandRefusesABadTypeOptionAndWritesNothing) {
