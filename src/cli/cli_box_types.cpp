@@ -371,7 +371,11 @@ BoxTypeChoice BoxTypeOf(const core::DesignState& state, int slot) {
         case core::EnclosureType::Bandpass6:
             return BoxTypeChoice::Bandpass6;
     }
-    // The standard box as the model reads it (BoxOf): closed only at fb 0.
+    // Keele's and Dovan's boxes are vented alignments, computed or not; a user box is
+    // what the model reads (BoxOf): closed only at fb 0.
+    if (!core::IsUserSlot(slot)) {
+        return BoxTypeChoice::Vented;
+    }
     return state.fb(slot) == 0.0f ? BoxTypeChoice::Closed : BoxTypeChoice::Vented;
 }
 

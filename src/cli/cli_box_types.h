@@ -26,8 +26,8 @@ enum class BoxTypeChoice { Closed, Vented, PassiveRadiator, Bandpass4, Bandpass6
 // "closed", "vented", "pr", "bp4", "bp6".
 std::string_view BoxTypeName(BoxTypeChoice type);
 std::optional<BoxTypeChoice> BoxTypeOfName(std::string_view name);
-// The type of any slot of a design: a standard box is closed at fb 0 and vented
-// otherwise (Keele's and Dovan's boxes are standard).
+// The type of any slot of a design: a standard user box is closed at fb 0 and vented
+// otherwise; Keele's and Dovan's boxes are always vented.
 BoxTypeChoice BoxTypeOf(const core::DesignState& state, int slot);
 // "passive radiator box", "4th-order bandpass box", ... for messages and headers.
 std::string_view BoxTypeDescription(BoxTypeChoice type);

@@ -460,6 +460,12 @@ TEST_F(CliTest, AnalyseGivesEachTypeAndItsFiguresFromTheCore) {
         }
     }
     ExpectOnlyFiniteNumbers(out.dump(), "analyse");
+    // Keele's and Dovan's boxes are vented alignments even before they are computed; an
+    // empty user box reads as closed, as a tuning of 0 does.
+    const json unusable = Analyse({"--qts", "0.4"});
+    EXPECT_EQ(unusable["boxes"][0]["type"], "closed");
+    EXPECT_EQ(unusable["boxes"][4]["type"], "vented");
+    EXPECT_EQ(unusable["boxes"][5]["type"], "vented");
 }
 
 TEST_F(CliTest, AnalyseShowsTheTypesAsTextAndCsv) {
