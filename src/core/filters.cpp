@@ -259,22 +259,56 @@ void AppendButterworth(std::vector<AnalogSection>& sections, int order, double h
     }
 }
 
-// Value and derivative of p0 + p1·u + p2·u² at u.
-struct PolynomialValue {
-    Complex value;
-    Complex slope;
+// p0 + p1·u + p2·u² at u = jx as re + j·im, and Re(P′(u)·conj(P(u))) = p1·(p0 + p2·x²),
+// from which −Re(P′/P), the polynomial's part of the group delay in units of 1/ω of its
+// frequency, follows without a complex division.
+struct PolynomialAt {
+    double re;
+    double im;
+    double slope;
 };
-PolynomialValue Evaluate(const std::array<double, 3>& p, Complex u) {
-    return {p[0] + u * (p[1] + u * p[2]), p[1] + 2.0 * p[2] * u};
+inline PolynomialAt AtImaginary(const std::array<double, 3>& p, double x) {
+    const double x2 = x * x;
+    return {p[0] - p[2] * x2, p[1] * x, p[1] * (p[0] + p[2] * x2)};
 }
 
-// −Re(P′(u)/P(u)) at u = jx: the polynomial's part of the group delay, in units of
-// 1/ω of its frequency. A power of u alone (u, u²) has a constant phase: none.
-double DelayOf(const std::array<double, 3>& p, const PolynomialValue& at) {
-    if (p[0] == 0.0 && (p[1] == 0.0 || p[2] == 0.0)) {
-        return 0.0;
+ChainEvaluator::Prepared Prepare(const AnalogSection& section) {
+    ChainEvaluator::Prepared out;
+    out.n = section.n;
+    out.nPerHz = 1.0 / section.nHz;
+    out.nPerRadian = 1.0 / (2.0 * Pi * section.nHz);
+    out.d = section.d;
+    out.dPerHz = 1.0 / section.dHz;
+    out.dPerRadian = 1.0 / (2.0 * Pi * section.dHz);
+    out.gain = section.gain;
+    return out;
+}
+
+// The product of the sections at f: each section's N/D by real arithmetic (one
+// reciprocal of |D|² and one of |N|²), the delays summed.
+FilterResponse ResponseOfPrepared(const std::vector<ChainEvaluator::Prepared>& sections, double f) {
+    double hRe = 1.0;
+    double hIm = 0.0;
+    double delay = 0.0;
+    for (const ChainEvaluator::Prepared& s : sections) {
+        const PolynomialAt n = AtImaginary(s.n, f * s.nPerHz);
+        const PolynomialAt d = AtImaginary(s.d, f * s.dPerHz);
+        const double perD = 1.0 / (d.re * d.re + d.im * d.im);
+        const double scale = s.gain * perD;
+        // N/D = N·conj(D)/|D|².
+        const double re = (n.re * d.re + n.im * d.im) * scale;
+        const double im = (n.im * d.re - n.re * d.im) * scale;
+        const double nextRe = hRe * re - hIm * im;
+        hIm = hRe * im + hIm * re;
+        hRe = nextRe;
+        delay += d.slope * perD * s.dPerRadian;
+        // A numerator of a power of u alone (a high- or low-pass's) has slope 0: its
+        // phase is constant.
+        if (n.slope != 0.0) {
+            delay -= n.slope / (n.re * n.re + n.im * n.im) * s.nPerRadian;
+        }
     }
-    return -(at.slope / at.value).real();
+    return {{hRe, hIm}, delay};
 }
 
 std::optional<std::string> RateRefusal(double sampleRate) {
@@ -509,18 +543,7 @@ std::vector<AnalogSection> SectionsOf(const Filter& filter) {
 }
 
 FilterResponse ResponseOf(const std::vector<AnalogSection>& sections, double f) {
-    FilterResponse out;
-    for (const AnalogSection& section : sections) {
-        const Complex un(0.0, f / section.nHz);
-        const Complex ud(0.0, f / section.dHz);
-        const PolynomialValue n = Evaluate(section.n, un);
-        const PolynomialValue d = Evaluate(section.d, ud);
-        out.h *= section.gain * n.value / d.value;
-        out.groupDelay +=
-            (DelayOf(section.n, n) / section.nHz - DelayOf(section.d, d) / section.dHz) /
-            (2.0 * Pi);
-    }
-    return out;
+    return ChainEvaluator(sections).At(f);
 }
 
 FilterResponse ResponseOf(const Filter& filter, double f) {
@@ -536,13 +559,62 @@ ChainEvaluator::ChainEvaluator(const FilterChain& chain) {
         return;
     }
     for (const Filter& filter : chain.filters) {
-        const std::vector<AnalogSection> sections = SectionsOf(filter);
-        sections_.insert(sections_.end(), sections.begin(), sections.end());
+        for (const AnalogSection& section : SectionsOf(filter)) {
+            sections_.push_back(Prepare(section));
+        }
+    }
+}
+
+ChainEvaluator::ChainEvaluator(const std::vector<AnalogSection>& sections) {
+    sections_.reserve(sections.size());
+    for (const AnalogSection& section : sections) {
+        sections_.push_back(Prepare(section));
     }
 }
 
 FilterResponse ChainEvaluator::At(double f) const {
-    return ResponseOf(sections_, f);
+    return ResponseOfPrepared(sections_, f);
+}
+
+std::vector<FilterResponse> ChainEvaluator::AtEach(std::span<const double> frequencies) const {
+    const std::size_t count = frequencies.size();
+    std::vector<double> hRe(count, 1.0);
+    std::vector<double> hIm(count, 0.0);
+    std::vector<double> delay(count, 0.0);
+    for (const Prepared& s : sections_) {
+        // The same steps as ResponseOfPrepared, one frequency after another.
+        for (std::size_t i = 0; i < count; ++i) {
+            const double f = frequencies[i];
+            const PolynomialAt n = AtImaginary(s.n, f * s.nPerHz);
+            const PolynomialAt d = AtImaginary(s.d, f * s.dPerHz);
+            const double perD = 1.0 / (d.re * d.re + d.im * d.im);
+            const double scale = s.gain * perD;
+            const double re = (n.re * d.re + n.im * d.im) * scale;
+            const double im = (n.im * d.re - n.re * d.im) * scale;
+            const double nextRe = hRe[i] * re - hIm[i] * im;
+            hIm[i] = hRe[i] * im + hIm[i] * re;
+            hRe[i] = nextRe;
+            delay[i] += d.slope * perD * s.dPerRadian;
+        }
+        if (s.n[1] != 0.0) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const PolynomialAt n = AtImaginary(s.n, frequencies[i] * s.nPerHz);
+                if (n.slope != 0.0) {
+                    delay[i] -= n.slope / (n.re * n.re + n.im * n.im) * s.nPerRadian;
+                }
+            }
+        }
+    }
+    std::vector<FilterResponse> out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = {{hRe[i], hIm[i]}, delay[i]};
+    }
+    return out;
+}
+
+std::vector<FilterResponse> ChainEvaluator::AtEach(std::span<const float> frequencies) const {
+    const std::vector<double> wide(frequencies.begin(), frequencies.end());
+    return AtEach(std::span<const double>(wide));
 }
 
 double MagnitudeDb(std::complex<double> h) {

@@ -45,6 +45,7 @@
 #include <array>
 #include <complex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,11 +181,28 @@ FilterResponse ChainResponse(const FilterChain& chain, double f);
 class ChainEvaluator {
 public:
     explicit ChainEvaluator(const FilterChain& chain);
+    explicit ChainEvaluator(const std::vector<AnalogSection>& sections);
     FilterResponse At(double f) const;
+    // The same at many frequencies, each value At's bit for bit, the sections taken in
+    // turn over all the frequencies (a sweep's 125 at once).
+    std::vector<FilterResponse> AtEach(std::span<const double> frequencies) const;
+    std::vector<FilterResponse> AtEach(std::span<const float> frequencies) const;
     bool Acts() const { return !sections_.empty(); }
 
+    // A section as it is evaluated: each polynomial's coefficients, the reciprocal of
+    // its frequency and of its angular frequency.
+    struct Prepared {
+        std::array<double, 3> n{};
+        double nPerHz = 1.0;
+        double nPerRadian = 1.0;
+        std::array<double, 3> d{};
+        double dPerHz = 1.0;
+        double dPerRadian = 1.0;
+        double gain = 1.0;
+    };
+
 private:
-    std::vector<AnalogSection> sections_;
+    std::vector<Prepared> sections_;
 };
 
 // 20·log10|H| and arg H in degrees, in (−180, 180].

@@ -238,6 +238,14 @@ TEST(ChainTest, MultipliesItsFiltersAndAddsTheirDelays) {
         EXPECT_NEAR(at.groupDelay, delay, 1e-12 * std::abs(delay) + 1e-15);
         EXPECT_EQ(ChainResponse(chain, f).h, at.h);
     }
+    // All the sweep's frequencies at once give each frequency's values bit for bit.
+    const std::vector<double> sweep = LogSweep(0.001, 1.0e7, 125);
+    const std::vector<FilterResponse> each = evaluator.AtEach(sweep);
+    ASSERT_EQ(each.size(), sweep.size());
+    for (std::size_t i = 0; i < sweep.size(); ++i) {
+        EXPECT_EQ(each[i].h, evaluator.At(sweep[i]).h);
+        EXPECT_EQ(each[i].groupDelay, evaluator.At(sweep[i]).groupDelay);
+    }
     // Switched off, or empty, the chain passes the drive unchanged.
     FilterChain off = chain;
     off.on = false;
