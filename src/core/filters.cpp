@@ -311,6 +311,10 @@ FilterResponse ResponseOfPrepared(const std::vector<ChainEvaluator::Prepared>& s
     return {{hRe, hIm}, delay};
 }
 
+std::string TooManyFilters(std::size_t count) {
+    return "a chain holds at most 8 filters, not " + std::to_string(count);
+}
+
 std::optional<std::string> RateRefusal(double sampleRate) {
     if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) {
         return "the sample rate must be above 0 Hz";
@@ -447,10 +451,23 @@ std::string FilterRefusalText(int number, std::string_view text, std::string_vie
     return out;
 }
 
+std::optional<std::string> FilterChainRefusal(const FilterChain& chain) {
+    if (chain.filters.size() > static_cast<std::size_t>(MaxChainFilters)) {
+        return TooManyFilters(chain.filters.size());
+    }
+    for (std::size_t i = 0; i < chain.filters.size(); ++i) {
+        if (std::optional<std::string> refusal = FilterRefusal(chain.filters[i])) {
+            return FilterRefusalText(static_cast<int>(i) + 1, FormatFilter(chain.filters[i]),
+                                     *refusal);
+        }
+    }
+    return std::nullopt;
+}
+
 FilterChainParse ParseFilterChain(const std::vector<std::string>& texts) {
     FilterChainParse out;
     if (texts.size() > static_cast<std::size_t>(MaxChainFilters)) {
-        out.message = "a chain holds at most 8 filters, not " + std::to_string(texts.size());
+        out.message = TooManyFilters(texts.size());
         return out;
     }
     FilterChain chain;

@@ -136,6 +136,11 @@ struct FilterChainParse {
 };
 FilterChainParse ParseFilterChain(const std::vector<std::string>& texts);
 
+// Why a chain built in code is refused, or nothing: more than eight filters ("a chain
+// holds at most 8 filters, not 9") or a filter FilterRefusal refuses ("filter 2
+// (peq:40:0:-3): the Q must be above 0").
+std::optional<std::string> FilterChainRefusal(const FilterChain& chain);
+
 // The refusal of filter `number` (1-based) as the chain's messages write it.
 std::string FilterRefusalText(int number, std::string_view text, std::string_view message);
 
@@ -167,9 +172,9 @@ struct FilterResponse {
     double groupDelay = 0.0;  // s
 };
 
-// At f in Hz, above 0 and finite (at 0 Hz a high-pass's H is 0 and its phase has no
-// meaning). Every filter must be one FilterRefusal accepts; the results are then finite
-// for any f up to 10 MHz.
+// At f in Hz, 0 or above. Every filter must be one FilterRefusal accepts; the results
+// are then finite for any f up to 10 MHz (at 0 Hz a high-pass's H is 0, whose phase and
+// level in dB mean nothing: MagnitudeDb gives −∞ there).
 FilterResponse ResponseOf(const Filter& filter, double f);
 FilterResponse ResponseOf(const std::vector<AnalogSection>& sections, double f);
 

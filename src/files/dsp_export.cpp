@@ -40,12 +40,9 @@ DspExport Refusal(const FilterChain& chain, double sampleRate, core::BiquadDesig
         out.message = "The filter chain is switched off.";
         return out;
     }
-    for (std::size_t i = 0; i < chain.filters.size(); ++i) {
-        if (std::optional<std::string> refusal = core::FilterRefusal(chain.filters[i])) {
-            out.message = core::FilterRefusalText(static_cast<int>(i) + 1,
-                                                  core::FormatFilter(chain.filters[i]), *refusal);
-            return out;
-        }
+    if (std::optional<std::string> refusal = core::FilterChainRefusal(chain)) {
+        out.message = *refusal;
+        return out;
     }
     design = core::ChainBiquads(chain, sampleRate);
     if (!design.ok) {

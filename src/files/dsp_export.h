@@ -47,7 +47,7 @@ struct DspExport {
 };
 
 // Refused: a chain without filters ("There are no filters to export."), a chain switched
-// off ("The filter chain is switched off."), a filter core::FilterRefusal refuses, a
+// off ("The filter chain is switched off."), a chain core::FilterChainRefusal refuses, a
 // sample rate core::ChainBiquads refuses, or a frequency not below half the rate (every
 // format: CamillaDSP refuses it too), the last three as core::ChainBiquads words them
 // ("filter 2 (peq:30000:1:3): the frequency 30000 Hz must be below half the sample

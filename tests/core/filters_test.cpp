@@ -256,7 +256,7 @@ TEST(ChainTest, MultipliesItsFiltersAndAddsTheirDelays) {
     }
 }
 
-// Every filter at the ends of its ranges stays finite from 0.001 Hz to 10 MHz.
+// Every filter at the ends of its ranges stays finite from 0 Hz to 10 MHz.
 TEST(ChainTest, StaysFiniteAtTheEndsOfTheRanges) {
     const std::vector<std::string> extremes = {"hp:8:0.001",
                                                "hp:8:1000000",
@@ -272,7 +272,9 @@ TEST(ChainTest, StaysFiniteAtTheEndsOfTheRanges) {
                                                "lt:1000000:100:0.001:0.01"};
     for (const std::string& text : extremes) {
         const Filter filter = Parsed(text);
-        for (const double f : LogSweep(0.001, 1.0e7, 100)) {
+        std::vector<double> frequencies = LogSweep(0.001, 1.0e7, 100);
+        frequencies.push_back(0.0);
+        for (const double f : frequencies) {
             const FilterResponse at = ResponseOf(filter, f);
             EXPECT_TRUE(std::isfinite(at.h.real()) && std::isfinite(at.h.imag()) &&
                         std::isfinite(at.groupDelay))
@@ -399,6 +401,14 @@ TEST(FilterChainTextTest, NumbersTheRefusedFilterAndRefusesANinth) {
     eight.push_back("hp:4:20");
     EXPECT_EQ(ParseFilterChain(eight).message, "a chain holds at most 8 filters, not 9");
     EXPECT_TRUE(ParseFilterChain({}).chain->filters.empty());
+
+    // The same refusals of a chain built in code.
+    FilterChain chain = *ParseFilterChain({"hp:4:20", "peq:40:2:-3"}).chain;
+    EXPECT_FALSE(FilterChainRefusal(chain));
+    chain.filters[1].q = -1.0;
+    EXPECT_EQ(FilterChainRefusal(chain), "filter 2 (peq:40:-1:-3): the Q must be above 0");
+    chain.filters.assign(9, Filter{FilterType::ButterworthHighPass, 4, 20.0});
+    EXPECT_EQ(FilterChainRefusal(chain), "a chain holds at most 8 filters, not 9");
 }
 
 // ---- Digital biquads against the analog chain ------------------------------------------

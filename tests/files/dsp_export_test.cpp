@@ -494,7 +494,10 @@ TEST(DspExportTest, RefusesWhatCannotBeBuilt) {
     off.on = false;
     FilterChain refused = ChainOf(Subwoofer);
     refused.filters[1].q = 0.0;
+    FilterChain nine = ChainOf(std::vector<std::string>(8, "peq:40:2:-3"));
+    nine.filters.push_back(nine.filters.front());
     const std::vector<std::tuple<FilterChain, double, std::string>> cases = {
+        {nine, 48000.0, "a chain holds at most 8 filters, not 9"},
         {FilterChain{}, 48000.0, "There are no filters to export."},
         {off, 48000.0, "The filter chain is switched off."},
         {refused, 48000.0, "filter 2 (peq:40:0:-3): the Q must be above 0"},
