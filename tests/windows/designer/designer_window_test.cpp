@@ -1735,12 +1735,12 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
     auto* view = &testing::Control<QMenu>(designer.get(), "View_Cmd");
     QVERIFY(view != nullptr);
     QCOMPARE(view->title(), QString("&View"));
-    // The eight views, then after a separator the Export window and the measurement,
+    // The nine views, then after a separator the Export window and the measurement,
     // and after another the driver's details.
     const QList<QAction*> actions = view->actions();
-    QCOMPARE(actions.size(), 14);
+    QCOMPARE(actions.size(), 15);
     QStringList captions;
-    for (qsizetype n = 0; n < 8; ++n) {
+    for (qsizetype n = 0; n < 9; ++n) {
         QAction* action = actions[n];
         captions << action->text();
         QVERIFY(action->isCheckable());
@@ -1748,11 +1748,13 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
         QCOMPARE(action->isChecked(), action->objectName() == "View_Response");
     }
     QCOMPARE(captions, QStringList({"&Response", "&Phase", "&Group Delay", "E&xcursion",
-                                    "Port &Air Speed", "&Impedance", "&SPL", "&Max SPL"}));
-    QVERIFY(actions[8]->isSeparator());
+                                    "Radiat&or Excursion", "Port &Air Speed", "&Impedance",
+                                    "&SPL", "&Max SPL"}));
+    QCOMPARE(actions[4]->objectName(), QString("View_Radiator_Excursion"));
+    QVERIFY(actions[9]->isSeparator());
     QStringList others;
     QStringList names;
-    for (qsizetype n = 9; n < 12; ++n) {
+    for (qsizetype n = 10; n < 13; ++n) {
         others << actions[n]->text();
         names << actions[n]->objectName();
         QVERIFY(!actions[n]->isCheckable());
@@ -1760,11 +1762,11 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
     QCOMPARE(others, QStringList({"Expor&t…", "&Load Measurement…", "&Clear Measurement"}));
     QCOMPARE(names,
              QStringList({"View_Export", "View_Load_Measurement", "View_Clear_Measurement"}));
-    QVERIFY(!actions[11]->isEnabled());
-    QVERIFY(actions[12]->isSeparator());
-    QCOMPARE(actions[13]->text(), QString("Driver &Details…"));
-    QCOMPARE(actions[13]->objectName(), QString("View_Driver_Details"));
-    QVERIFY(!actions[13]->isCheckable());
+    QVERIFY(!actions[12]->isEnabled());
+    QVERIFY(actions[13]->isSeparator());
+    QCOMPARE(actions[14]->text(), QString("Driver &Details…"));
+    QCOMPARE(actions[14]->objectName(), QString("View_Driver_Details"));
+    QVERIFY(!actions[14]->isCheckable());
     // Every item of the menu has an access key of its own.
     QSet<QChar> keys;
     for (QAction* action : actions) {
