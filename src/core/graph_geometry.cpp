@@ -500,8 +500,8 @@ std::string ViewDriveText(Quantity q, const DriverDetails& details) {
 }
 
 std::string ViewDriveText(Quantity q, const DriverDetails& details, bool radiators) {
-    const std::string cones =
-        radiators ? ", lower where the cone or a radiator reaches Xmax" : ", lower where the cone reaches Xmax";
+    const std::string cones = radiators ? ", lower where the cone or a radiator reaches Xmax"
+                                        : ", lower where the cone reaches Xmax";
     switch (q) {
         case Quantity::Excursion:
         case Quantity::PortAirSpeed:

@@ -226,13 +226,12 @@ void DrawMeasurementLayer(QPainter& painter, Target target, const QuantityView& 
     const QString text = LegendText(layer, view.quantity, &metrics, maxWidth);
     const QSizeF box((metrics.horizontalAdvance(text) + sample + gap + 2.0 * margin) * unitsX,
                      (textHeight + 2.0 * margin) * unitsY);
-    const QRectF at =
-        LegendBox(DrawnPoints(view, layer, textHeight * unitsY,
-                              [&](const QString& caption) {
-                                  return metrics.horizontalAdvance(caption) * unitsX;
-                              }),
-                  box)
-            .translated(xOff, yOff);
+    const QRectF at = LegendBox(DrawnPoints(view, layer, textHeight * unitsY,
+                                            [&](const QString& caption) {
+                                                return metrics.horizontalAdvance(caption) * unitsX;
+                                            }),
+                                box)
+                          .translated(xOff, yOff);
 
     painter.save();
     // On paper the graph stands on the white page.

@@ -162,10 +162,9 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
         const double unitsX = transform.m11() > 0.0 ? 1.0 / transform.m11() : 1.0;
         const double unitsY = transform.m22() > 0.0 ? 1.0 / transform.m22() : 1.0;
         const QFontMetricsF metrics(GraphTextFont(device));
-        const std::vector<QRectF> captions =
-            LimitCaptionBoxes(axis, metrics.height() * unitsY, [&](const QString& text) {
-                return metrics.horizontalAdvance(text) * unitsX;
-            });
+        const std::vector<QRectF> captions = LimitCaptionBoxes(
+            axis, metrics.height() * unitsY,
+            [&](const QString& text) { return metrics.horizontalAdvance(text) * unitsX; });
         std::size_t next = 0;
         for (const core::AxisLimit& limit : limits) {
             for (double level : LimitLevels(limit.line)) {
@@ -234,9 +233,8 @@ std::optional<PeakAboveTop> PeakAboveTopOf(const core::DesignState& state, int s
     if (state.EnclosureOf(slot) == core::EnclosureType::Standard) {
         return std::nullopt;
     }
-    const std::optional<core::QuantityExtreme> highest =
-        core::ExtremeOf(core::Quantity::Level, true, state, core::DriverDetails{}, slot,
-                        core::ViewFrequencies());
+    const std::optional<core::QuantityExtreme> highest = core::ExtremeOf(
+        core::Quantity::Level, true, state, core::DriverDetails{}, slot, core::ViewFrequencies());
     if (!highest || !(highest->value > core::MaxLevel)) {
         return std::nullopt;
     }
@@ -389,7 +387,7 @@ QString LackMessage(core::Quantity q, const core::DesignState& state, const Char
             return QString();
         }
         const auto group = std::find_if(groups.begin(), groups.end(),
-                                         [lack](const auto& g) { return g.first == lack; });
+                                        [lack](const auto& g) { return g.first == lack; });
         if (group != groups.end()) {
             group->second.push_back(slot);
         } else {
@@ -458,8 +456,8 @@ std::string RearPortsTitle(const core::DesignState& state, const std::vector<int
         } else {
             text += "; rear ports dashed (";
             for (std::size_t n = 0; n < drawn.size(); ++n) {
-                text += (n == 0 ? "" : ", ") + core::BoxesText({drawn[n]}) + " " +
-                        diameter(drawn[n]);
+                text +=
+                    (n == 0 ? "" : ", ") + core::BoxesText({drawn[n]}) + " " + diameter(drawn[n]);
             }
             text += ")";
         }
@@ -490,8 +488,9 @@ std::string RadiatorMaxSplTitle(std::string title, const std::vector<core::AxisL
 
 void Widen(std::optional<std::pair<double, double>>& range, const std::vector<double>& values) {
     for (double value : values) {
-        range = range ? std::make_pair(std::min(range->first, value), std::max(range->second, value))
-                      : std::make_pair(value, value);
+        range = range
+                    ? std::make_pair(std::min(range->first, value), std::max(range->second, value))
+                    : std::make_pair(value, value);
     }
 }
 
@@ -613,10 +612,10 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
                 xOff, yOff);
         }
         if (!view.rearValues[index].empty()) {
-            DrawDashedSegments(painter, target, slot,
-                               core::AxisCurveSegments(view.rearValues[index], view.axis,
-                                                       core::ViewFrequencies()),
-                               xOff, yOff);
+            DrawDashedSegments(
+                painter, target, slot,
+                core::AxisCurveSegments(view.rearValues[index], view.axis, core::ViewFrequencies()),
+                xOff, yOff);
         }
     }
     if (view.quantity == core::Quantity::Level) {

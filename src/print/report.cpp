@@ -15,8 +15,8 @@
 
 #include "core/graph_geometry.h"
 #include "core/number_text.h"
-#include "core/response.h"
 #include "core/quantities.h"
+#include "core/response.h"
 #include "graph/graph_vocabulary.h"
 
 namespace vantor::print {
@@ -306,9 +306,9 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
         head.EndLine();
         head.SetX(450);
         head.Print(QStringLiteral("Drive level : ") +
-                   QString::fromStdString(core::ViewDriveText(
-                       input.quantity, input.details,
-                       graph::ChartsRadiatorBox(input.state, input.charted))));
+                   QString::fromStdString(
+                       core::ViewDriveText(input.quantity, input.details,
+                                           graph::ChartsRadiatorBox(input.state, input.charted))));
         head.EndLine();
     }
 
@@ -365,8 +365,7 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
             head.SetX(450);
             head.Print(QStringLiteral("Box %1 : ").arg(slot));
             const QString type = QString::fromStdString(core::BoxTypeText(input.state, slot));
-            const QString figures =
-                QString::fromStdString(core::BoxFiguresText(input.state, slot));
+            const QString figures = QString::fromStdString(core::BoxFiguresText(input.state, slot));
             if (input.state.EnclosureOf(slot) == core::EnclosureType::Standard) {
                 head.Print(type + QStringLiteral(", ") + figures);
             } else {

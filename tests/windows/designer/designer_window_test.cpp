@@ -1748,8 +1748,8 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
         QCOMPARE(action->isChecked(), action->objectName() == "View_Response");
     }
     QCOMPARE(captions, QStringList({"&Response", "&Phase", "&Group Delay", "E&xcursion",
-                                    "Radiat&or Excursion", "Port &Air Speed", "&Impedance",
-                                    "&SPL", "&Max SPL"}));
+                                    "Radiat&or Excursion", "Port &Air Speed", "&Impedance", "&SPL",
+                                    "&Max SPL"}));
     QCOMPARE(actions[4]->objectName(), QString("View_Radiator_Excursion"));
     QVERIFY(actions[9]->isSeparator());
     QStringList others;
