@@ -11,7 +11,7 @@
 #include "core/quantities.h"
 #include "graph/graph_vocabulary.h"
 #include "graph/response_graph.h"
-#include "support/example_design.h"
+#include "support/typed_design.h"
 
 using namespace vantor;
 
@@ -20,34 +20,11 @@ namespace {
 constexpr int CanvasWidth = 732;   // 10980 twips
 constexpr int CanvasHeight = 259;  // 3885 twips
 
-core::PassiveRadiator ExampleRadiator() {
-    return core::PassiveRadiator{350.0f, 100.0f, 18.0f, 6.0f, 15.0f, 1};
-}
+using testing::ExampleRadiator;
 
-// The worked driver with one box of each type, all charted: box 1 vented (54.2 l at
-// 29.2 Hz), box 2 a passive radiator box (50 l at 28 Hz), box 3 a fourth-order bandpass
-// box (rear 30 l, front 20 l at 55 Hz), box 4 a sixth-order one (rear 30 l at 35 Hz with
-// a 60 mm rear port, front 20 l at 70 Hz); the 2" front port.
+// One box of each type, all four charted (tests/support/typed_design.h).
 core::DesignState Typed() {
-    core::DesignState state = testing::ExampleDesign();
-    state.Vb(2) = 50.0f;
-    state.fb(2) = 28.0f;
-    state.TypeOf(2).type = core::EnclosureType::PassiveRadiator;
-    state.TypeOf(2).radiator = ExampleRadiator();
-    state.Vb(3) = 30.0f;
-    state.fb(3) = 55.0f;
-    state.TypeOf(3).type = core::EnclosureType::Bandpass4;
-    state.TypeOf(3).front = 20.0f;
-    state.Vb(4) = 30.0f;
-    state.fb(4) = 70.0f;
-    state.TypeOf(4).type = core::EnclosureType::Bandpass6;
-    state.TypeOf(4).front = 20.0f;
-    state.TypeOf(4).rearFb = 35.0f;
-    state.TypeOf(4).rearPortDiameter = 60.0f;
-    for (int slot = 1; slot <= 4; ++slot) {
-        state.BoxShown(slot) = 1;
-    }
-    return state;
+    return testing::ExampleTypedDesign();
 }
 
 // The design with only the given boxes charted.
