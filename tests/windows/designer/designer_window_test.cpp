@@ -34,6 +34,7 @@
 #include "support/example_design.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
+#include "support/typed_design.h"
 #include "windows/designer/designer_scale.h"
 #include "windows/designer/designer_window.h"
 #include "windows/export/text_file_choice.h"
@@ -333,6 +334,9 @@ private slots:
     void MeasurementAndExportLeaveTheDesignUnchanged();
     void SwitchingViewsRedrawsWithTheViewsAxis_data();
     void SwitchingViewsRedrawsWithTheViewsAxis();
+    void EveryViewDrawsRadiatorAndBandpassBoxes_data();
+    void EveryViewDrawsRadiatorAndBandpassBoxes();
+    void CanvasSaysWhatARadiatorBoxLacks();
     void ViewWithoutDetailsSaysWhatIsMissing();
     void DriverDetailsItemAsksForTheWindow();
     void F3LabelsFollowTheBoxesInEveryView_data();
@@ -2117,6 +2121,83 @@ void DesignerWindowTest::SwitchingViewsRedrawsWithTheViewsAxis() {
         QCOMPARE(Y_Axis(*designer, n)->geometry(), places[std::size_t(n)]);
     }
     QCOMPARE(F3Labels(*designer), f3);
+}
+
+void DesignerWindowTest::EveryViewDrawsRadiatorAndBandpassBoxes_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<core::Quantity>("quantity");
+    using core::Quantity;
+    QTest::newRow("response") << "View_Response" << Quantity::Level;
+    QTest::newRow("phase") << "View_Phase" << Quantity::Phase;
+    QTest::newRow("group delay") << "View_Group_Delay" << Quantity::GroupDelay;
+    QTest::newRow("excursion") << "View_Excursion" << Quantity::Excursion;
+    QTest::newRow("radiator excursion") << "View_Radiator_Excursion" << Quantity::RadiatorExcursion;
+    QTest::newRow("port air speed") << "View_Port_Air_Speed" << Quantity::PortAirSpeed;
+    QTest::newRow("impedance") << "View_Impedance" << Quantity::ImpedanceMagnitude;
+    QTest::newRow("spl") << "View_SPL" << Quantity::Spl;
+    QTest::newRow("max spl") << "View_Max_SPL" << Quantity::MaxSpl;
+}
+
+void DesignerWindowTest::EveryViewDrawsRadiatorAndBandpassBoxes() {
+    QFETCH(QString, item);
+    QFETCH(core::Quantity, quantity);
+    // One box of each type: vented, passive radiator, fourth- and sixth-order bandpass.
+    const std::string name = state.CurrentFileName;
+    state = testing::ExampleTypedDesign();
+    state.CurrentFileName = name;
+    details = FullDetails();
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), item).trigger();
+    QCOMPARE(designer->CurrentView(), quantity);
+    const QImage& canvas = Graph(*designer)->Image();
+    if (quantity == core::Quantity::Level) {
+        QCOMPARE(canvas, ExpectedCanvas(canvas, state, designer->ChartedBoxes()));
+    } else {
+        const graph::QuantityView view =
+            graph::MakeQuantityView(quantity, state, details, designer->ChartedBoxes());
+        QVERIFY2(view.message.isEmpty(), qPrintable(view.message));
+        QCOMPARE(canvas, ExpectedViewCanvas(canvas, view));
+        const std::array<QString, 8> axisTexts = graph::LevelLabelTexts(view.axis);
+        QCOMPARE(LevelLabels(*designer), QStringList(axisTexts.begin(), axisTexts.end()));
+    }
+    // Every box's f3, whatever the view.
+    for (int slot = 1; slot <= 4; ++slot) {
+        QVERIFY2(f3_text(*designer, slot)->text().endsWith("Hz"),
+                 qPrintable(f3_text(*designer, slot)->text()));
+    }
+    // A picture of the window for looking at, when a folder is named for it.
+    if (const QString folder = qEnvironmentVariable("VANTOR_SCREENSHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString file =
+            QStringLiteral("typed_") + QString(QTest::currentDataTag()).replace(' ', '_');
+        QVERIFY(designer->grab().save(QDir(folder).filePath(file + QStringLiteral(".png"))));
+    }
+}
+
+void DesignerWindowTest::CanvasSaysWhatARadiatorBoxLacks() {
+    // Only the radiator box charted: the Port air speed view has nothing to draw, and
+    // says why on the canvas.
+    const std::string name = state.CurrentFileName;
+    state = testing::ExampleTypedDesign();
+    state.CurrentFileName = name;
+    for (int slot : {1, 3, 4}) {
+        state.BoxShown(slot) = 0;
+    }
+    details = FullDetails();
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), "View_Port_Air_Speed").trigger();
+    const graph::QuantityView view = graph::MakeQuantityView(core::Quantity::PortAirSpeed, state,
+                                                             details, designer->ChartedBoxes());
+    QCOMPARE(view.message, QString("Box 2 has passive radiators, no port"));
+    const QImage& canvas = Graph(*designer)->Image();
+    QCOMPARE(canvas, ExpectedViewCanvas(canvas, view));
+    // Its own view draws it.
+    testing::Control<QAction>(designer.get(), "View_Radiator_Excursion").trigger();
+    const graph::QuantityView radiator = graph::MakeQuantityView(
+        core::Quantity::RadiatorExcursion, state, details, designer->ChartedBoxes());
+    QVERIFY(radiator.message.isEmpty());
+    QVERIFY(!radiator.values[1].empty());
+    QCOMPARE(Graph(*designer)->Image(), ExpectedViewCanvas(canvas, radiator));
 }
 
 void DesignerWindowTest::ViewWithoutDetailsSaysWhatIsMissing() {
