@@ -183,6 +183,28 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
                 painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
             }
         }
+        if (captions.size() > 1) {
+            // Lines close together: another line may run through a caption drawn before
+            // it, which is written again on a clean box.
+            next = 0;
+            for (const core::AxisLimit& limit : limits) {
+                for (double level : LimitLevels(limit.line)) {
+                    if (level <= axis.bottom || level >= axis.top || next >= captions.size()) {
+                        continue;
+                    }
+                    const QRectF& caption = captions[next++];
+                    const QRectF box = painter.transform().mapRect(caption.translated(xOff, yOff));
+                    painter.save();
+                    painter.resetTransform();
+                    painter.fillRect(
+                        box, target == Target::Printer ? QColor(Qt::white) : GraphBackground());
+                    painter.restore();
+                    DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
+                                  Qt::AlignRight | Qt::AlignBottom,
+                                  QString::fromStdString(limit.caption), LimitLineColour());
+                }
+            }
+        }
     }
     if (!axis.title.empty()) {
         // The title in the top row, on the canvas's colour (on paper the page's); the
