@@ -563,7 +563,7 @@ std::string BoxTypeName(const DesignState& state, int slot) {
 }
 
 std::string BoxTypeText(const DesignState& state, int slot, TextCharacters characters) {
-    const std::string name = BoxTypeName(state, slot);
+    std::string name = BoxTypeName(state, slot);
     const EnclosureType type = state.EnclosureOf(slot);
     if (type == EnclosureType::Standard) {
         return name;

@@ -57,6 +57,69 @@ std::vector<double> LimitLevels(const core::LimitLine& limit) {
     return levels;
 }
 
+// The levels at which an axis draws its limit lines, each with its limit, in the order
+// of LimitCaptionBoxes.
+std::vector<std::pair<double, core::AxisLimit>> DrawnLimitLevels(const core::LevelAxis& axis) {
+    std::vector<std::pair<double, core::AxisLimit>> drawn;
+    for (const core::AxisLimit& limit : core::AxisLimits(axis)) {
+        for (double level : LimitLevels(limit.line)) {
+            if (level > axis.bottom && level < axis.top) {
+                drawn.emplace_back(level, limit);
+            }
+        }
+    }
+    return drawn;
+}
+
+// The limit lines of an axis, dashed, each with its caption above its right end.
+void DrawLimitLines(QPainter& painter, Target target, const core::LevelAxis& axis, double xOff,
+                    double yOff) {
+    const std::vector<std::pair<double, core::AxisLimit>> drawn = DrawnLimitLevels(axis);
+    if (drawn.empty()) {
+        return;
+    }
+    const QPaintDevice& device = *painter.device();
+    painter.setPen(DashedPen(LimitLineColour(), target, device));
+    // The captions are measured in device pixels and placed in drawing units.
+    const QTransform& transform = painter.transform();
+    const double unitsX = transform.m11() > 0.0 ? 1.0 / transform.m11() : 1.0;
+    const double unitsY = transform.m22() > 0.0 ? 1.0 / transform.m22() : 1.0;
+    const QFontMetricsF metrics(GraphTextFont(device));
+    const std::vector<QRectF> captions = LimitCaptionBoxes(
+        axis, metrics.height() * unitsY,
+        [&](const QString& text) { return metrics.horizontalAdvance(text) * unitsX; });
+    const QColor background = target == Target::Printer ? QColor(Qt::white) : GraphBackground();
+    const std::size_t count = std::min(drawn.size(), captions.size());
+    for (std::size_t n = 0; n < count; ++n) {
+        const double y = core::AxisY(axis, drawn[n].first) + yOff;
+        const QRectF& caption = captions[n];
+        // The caption above the line, near the right end of the frame, on the canvas's
+        // colour (on paper the page's), so no grid line runs through it; the line itself
+        // is drawn over the caption's margin.
+        DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
+                      Qt::AlignRight | Qt::AlignBottom,
+                      QString::fromStdString(drawn[n].second.caption), LimitLineColour(),
+                      background);
+        painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
+    }
+    if (count < 2) {
+        return;
+    }
+    // Lines close together: another line may run through a caption drawn before it,
+    // which is written again on a clean box.
+    for (std::size_t n = 0; n < count; ++n) {
+        const QRectF& caption = captions[n];
+        const QRectF box = painter.transform().mapRect(caption.translated(xOff, yOff));
+        painter.save();
+        painter.resetTransform();
+        painter.fillRect(box, background);
+        painter.restore();
+        DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
+                      Qt::AlignRight | Qt::AlignBottom,
+                      QString::fromStdString(drawn[n].second.caption), LimitLineColour());
+    }
+}
+
 }  // namespace
 
 std::vector<QRectF> LimitCaptionBoxes(const core::LevelAxis& axis, double captionHeight,
@@ -65,26 +128,20 @@ std::vector<QRectF> LimitCaptionBoxes(const core::LevelAxis& axis, double captio
     // each side, as DrawGraphText fills) and as much again.
     const double gap = captionHeight;
     std::vector<QRectF> boxes;
-    for (const core::AxisLimit& limit : core::AxisLimits(axis)) {
+    for (const auto& [level, limit] : DrawnLimitLevels(axis)) {
         const double width = captionWidth(QString::fromStdString(limit.caption));
-        for (double level : LimitLevels(limit.line)) {
-            if (level <= axis.bottom || level >= axis.top) {
-                continue;
-            }
-            const double bottom = core::AxisY(axis, level) - 20.0;
-            QRectF box(core::FrameWidth - 120.0 - width, bottom - captionHeight, width,
-                       captionHeight);
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (const QRectF& placed : boxes) {
-                    if (box.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).intersects(placed)) {
-                        box.moveRight(placed.left() - gap);
-                        moved = true;
-                    }
+        const double bottom = core::AxisY(axis, level) - 20.0;
+        QRectF box(core::FrameWidth - 120.0 - width, bottom - captionHeight, width, captionHeight);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& placed : boxes) {
+                if (box.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).intersects(placed)) {
+                    box.moveRight(placed.left() - gap);
+                    moved = true;
                 }
             }
-            boxes.push_back(box);
         }
+        boxes.push_back(box);
     }
     return boxes;
 }
@@ -154,58 +211,7 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
     }
     painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
 
-    const std::vector<core::AxisLimit> limits = core::AxisLimits(axis);
-    if (!limits.empty()) {
-        painter.setPen(DashedPen(LimitLineColour(), target, device));
-        // The captions are measured in device pixels and placed in drawing units.
-        const QTransform& transform = painter.transform();
-        const double unitsX = transform.m11() > 0.0 ? 1.0 / transform.m11() : 1.0;
-        const double unitsY = transform.m22() > 0.0 ? 1.0 / transform.m22() : 1.0;
-        const QFontMetricsF metrics(GraphTextFont(device));
-        const std::vector<QRectF> captions = LimitCaptionBoxes(
-            axis, metrics.height() * unitsY,
-            [&](const QString& text) { return metrics.horizontalAdvance(text) * unitsX; });
-        std::size_t next = 0;
-        for (const core::AxisLimit& limit : limits) {
-            for (double level : LimitLevels(limit.line)) {
-                if (level <= axis.bottom || level >= axis.top || next >= captions.size()) {
-                    continue;
-                }
-                const double y = core::AxisY(axis, level) + yOff;
-                const QRectF& caption = captions[next++];
-                // The caption above the line, near the right end of the frame, on the
-                // canvas's colour (on paper the page's), so no grid line runs through it;
-                // the line itself is drawn over the caption's margin.
-                DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
-                              Qt::AlignRight | Qt::AlignBottom,
-                              QString::fromStdString(limit.caption), LimitLineColour(),
-                              target == Target::Printer ? QColor(Qt::white) : GraphBackground());
-                painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
-            }
-        }
-        if (captions.size() > 1) {
-            // Lines close together: another line may run through a caption drawn before
-            // it, which is written again on a clean box.
-            next = 0;
-            for (const core::AxisLimit& limit : limits) {
-                for (double level : LimitLevels(limit.line)) {
-                    if (level <= axis.bottom || level >= axis.top || next >= captions.size()) {
-                        continue;
-                    }
-                    const QRectF& caption = captions[next++];
-                    const QRectF box = painter.transform().mapRect(caption.translated(xOff, yOff));
-                    painter.save();
-                    painter.resetTransform();
-                    painter.fillRect(
-                        box, target == Target::Printer ? QColor(Qt::white) : GraphBackground());
-                    painter.restore();
-                    DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
-                                  Qt::AlignRight | Qt::AlignBottom,
-                                  QString::fromStdString(limit.caption), LimitLineColour());
-                }
-            }
-        }
-    }
+    DrawLimitLines(painter, target, axis, xOff, yOff);
     if (!axis.title.empty()) {
         // The title in the top row, on the canvas's colour (on paper the page's); the
         // curves are drawn over it.
@@ -441,7 +447,7 @@ QString ViewMessage(core::Quantity q, const core::DesignState& state,
                QString::fromStdString(core::DetailNamesText(missing));
     }
     // Boxes are charted, but none has what the view shows (a port, a radiator).
-    if (const QString lacking = LackMessage(q, state, charted); !lacking.isEmpty()) {
+    if (QString lacking = LackMessage(q, state, charted); !lacking.isEmpty()) {
         return lacking;
     }
     if (q == core::Quantity::PortAirSpeed && !(portDiameterMm > 0.0)) {
