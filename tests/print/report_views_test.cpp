@@ -9,6 +9,7 @@
 
 #include "core/graph_geometry.h"
 #include "pdf_reading.h"
+#include "print/graph_export.h"
 #include "print/report.h"
 #include "support/example_design.h"
 #include "support/typed_design.h"
@@ -81,6 +82,8 @@ private slots:
     void PageOfClosedAndVentedBoxesListsNoBoxes();
     void StatesWhatRadiatorAndBandpassBoxesUse_data();
     void StatesWhatRadiatorAndBandpassBoxesUse();
+    void PicturesOfRadiatorAndBandpassViews_data();
+    void PicturesOfRadiatorAndBandpassViews();
 
 private:
     QTemporaryDir dir_;
@@ -328,6 +331,51 @@ void ReportViewsTest::StatesWhatRadiatorAndBandpassBoxesUse() {
     QVERIFY2(fs >= 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.value(fs + 1), details);
     QCOMPARE(lines.value(fs + 2), drive);
+}
+
+void ReportViewsTest::PicturesOfRadiatorAndBandpassViews_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    QTest::addColumn<QList<int>>("colouredSlots");  // the boxes whose colour the picture shows
+    QTest::newRow("response") << core::Quantity::Level << QList<int>{2, 3, 4};
+    QTest::newRow("radiator excursion") << core::Quantity::RadiatorExcursion << QList<int>{2};
+    QTest::newRow("port air speed") << core::Quantity::PortAirSpeed << QList<int>{3, 4};
+}
+
+void ReportViewsTest::PicturesOfRadiatorAndBandpassViews() {
+    QFETCH(core::Quantity, quantity);
+    QFETCH(QList<int>, colouredSlots);
+    const core::DesignState state = testing::ExampleTypedDesign();
+    const graph::QuantityView view = graph::MakeQuantityView(
+        quantity, state, testing::ExampleDetails(), graph::ChartFlags::FromState(state));
+    const QString png = dir_.filePath(QStringLiteral("picture%1.png").arg(int(quantity)));
+    const QString svg = dir_.filePath(QStringLiteral("picture%1.svg").arg(int(quantity)));
+    QVERIFY(print::WriteGraphPng(png, print::DefaultPictureWidth, view).ok);
+    QVERIFY(print::WriteGraphSvg(svg, print::DefaultPictureWidth, view).ok);
+    const QImage image(png);
+    QCOMPARE(image.width(), print::DefaultPictureWidth);
+    for (int slot = 2; slot <= 4; ++slot) {
+        const QRgb colour = graph::SlotColour(slot).rgb();
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pixels += image.pixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        // Box 2's red caption of the f3 labels is not in the picture: only curves count.
+        QVERIFY2((pixels > 30) == colouredSlots.contains(slot),
+                 qPrintable(QStringLiteral("box %1: %2 pixels").arg(slot).arg(pixels)));
+    }
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<svg"));
+    if (quantity == core::Quantity::PortAirSpeed) {
+        // The rear port's dashed curve in box 4's colour, beside its solid front port.
+        QVERIFY(QString::fromUtf8(text).contains(
+            QRegularExpression(R"(<g [^>]*stroke="#ff00ff"[^>]*stroke-dasharray)")));
+        QVERIFY(QString::fromUtf8(text).contains(
+            QRegularExpression(R"(<g [^>]*stroke="#ff00ff" stroke-opacity="1" stroke-width)")));
+    }
 }
 
 QTEST_MAIN(ReportViewsTest)
