@@ -420,9 +420,17 @@ void BoxTypeWindow::Refresh() {
     RowOf(Field::Fb).label->setText(bandpass ? QStringLiteral("&Front tuning (Hz)")
                                              : QStringLiteral("T&uning (Hz)"));
     for (Row& row : rows_) {
-        // A value being typed stays as it is.
-        if (!row.text->isModified()) {
-            row.text->setText(StoredText(row.field));
+        // A value being typed stays as it is, and so does a field that shows the design's
+        // value already: the field just tabbed into keeps its text selected, so that what
+        // is typed replaces it.
+        const QString stored = StoredText(row.field);
+        if (row.text->isModified() || row.text->text() == stored) {
+            continue;
+        }
+        row.text->setText(stored);
+        if (row.text->hasFocus()) {
+            row.text->selectAll();
+        } else {
             row.text->setCursorPosition(0);
         }
     }

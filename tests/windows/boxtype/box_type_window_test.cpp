@@ -361,7 +361,9 @@ void BoxTypeWindowTest::SwitchingTypes() {
         }
     }
     QVERIFY2(Result(form, "Note_text").isEmpty(), qPrintable(Result(form, "Note_text")));
-    testing::SaveScreenshot(form, QStringLiteral("box_type_") + QTest::currentDataTag());
+    testing::SaveScreenshot(
+        form, QStringLiteral("box_type_") + QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
 // Vented for a closed box makes up no tuning: the box stays closed until one is typed
@@ -395,6 +397,24 @@ void BoxTypeWindowTest::VentedWaitsForATuning() {
     QVERIFY(program.state.DataChanged);
     QVERIFY(Result(form, "Note_text").isEmpty());
     QVERIFY(Result(form, "Result_f3").endsWith(QStringLiteral(" Hz")));
+
+    // With the keyboard: a volume typed, Tab, a tuning typed; the tuning replaces the one
+    // the field showed, though the volume's commit refreshed the window in between.
+    Choose(form, BoxTypeChoice::Closed);
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QLineEdit* volume = Field(form, "Vb_text");
+    volume->setFocus(Qt::TabFocusReason);
+    Choose(form, BoxTypeChoice::Bandpass4);
+    volume->selectAll();
+    QTest::keyClicks(volume, QStringLiteral("30"));
+    QTest::keyClick(volume, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Field(form, "fb_text"));
+    QTest::keyClicks(Field(form, "fb_text"), QStringLiteral("55"));
+    QTest::keyClick(Field(form, "fb_text"), Qt::Key_Tab);
+    QCOMPARE(program.state.Vb(2), 30.0f);
+    QCOMPARE(program.state.fb(2), 55.0f);
+    QCOMPARE(designer::fb_text(program.Designer(), 2)->text(), QStringLiteral("55"));
+    QVERIFY(program.boxes.isEmpty());
 }
 
 // Typing fb (in the window or the panel) shows the added mass it needs; typing the mass
