@@ -468,7 +468,7 @@ void BoxTypeWindow::ShowRows(BoxTypeChoice choice) {
         const bool visible = on || row.field == Field::Fb;
         row.label->setVisible(visible);
         row.text->setVisible(visible);
-        if (QWidget* frame = row.text->parentWidget()->findChild<QWidget*>(
+        if (auto* frame = row.text->parentWidget()->findChild<QWidget*>(
                 row.text->objectName() + QStringLiteral(" frame"), Qt::FindDirectChildrenOnly)) {
             frame->setVisible(visible);
         }
@@ -476,6 +476,62 @@ void BoxTypeWindow::ShowRows(BoxTypeChoice choice) {
         row.text->setEnabled(on);
     }
 }
+
+QString BoxTypeWindow::Note(BoxTypeChoice choice) const {
+    if (awaitingTuning_) {
+        return QStringLiteral("Enter the tuning in Tuning (Hz) to make the box vented.");
+    }
+    // Why the box cannot be computed, the first thing to put right first.
+    const int slot = Slot();
+    const core::BoxTypeSettings& settings = state_.TypeOf(slot);
+    QString problem;
+    if (choice == BoxTypeChoice::PassiveRadiator && !RadiatorRefusal(settings.radiator) &&
+        state_.Vb(slot) > 0.0f) {
+        if (const auto refusal =
+                core::CheckRadiatorTuning(settings.radiator, state_.Vb(slot), state_.fb(slot))) {
+            problem = Text(refusal->message);
+        }
+    }
+    if (const std::optional<core::BoxRefusal> refusal = core::CheckBox(state_.BoxIn(slot));
+        problem.isEmpty() && refusal) {
+        problem = Text(refusal->message);
+    }
+    if (problem.isEmpty() && !(state_.fs > 0.0f && state_.Qts > 0.0f && state_.Vas > 0.0f)) {
+        problem = QStringLiteral("fs, Qts and Vas must be above 0");
+    }
+    return problem.isEmpty()
+               ? QString()
+               : QStringLiteral("The box cannot be computed: ") + problem + QLatin1Char('.');
+}
+
+namespace {
+
+QString F3Text(const std::optional<core::BoxResponse>& response) {
+    if (!response) {
+        return QString();
+    }
+    switch (response->kind) {
+        case core::F3Kind::Below10Hz:
+            return QStringLiteral("< 10 Hz");
+        case core::F3Kind::Above800Hz:
+            return QStringLiteral("> 800 Hz");
+        case core::F3Kind::Crossing:
+            break;
+    }
+    return Hertz(response->f3);
+}
+
+// «+0.71 dB», «-2.50 dB».
+QString Decibels(double value) {
+    if (!std::isfinite(value)) {
+        return QString();
+    }
+    const QString size = Text(core::PatternDouble(std::abs(value), "#0.00"));
+    const bool negative = value < 0.0 && size != QLatin1String("0.00");
+    return (negative ? QStringLiteral("-") : QStringLiteral("+")) + size + QStringLiteral(" dB");
+}
+
+}  // namespace
 
 void BoxTypeWindow::ShowResults(BoxTypeChoice choice) {
     const int slot = Slot();
@@ -486,74 +542,25 @@ void BoxTypeWindow::ShowResults(BoxTypeChoice choice) {
     peakText_->setVisible(bandpass);
     massText_->setVisible(radiatorBox);
     highestText_->setVisible(radiatorBox);
-
-    // Why the box cannot be computed, the first thing to put right first.
-    const core::Box box = state_.BoxIn(slot);
-    const bool radiatorGiven = !RadiatorRefusal(settings.radiator) && state_.Vb(slot) > 0.0f;
-    QString note;
-    if (awaitingTuning_) {
-        note = QStringLiteral("Enter the tuning in Tuning (Hz) to make the box vented.");
-    } else {
-        QString problem;
-        if (radiatorBox && radiatorGiven) {
-            if (const auto refusal = core::CheckRadiatorTuning(settings.radiator, state_.Vb(slot),
-                                                               state_.fb(slot))) {
-                problem = Text(refusal->message);
-            }
-        }
-        if (const std::optional<core::BoxRefusal> refusal = core::CheckBox(box);
-            problem.isEmpty() && refusal) {
-            problem = Text(refusal->message);
-        }
-        if (problem.isEmpty() && !(state_.fs > 0.0f && state_.Qts > 0.0f && state_.Vas > 0.0f)) {
-            problem = QStringLiteral("fs, Qts and Vas must be above 0");
-        }
-        if (!problem.isEmpty()) {
-            note = QStringLiteral("The box cannot be computed: ") + problem + QLatin1Char('.');
-        }
-    }
-    noteText_->setText(note);
+    noteText_->setText(Note(choice));
 
     const std::optional<core::BoxResponse> response =
         awaitingTuning_ ? std::nullopt : core::EvaluateBox(state_, slot, true);
-    QString f3;
-    if (response) {
-        switch (response->kind) {
-            case core::F3Kind::Below10Hz:
-                f3 = QStringLiteral("< 10 Hz");
-                break;
-            case core::F3Kind::Above800Hz:
-                f3 = QStringLiteral("> 800 Hz");
-                break;
-            case core::F3Kind::Crossing:
-                f3 = Hertz(response->f3);
-                break;
-        }
-    }
-    f3Text_->setText(WithValue("f3", f3));
+    f3Text_->setText(WithValue("f3", F3Text(response)));
 
     QString high;
     QString peak;
     if (response && bandpass) {
-        if (const std::optional<double> upper = core::UpperF3(*response)) {
-            high = Hertz(*upper);
-        } else {
-            high = QStringLiteral("none on the sweep");
-        }
-        const double highest = core::HighestLevelDb(state_.DriverValues(), box);
-        if (std::isfinite(highest)) {
-            const QString size = Text(core::PatternDouble(std::abs(highest), "#0.00"));
-            peak = (highest < 0.0 && size != QLatin1String("0.00") ? QStringLiteral("-")
-                                                                   : QStringLiteral("+")) +
-                   size + QStringLiteral(" dB");
-        }
+        const std::optional<double> upper = core::UpperF3(*response);
+        high = upper ? Hertz(*upper) : QStringLiteral("none on the sweep");
+        peak = Decibels(core::HighestLevelDb(state_.DriverValues(), state_.BoxIn(slot)));
     }
     f3HighText_->setText(WithValue("f3 high", high));
     peakText_->setText(WithValue("Peak", peak));
 
     QString mass;
     QString highestTuning;
-    if (radiatorBox && radiatorGiven) {
+    if (radiatorBox && !RadiatorRefusal(settings.radiator) && state_.Vb(slot) > 0.0f) {
         const core::AddedMass added =
             core::RadiatorAddedMassFor(settings.radiator, state_.Vb(slot), state_.fb(slot));
         if (added.grams && std::isfinite(*added.grams)) {

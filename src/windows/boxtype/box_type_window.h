@@ -96,6 +96,9 @@ private:
     QString StoredText(Field field) const;
     void ShowRows(BoxTypeChoice choice);
     void ShowResults(BoxTypeChoice choice);
+    // Why the box cannot be computed (or, for a closed box made vented, that it waits
+    // for its tuning); empty when it can.
+    QString Note(BoxTypeChoice choice) const;
     // The box changed: marked changed, told, shown again.
     void Changed();
     Row* FocusedRow();
