@@ -111,8 +111,10 @@ void ToolsMenu::OpenBoxType() {
         boxType_ = new BoxTypeWindow(window_, state_, services_, events_);
         connect(boxType_, &BoxTypeWindow::boxChanged, this, &ToolsMenu::boxChanged);
     }
-    // The box of the panel last worked in; box 1 before any.
+    // The box of the panel worked in since the window last opened; without one, the
+    // box it showed (box 1 at first).
     boxType_->ShowBox(lastPanel_);
+    lastPanel_ = 0;
     ShowRefreshed(*boxType_);
 }
 

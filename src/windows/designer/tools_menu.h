@@ -25,7 +25,8 @@ class PortOptionsWindow;
 // it; the windows are handed `services` and `events`, and the port options `details`,
 // when given (the design's driver details, for its 17 m/s diameter). The Box Type window
 // edits the types of the user boxes in `state`; it opens on the box whose panel (a
-// BoxPanel of `window`) last had the focus. The owner adds the menu to its menu bar.
+// BoxPanel of `window`) last had the focus since it last opened, or on the box it showed.
+// The owner adds the menu to its menu bar.
 class ToolsMenu : public QMenu {
     Q_OBJECT
 
@@ -59,7 +60,8 @@ private:
     QPointer<EnclosureWindow> enclosure_;
     QPointer<PortOptionsWindow> portOptions_;
     QPointer<BoxTypeWindow> boxType_;
-    // The user box whose panel last had the focus; 0 before any did.
+    // The user box whose panel last had the focus since the Box Type window last
+    // opened; 0 when none had.
     int lastPanel_ = 0;
 };
 

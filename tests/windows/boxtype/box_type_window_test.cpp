@@ -250,6 +250,11 @@ void BoxTypeWindowTest::OpensFromTheToolsMenuOnTheLastPanel() {
     QCOMPARE(program.Designer().findChildren<windows::BoxTypeWindow*>().size(), 1);
     QCOMPARE(Control<QSpinBox>(form, QStringLiteral("Box_number")).value(), 3);
     QCOMPARE(form->pos(), place);
+    // Another box chosen in the window stays when it opens again without a panel used.
+    form->ShowBox(4);
+    form->close();
+    QCOMPARE(program.Open(), form);
+    QCOMPARE(Control<QSpinBox>(form, QStringLiteral("Box_number")).value(), 4);
 }
 
 void BoxTypeWindowTest::SwitchingTypes_data() {
