@@ -30,6 +30,19 @@ Box DesignState::BoxIn(int slot) const {
     return BoxOf(Vb(slot), fb(slot));
 }
 
+std::optional<PortChamber> PortChamberOf(const DesignState& state, int slot) {
+    switch (state.EnclosureOf(slot)) {
+        case EnclosureType::Standard:
+            break;
+        case EnclosureType::PassiveRadiator:
+            return std::nullopt;
+        case EnclosureType::Bandpass4:
+        case EnclosureType::Bandpass6:
+            return PortChamber{state.TypeOf(slot).front, state.fb(slot)};
+    }
+    return PortChamber{state.Vb(slot), state.fb(slot)};
+}
+
 std::optional<double> RadiatorMassOf(const DesignState& state, int slot) {
     if (state.EnclosureOf(slot) != EnclosureType::PassiveRadiator) {
         return std::nullopt;
@@ -54,6 +67,7 @@ void ResetForNewSpeaker(DesignState& state) {
         state.BoxShown(slot) = 0;
     }
     state.typeSlots = {};
+    state.system = {};
     state.PortBox = 0;
     state.PortDiameterText.clear();
     state.DataChanged = false;

@@ -16,8 +16,13 @@ PortTexts PortCalculation(const DesignState& state, std::string_view diameterTex
     if (!IsUserSlot(chosenBox)) {
         return texts;
     }
-    const double V = static_cast<double>(state.Vb(chosenBox)) / 1000.0;
-    const double F = state.fb(chosenBox);
+    // The port tunes the front chamber of a bandpass box; a radiator box has none.
+    const std::optional<PortChamber> chamber = PortChamberOf(state, chosenBox);
+    if (!chamber) {
+        return texts;
+    }
+    const double V = static_cast<double>(chamber->litres) / 1000.0;
+    const double F = chamber->fb;
     if (!(V > 0.0 && F > 0.0 && r > 0.0)) {
         return texts;
     }

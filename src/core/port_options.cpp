@@ -191,8 +191,11 @@ AirSpeedDiameter DiameterForAirSpeed(const DesignState& state, const DriverDetai
     out.driveLevelVolts = driveLevel;
     out.driveLevelDiameterMm = levelDiameter;
     PortRequest request;
-    request.boxLitres = state.Vb(slot);
-    request.fbHz = state.fb(slot);
+    // A bandpass box's port is in its front chamber (QuantityAvailability has refused a
+    // radiator box, which has no port).
+    const PortChamber chamber = PortChamberOf(state, slot).value_or(PortChamber{});
+    request.boxLitres = chamber.litres;
+    request.fbHz = chamber.fb;
     request.count = count;
     request.diameterMm = diameter;
     out.port = DesignPort(request);
@@ -205,6 +208,7 @@ AirSpeedDiameter DiameterForAirSpeed(const DesignState& state, const DriverDetai
                                      const PortRequest& request, double limitMs) {
     // The box goes into a copy of the design, in slot 1.
     DesignState box = state;
+    box.TypeOf(FirstSlot) = {};
     box.Vb(FirstSlot) = static_cast<float>(request.boxLitres);
     box.fb(FirstSlot) = static_cast<float>(request.fbHz);
     AirSpeedDiameter out = DiameterForAirSpeed(box, details, FirstSlot, request.count, limitMs);

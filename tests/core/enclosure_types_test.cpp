@@ -12,6 +12,7 @@
 
 #include "core/box_types.h"
 #include "core/design_state.h"
+#include "core/port.h"
 #include "core/quantities.h"
 #include "core/response.h"
 #include "support/example_design.h"
@@ -218,6 +219,30 @@ TEST(EnclosureTypes, NoValueAtAbsurdFrequencies) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace vantor::core
+
+namespace vantor::core {
+namespace {
+
+// The port calculator tunes the chamber the port is in: the front chamber of a bandpass
+// box, with the same length as a vented box of that volume and tuning; a radiator box
+// has no port.
+TEST(EnclosureTypes, ThePortTunesTheFrontChamber) {
+    DesignState state = TypedDesign();
+    DesignState vented = testing::ExampleDriver();
+    vented.Vb(3) = 20.0f;
+    vented.fb(3) = 55.0f;
+    const PortTexts bandpass = PortCalculation(state, "50.8 mm, 2'", 3);
+    EXPECT_EQ(bandpass.repeatData, " 20 Ltrs, 55 Hz");
+    EXPECT_EQ(bandpass.portLengthText, PortCalculation(vented, "50.8 mm, 2'", 3).portLengthText);
+    EXPECT_FALSE(bandpass.portLengthText.empty());
+    EXPECT_TRUE(PortCalculation(state, "50.8 mm, 2'", 2).portLengthText.empty());
+    EXPECT_FALSE(PortChamberOf(state, 2));
+    EXPECT_EQ(PortChamberOf(state, 4)->litres, 20.0f);
+    EXPECT_EQ(PortChamberOf(state, 1)->litres, 54.2f);
 }
 
 }  // namespace

@@ -1157,6 +1157,11 @@ void DesignerWindow::PutInBox(int slot, float vb, float fb) {
     if (!core::IsUserSlot(slot)) {
         return;
     }
+    // The aids give closed and vented boxes: the box becomes one (its other type's
+    // settings stay for a later switch back), before the commits, which check a radiator
+    // box's tuning.
+    const bool typeChanged = state_.TypeOf(slot).type != core::EnclosureType::Standard;
+    state_.TypeOf(slot).type = core::EnclosureType::Standard;
     // The texts go through the fields' commit, as a typed value does when the user
     // leaves the field: the field shows the normal form and the design state holds it.
     Vb_text(slot)->setText(platform::FromStd(core::PlainSingle(vb, false)));
@@ -1170,6 +1175,10 @@ void DesignerWindow::PutInBox(int slot, float vb, float fb) {
     state_.BoxShown(slot) = 1;
     RedrawAll();
     state_.DataChanged = true;
+    // The panel's mark and the open windows follow the type even when Vb and fb stay.
+    if (typeChanged) {
+        emit events_.DesignChanged();
+    }
 }
 
 void DesignerWindow::ShowChangedBox(int slot) {

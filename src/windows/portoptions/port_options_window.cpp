@@ -132,8 +132,11 @@ void PortOptionsWindow::Refresh() {
     volumeLabel_->setEnabled(typed);
     tuningLabel_->setEnabled(typed);
     if (!typed) {
-        volume_->setText(FieldText(state_.Vb(slot)));
-        tuning_->setText(FieldText(state_.fb(slot)));
+        // The chamber the port tunes: a bandpass box's front chamber; a radiator box has
+        // no port (empty fields, and the air speed says it needs a vented box).
+        const std::optional<core::PortChamber> chamber = core::PortChamberOf(state_, slot);
+        volume_->setText(chamber ? FieldText(chamber->litres) : QString());
+        tuning_->setText(chamber ? FieldText(chamber->fb) : QString());
     }
     const bool sized = shape_->currentIndex() == 0
                            ? !diameter_->text().isEmpty()
@@ -232,7 +235,14 @@ void PortOptionsWindow::ShowAirSpeedDiameter(const core::PortRequest& request, b
     }
     const core::DriverDetails none;
     const core::DriverDetails& details = details_ != nullptr ? *details_ : none;
-    const core::AirSpeedDiameter found = core::DiameterForAirSpeed(state_, details, request);
+    // A radiator or bandpass box's air speed is its own port's, in the box itself; a
+    // closed or vented box is the request's box.
+    const int slot = box_->currentIndex() + 1;
+    const bool typedBox =
+        core::IsUserSlot(slot) && state_.EnclosureOf(slot) != core::EnclosureType::Standard;
+    const core::AirSpeedDiameter found =
+        typedBox ? core::DiameterForAirSpeed(state_, details, slot, request.count)
+                 : core::DiameterForAirSpeed(state_, details, request);
     if (!found.Found()) {
         airSpeedText_->setText(QStringLiteral("Diameter for 17 m/s: ") +
                                Cell(core::AirSpeedDiameterProblem(found, details)));

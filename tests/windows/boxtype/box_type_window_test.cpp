@@ -808,6 +808,15 @@ void BoxTypeWindowTest::DraggedPanelTakesItsType() {
     // The window shows box 1 as it now is.
     QCOMPARE(Control<QComboBox>(form, QStringLiteral("Type_choice")).currentText(),
              QStringLiteral("Vented"));
+
+    // A box put in by a design aid is closed or vented: the mark goes, even when the
+    // volume and tuning stay as they were.
+    form->ShowBox(2);
+    program.Designer().PutInBox(2, 50.0f, 28.0f);
+    QCOMPARE(program.state.TypeOf(2).type, core::EnclosureType::Standard);
+    QVERIFY(Control<QLabel>(&program.Designer(), QStringLiteral("Type_text(2)")).isHidden());
+    QCOMPARE(Control<QComboBox>(form, QStringLiteral("Type_choice")).currentText(),
+             QStringLiteral("Vented"));
     QVERIFY(program.boxes.isEmpty());
 }
 
