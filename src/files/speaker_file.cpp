@@ -115,31 +115,30 @@ struct TypeKey {
     std::string_view name;  // after "BoxN."
     unsigned types;         // the types whose key it is (TypeBit); 0 for Type
     TypeKeyRule rule;
-    bool required;                            // a box of those types must give it
     float& (*field)(core::BoxTypeSettings&);  // the setting of a Positive key
 };
 
 constexpr std::size_t TypeKeyCount = 11;
 constexpr double MostRadiators = 4.0;
 constexpr std::array<TypeKey, TypeKeyCount> TypeKeys = {{
-    {"Type", 0, TypeKeyRule::Type, true, nullptr},
-    {"PrSd", RadiatorTypes, TypeKeyRule::Positive, true,
+    {"Type", 0, TypeKeyRule::Type, nullptr},
+    {"PrSd", RadiatorTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.radiator.Sd; }},
-    {"PrVas", RadiatorTypes, TypeKeyRule::Positive, true,
+    {"PrVas", RadiatorTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.radiator.Vas; }},
-    {"PrFs", RadiatorTypes, TypeKeyRule::Positive, true,
+    {"PrFs", RadiatorTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.radiator.fs; }},
-    {"PrQms", RadiatorTypes, TypeKeyRule::Positive, true,
+    {"PrQms", RadiatorTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.radiator.Qms; }},
-    {"PrXmax", RadiatorTypes, TypeKeyRule::Positive, true,
+    {"PrXmax", RadiatorTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.radiator.Xmax; }},
-    {"PrCount", RadiatorTypes, TypeKeyRule::Count, true, nullptr},
-    {"PrMass", RadiatorTypes, TypeKeyRule::Mass, false, nullptr},
-    {"Front", BandpassTypes, TypeKeyRule::Positive, true,
+    {"PrCount", RadiatorTypes, TypeKeyRule::Count, nullptr},
+    {"PrMass", RadiatorTypes, TypeKeyRule::Mass, nullptr},
+    {"Front", BandpassTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.front; }},
-    {"RearFb", SixthOrderTypes, TypeKeyRule::Positive, true,
+    {"RearFb", SixthOrderTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.rearFb; }},
-    {"RearPortDia", SixthOrderTypes, TypeKeyRule::Positive, false,
+    {"RearPortDia", SixthOrderTypes, TypeKeyRule::Positive,
      [](core::BoxTypeSettings& s) -> float& { return s.rearPortDiameter; }},
 }};
 
@@ -231,7 +230,9 @@ bool MassAgrees(const core::PassiveRadiator& radiator, double vb, double fb, dou
 // The PrMass a radiator box writes: the grams per radiator that its lines' Vb and fb
 // give, as a float; nothing when that tuning cannot be reached.
 std::optional<float> WrittenMass(const core::PassiveRadiator& radiator, const BoxLines& lines) {
-    if (!(lines.vb > 0.0f) || !std::isfinite(lines.vb)) {
+    // Only a radiator whose every figure is written has a mass that reads back.
+    if (!(lines.vb > 0.0f) || !std::isfinite(lines.vb) ||
+        core::CheckBox(core::PassiveRadiatorBox{lines.vb, radiator, 0.0f})) {
         return std::nullopt;
     }
     const core::AddedMass mass = core::RadiatorAddedMassFor(radiator, lines.vb, lines.fb);
@@ -243,32 +244,6 @@ std::optional<float> WrittenMass(const core::PassiveRadiator& radiator, const Bo
         return std::nullopt;
     }
     return grams;
-}
-
-// Why a box's type cannot be written: the first of its settings that core::CheckBox
-// refuses (a figure not above 0, a radiator count outside 1 to 4).
-std::optional<std::string> TypeRefusal(const core::BoxTypeSettings& settings) {
-    // The panel's Vb and fb are lines 21 to 32, which take any value: the check covers
-    // only the type's own settings.
-    constexpr float Any = 1.0f;
-    std::optional<core::BoxRefusal> refusal;
-    switch (settings.type) {
-        case core::EnclosureType::PassiveRadiator:
-            refusal = core::CheckBox(core::PassiveRadiatorBox{Any, settings.radiator, 0.0f});
-            break;
-        case core::EnclosureType::Bandpass4:
-            refusal = core::CheckBox(core::Bandpass4Box{Any, settings.front, Any});
-            break;
-        case core::EnclosureType::Bandpass6:
-            refusal = core::CheckBox(core::Bandpass6Box{Any, settings.rearFb, settings.front, Any});
-            break;
-        case core::EnclosureType::Standard:
-            break;
-    }
-    if (refusal) {
-        return refusal->message;
-    }
-    return std::nullopt;
 }
 
 using KeyLines = std::vector<std::pair<std::string, std::string>>;  // key, value text
@@ -286,12 +261,9 @@ TypesOutput TypeLines(const SpeakerFile& file) {
         if (settings.type == core::EnclosureType::Standard) {
             continue;
         }
-        if (const std::optional<std::string> refusal = TypeRefusal(settings)) {
-            out.refusal = "The type of box " + core::PlainDouble(box, false) +
-                          " cannot be saved: " + *refusal + ".";
-            out.lines.clear();
-            return out;
-        }
+        // A box whose type is chosen but not yet filled in is saved as it stands: the
+        // settings that have a value, the others left out (a load leaves them empty and
+        // the box uncharted until they are given), so that no work is lost.
         for (const TypeKey& key : TypeKeys) {
             std::string value;
             switch (key.rule) {
@@ -299,13 +271,14 @@ TypesOutput TypeLines(const SpeakerFile& file) {
                     value = TypeValue(settings.type);
                     break;
                 case TypeKeyRule::Positive:
-                    if ((key.types & TypeBit(settings.type)) != 0 &&
-                        (key.required || key.field(settings) > 0.0f)) {
+                    if ((key.types & TypeBit(settings.type)) != 0 && key.field(settings) > 0.0f &&
+                        std::isfinite(key.field(settings))) {
                         value = FloatValueText(key.field(settings));
                     }
                     break;
                 case TypeKeyRule::Count:
-                    if ((key.types & TypeBit(settings.type)) != 0) {
+                    if ((key.types & TypeBit(settings.type)) != 0 && settings.radiator.count >= 1 &&
+                        settings.radiator.count <= 4) {
                         value = core::PlainDouble(settings.radiator.count, false);
                     }
                     break;
@@ -581,19 +554,23 @@ std::optional<std::string> CheckTypeRead(int box, const TypeRead& read,
     if (read.typeLine == 0) {
         return std::nullopt;
     }
-    const std::string typeWhere = LineName(read.typeLine);
-    for (std::size_t k = 0; k < TypeKeys.size(); ++k) {
-        const TypeKey& key = TypeKeys.at(k);
-        if (key.required && (key.types & TypeBit(settings.type)) != 0 && !read.given.at(k)) {
-            return typeWhere + ": " + BoxKeyText(box, "Type") + "=" +
-                   std::string(TypeValue(settings.type)) + " is missing " +
-                   BoxKeyText(box, key.name) + ".";
-        }
-    }
+    // A key of the type that is not given leaves its setting empty: the box is then not
+    // charted until it is given, as in the design that was saved.
     if (read.massLine == 0) {
         return std::nullopt;
     }
+    bool radiatorComplete = true;
+    for (std::size_t k = 0; k < TypeKeys.size(); ++k) {
+        const TypeKey& key = TypeKeys.at(k);
+        if ((key.types & TypeBit(core::EnclosureType::PassiveRadiator)) != 0 &&
+            key.rule != TypeKeyRule::Mass && key.rule != TypeKeyRule::Type && !read.given.at(k)) {
+            radiatorComplete = false;
+        }
+    }
     const std::string massWhere = LineName(read.massLine) + ": " + BoxKeyText(box, "PrMass");
+    if (!radiatorComplete) {
+        return massWhere + " is given, but not every figure of the radiator is.";
+    }
     const std::size_t vbLine = 21 + 3 * static_cast<std::size_t>(box - 1);
     const std::string vbWhere = "line " + core::PlainDouble(static_cast<double>(vbLine), false);
     const std::string fbWhere = "line " + core::PlainDouble(static_cast<double>(vbLine + 1), false);

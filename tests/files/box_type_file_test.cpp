@@ -594,20 +594,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"another box's type",
                     {"Box3.Type=bp4", "Box4.Front=20"},
                     "Line 40: Box4.Front needs Box4.Type=bp4 or bp6 before it."},
-        // Keys missing or given twice.
-        RefusalCase{"radiator without Qms", RadiatorWith(43, ""),
-                    "Line 39: Box2.Type=pr is missing Box2.PrQms."},
-        RefusalCase{"radiator without a count", RadiatorWith(45, ""),
-                    "Line 39: Box2.Type=pr is missing Box2.PrCount."},
-        RefusalCase{"radiator alone",
-                    {"Re=6", "Box2.Type=pr"},
-                    "Line 40: Box2.Type=pr is missing Box2.PrSd."},
-        RefusalCase{"fourth order without front",
-                    {"Box3.Type=bp4"},
-                    "Line 39: Box3.Type=bp4 is missing Box3.Front."},
-        RefusalCase{"sixth order without rear fb",
-                    {"Box4.Type=bp6", "Box4.Front=20"},
-                    "Line 39: Box4.Type=bp6 is missing Box4.RearFb."},
+        // Keys given twice, a mass without the radiator it needs.
+        RefusalCase{"mass of a radiator without Qms", RadiatorWith(43, "Box2.PrMass=32"),
+                    "Line 43: Box2.PrMass is given, but not every figure of the radiator is."},
         RefusalCase{"figure twice", RadiatorAnd({"Box2.PrSd=350"}),
                     "Line 46: Box2.PrSd is given a second time."},
         RefusalCase{"type twice",
@@ -642,32 +631,41 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(BoxTypesWrite, RefusesWhatCouldNotBeReadBack) {
+// A box whose type is chosen but not yet filled in saves as it stands: the figures it
+// has, none for the others (nor the mass, which needs them), and reads back the same,
+// uncharted until the rest are given. No work is lost to a refused save.
+TEST(BoxTypesWrite, AnUnfinishedTypeSavesWhatItHas) {
     const struct {
         const char* name;
         BoxTypeSettings settings;
-        const char* message;
+        BoxTypeSettings readBack;
+        std::vector<std::string> absent;
     } rows[] = {
-        {"no radiator yet", RadiatorType({}),
-         "The type of box 3 cannot be saved: radiator Sd must be above 0."},
+        {"no radiator yet", RadiatorType({}), RadiatorType({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1}),
+         {"Box3.PrSd", "Box3.PrQms", "Box3.PrMass"}},
         {"five radiators", RadiatorType({350.0f, 100.0f, 18.0f, 6.0f, 15.0f, 5}),
-         "The type of box 3 cannot be saved: the number of radiators must be 1 to 4."},
+         RadiatorType({350.0f, 100.0f, 18.0f, 6.0f, 15.0f, 1}),
+         {"Box3.PrCount", "Box3.PrMass"}},
         {"radiator Qms not a number",
          RadiatorType({350.0f, 100.0f, 18.0f, std::numeric_limits<float>::quiet_NaN(), 15.0f, 1}),
-         "The type of box 3 cannot be saved: radiator Qms must be above 0."},
-        {"no front chamber", Bandpass4Type(0.0f),
-         "The type of box 3 cannot be saved: front chamber must be above 0."},
+         RadiatorType({350.0f, 100.0f, 18.0f, 0.0f, 15.0f, 1}),
+         {"Box3.PrQms", "Box3.PrMass"}},
+        {"no front chamber", Bandpass4Type(0.0f), Bandpass4Type(0.0f), {"Box3.Front"}},
         {"infinite rear tuning", Bandpass6Type(20.0f, std::numeric_limits<float>::infinity(), 0.0f),
-         "The type of box 3 cannot be saved: rear fb must be above 0."},
+         Bandpass6Type(20.0f, 0.0f, 0.0f),
+         {"Box3.RearFb", "Box3.RearPortDia"}},
     };
     for (const auto& row : rows) {
         SpeakerFile file = Loaded(Joined(TypedSample().Lines()));
         file.TypeOfBox(3) = row.settings;
         const SerialiseResult written = Serialise(file);
-        EXPECT_FALSE(written.ok) << row.name;
-        EXPECT_TRUE(written.bytes.empty()) << row.name;
-        EXPECT_EQ(written.error.number, Unnumbered) << row.name;
-        EXPECT_EQ(written.error.message, row.message) << row.name;
+        ASSERT_TRUE(written.ok) << row.name << ": " << written.error.message;
+        EXPECT_NE(written.bytes.find("Box3.Type="), std::string::npos) << row.name;
+        for (const std::string& key : row.absent) {
+            EXPECT_EQ(written.bytes.find(key), std::string::npos) << row.name << " " << key;
+        }
+        const SpeakerFile back = Loaded(written.bytes);
+        EXPECT_EQ(back.TypeOfBox(3), row.readBack) << row.name;
     }
     // A rear port diameter not above 0 is none: it is left out, not refused.
     SpeakerFile file = Loaded(Joined(TypedSample().Lines()));
