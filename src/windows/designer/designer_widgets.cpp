@@ -13,9 +13,14 @@
 #include <array>
 #include <cmath>
 
+#include "core/number_text.h"
+#include "core/numeric_entry.h"
 #include "graph/response_graph.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
+#include "platform/layout_widgets.h"
+#include "platform/messages.h"
+#include "windows/boxtype/box_value_checks.h"
 
 namespace vantor::windows {
 
@@ -281,6 +286,68 @@ void DiameterBox::paintEvent(QPaintEvent* event) {
 
 BoxPanel::BoxPanel(QWidget* parent, int slot) : QFrame(parent), slot_(slot) {
     setFocusPolicy(Qt::NoFocus);
+    if (core::IsUserSlot(slot)) {
+        // Right of the f3 line, in the room the layout leaves there; written in black as
+        // the panel's other labels are.
+        typeMark_ = platform::MakeLabel(this, QStringLiteral("Type_text(%1)").arg(slot), QString(),
+                                        QRect(1395, 1080, 375, 255));
+        QPalette palette = typeMark_->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        typeMark_->setPalette(palette);
+        typeMark_->hide();
+    }
+}
+
+void BoxPanel::ShowType(core::EnclosureType type) {
+    if (typeMark_ == nullptr) {
+        return;
+    }
+    QString mark;
+    QString tip;
+    switch (type) {
+        case core::EnclosureType::Standard:
+            break;
+        case core::EnclosureType::PassiveRadiator:
+            mark = QStringLiteral("PR");
+            tip = QStringLiteral("Passive radiator box");
+            break;
+        case core::EnclosureType::Bandpass4:
+            mark = QStringLiteral("BP4");
+            tip = QStringLiteral("4th-order bandpass box");
+            break;
+        case core::EnclosureType::Bandpass6:
+            mark = QStringLiteral("BP6");
+            tip = QStringLiteral("6th-order bandpass box");
+            break;
+    }
+    typeMark_->setText(mark);
+    typeMark_->setToolTip(tip);
+    typeMark_->setVisible(!mark.isEmpty());
+}
+
+bool RefuseTypedBoxValue(QWidget* window, const platform::Services& services,
+                         const core::DesignState& state, int slot, core::BoxParameter parameter,
+                         QLineEdit* field, bool keepFocus) {
+    if (state.EnclosureOf(slot) == core::EnclosureType::Standard) {
+        return false;
+    }
+    const float stored = parameter == core::BoxParameter::Vb ? state.Vb(slot) : state.fb(slot);
+    const double typed = core::CommitNumericField(platform::ToStd(field->text())).value;
+    if (core::StoreSingle(typed) == stored) {
+        return false;
+    }
+    const std::optional<core::BoxRefusal> refusal = RefusedBoxValue(state, slot, parameter, typed);
+    if (!refusal) {
+        return false;
+    }
+    field->setText(platform::FromStd(core::PlainSingle(stored, false)));
+    services.Message(window, QString::fromUtf8(core::ProductName),
+                     platform::FromStd(refusal->message), platform::Icon::Exclamation);
+    if (keepFocus) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
+    return true;
 }
 
 void BoxPanel::mousePressEvent(QMouseEvent* event) {

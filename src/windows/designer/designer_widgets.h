@@ -1,17 +1,22 @@
 // The controls of the designer that need their own behaviour: the graph canvas, which
 // keeps its picture in an image; the frequency scale and the port diameter box, which
 // keep their look at any size of the layout; and the box panel, which starts a drag
-// when pressed outside its child controls.
+// when pressed outside its child controls and marks the type of its box.
 #pragma once
 
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPoint>
 #include <QTransform>
 #include <QWidget>
 #include <vector>
+
+#include "core/box_types.h"
+#include "core/design_state.h"
+#include "platform/services.h"
 
 namespace vantor::windows {
 
@@ -93,6 +98,10 @@ public:
     BoxPanel(QWidget* parent, int slot);
 
     int SlotNumber() const { return slot_; }
+    // Marks the type of a user box beside its f3 line: "PR" for a passive radiator box,
+    // "BP4" and "BP6" for the bandpass boxes, nothing for a closed or vented box (the
+    // mark, "Type_text(k)", is then hidden, so that the panel is as it always was).
+    void ShowType(core::EnclosureType type);
 signals:
     // The left button was pressed on the panel itself (not on a child), at `at`. The
     // press is the panel's only while something listens.
@@ -104,6 +113,18 @@ protected:
 
 private:
     int slot_;
+    QLabel* typeMark_ = nullptr;  // user boxes only
 };
+
+// Checks a volume or tuning typed into the panel of user box `slot` before the panel
+// commits it. A radiator or bandpass box refuses a value it cannot be computed with (not
+// above 0, or for a radiator box a tuning above the highest its radiators give): the
+// field shows the design's value again, a message over `window` names the field, and
+// the focus goes back to the field when `keepFocus`. A value that is the design's
+// already, and any value of a closed or vented box, is taken as it always was. Returns
+// true when the value was refused.
+bool RefuseTypedBoxValue(QWidget* window, const platform::Services& services,
+                         const core::DesignState& state, int slot, core::BoxParameter parameter,
+                         QLineEdit* field, bool keepFocus);
 
 }  // namespace vantor::windows

@@ -225,6 +225,7 @@ void DesignerWindow::CreateMenu() {
     auto* tools = new ToolsMenu(this, state_, &details_, services_, events_);
     menuBar()->addMenu(tools);
     connect(tools, &ToolsMenu::boxPutIn, this, &DesignerWindow::PutInBox);
+    connect(tools, &ToolsMenu::boxChanged, this, &DesignerWindow::ShowChangedBox);
 }
 
 void DesignerWindow::CreateViewMenu() {
@@ -663,10 +664,24 @@ void DesignerWindow::ConnectHandlers() {
             field->installEventFilter(this);
         }
         focus.OnGainFocus(Vb_text(k), [this, k] { VolumeGainsFocus(k); });
-        focus.OnLoseFocus(Vb_text(k), [this, k] { CommitVolume(k); });
+        focus.OnLoseFocus(Vb_text(k), [this, k] {
+            if (!RefuseTyped(k, core::BoxParameter::Vb)) {
+                CommitVolume(k);
+            }
+        });
         focus.OnGainFocus(fb_text(k), [this] { ShowHelp(QLatin1String(TuningHelp)); });
-        focus.OnLoseFocus(fb_text(k), [this, k] { CommitTuning(k); });
+        focus.OnLoseFocus(fb_text(k), [this, k] {
+            if (!RefuseTyped(k, core::BoxParameter::Fb)) {
+                CommitTuning(k);
+            }
+        });
     }
+    // The panels mark the boxes that are neither closed nor vented.
+    connect(&events_, &platform::DesignEvents::DesignChanged, this, [this] {
+        for (int k = 1; k <= core::LastUserSlot; ++k) {
+            Cabinet(k)->ShowType(state_.EnclosureOf(k));
+        }
+    });
 
     focus.OnGainFocus(Graph, [this] { ShowHelp(QLatin1String(GraphHelp)); });
 
@@ -807,10 +822,10 @@ void DesignerWindow::HandleEnterInBoxField(const QObject* watched, const QKeyEve
         return;
     }
     for (int k = 1; k <= core::LastUserSlot; ++k) {
-        if (watched == Vb_text(k)) {
+        if (watched == Vb_text(k) && !RefuseTyped(k, core::BoxParameter::Vb)) {
             CommitVolume(k);
             CalculatePort();
-        } else if (watched == fb_text(k)) {
+        } else if (watched == fb_text(k) && !RefuseTyped(k, core::BoxParameter::Fb)) {
             CommitTuning(k);
             CalculatePort();
         }
@@ -958,11 +973,17 @@ void DesignerWindow::SwapSlots(int source, int target) {
     Draw_it(source)->setChecked(targetChecked);
     f3_text(source)->setText(targetF3);
     redrawDeferred_ = false;
+    // The box's type goes with its volume and tuning.
+    const bool typesDiffer = state_.TypeOf(target) != state_.TypeOf(source);
+    std::swap(state_.TypeOf(target), state_.TypeOf(source));
 
     for (int slot : {target, source}) {
         CommitVolume(slot);
         CommitTuning(slot);
         state_.BoxShown(slot) = static_cast<std::int16_t>(Draw_it(slot)->isChecked() ? 1 : 0);
+    }
+    if (typesDiffer) {
+        emit events_.DesignChanged();
     }
     RedrawAll();
     CalculatePort();
@@ -1142,6 +1163,7 @@ void DesignerWindow::PutInBox(int slot, float vb, float fb) {
     // The aids give closed and vented boxes: the box becomes one (its other type's
     // settings stay for a later switch back), before the commits, which check a radiator
     // box's tuning.
+    const bool typeChanged = state_.TypeOf(slot).type != core::EnclosureType::Standard;
     state_.TypeOf(slot).type = core::EnclosureType::Standard;
     // The texts go through the fields' commit, as a typed value does when the user
     // leaves the field: the field shows the normal form and the design state holds it.
@@ -1156,6 +1178,31 @@ void DesignerWindow::PutInBox(int slot, float vb, float fb) {
     state_.BoxShown(slot) = 1;
     RedrawAll();
     state_.DataChanged = true;
+    // The panel's mark and the open windows follow the type even when Vb and fb stay.
+    if (typeChanged) {
+        emit events_.DesignChanged();
+    }
+}
+
+void DesignerWindow::ShowChangedBox(int slot) {
+    if (!core::IsUserSlot(slot)) {
+        return;
+    }
+    Vb_text(slot)->setText(platform::FromStd(core::PlainSingle(state_.Vb(slot), false)));
+    CommitVolume(slot);
+    fb_text(slot)->setText(platform::FromStd(core::PlainSingle(state_.fb(slot), false)));
+    CommitTuning(slot);
+    RedrawAll();
+    state_.DataChanged = true;
+    emit events_.DesignChanged();
+}
+
+bool DesignerWindow::RefuseTyped(int k, core::BoxParameter parameter) {
+    QLineEdit* field = parameter == core::BoxParameter::Vb ? Vb_text(k) : fb_text(k);
+    // The focus stays in the designer: a refused value keeps it in its field.
+    QWidget* next = services_.Focus().Current();
+    return RefuseTypedBoxValue(this, services_, state_, k, parameter, field,
+                               next != nullptr && next->window() == this);
 }
 
 graph::ChartFlags DesignerWindow::ChartedBoxes() const {

@@ -21,6 +21,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/box_types.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "core/graph_geometry.h"
@@ -103,6 +104,10 @@ public:
     // tuning go into its fields and through their commit into the design state, the box
     // is charted and the graph redrawn, and the design is marked changed.
     void PutInBox(int slot, float vb, float fb);
+    // The Box Type window changed user box `slot` in the design state: its fields show
+    // its volume and tuning again (through their commit), the graph is redrawn, the
+    // design is marked changed and the open windows are told.
+    void ShowChangedBox(int slot);
 
     // Erases the canvas, draws grid and curves, updates the f3 labels and the port
     // calculator (keeping DataChanged), and disables Redraw.
@@ -271,6 +276,9 @@ private:
     void VolumeGainsFocus(int k);
     void CommitVolume(int k);
     void CommitTuning(int k);
+    // A volume or tuning typed into a radiator or bandpass box's panel that the box
+    // refuses (RefuseTypedBoxValue): true when refused, and nothing is committed.
+    bool RefuseTyped(int k, core::BoxParameter parameter);
     // Stores a committed box volume or tuning; a new value is told to the tool windows.
     void StoreBoxValue(float& stored, double committed);
     void SwapSlots(int source, int target);

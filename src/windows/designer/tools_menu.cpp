@@ -1,8 +1,11 @@
 #include "windows/designer/tools_menu.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include "windows/alignments/alignments_window.h"
+#include "windows/boxtype/box_type_window.h"
+#include "windows/designer/designer_widgets.h"
 #include "windows/enclosure/enclosure_window.h"
 #include "windows/optimise/optimise_window.h"
 #include "windows/portoptions/port_options_window.h"
@@ -25,9 +28,8 @@ void ShowRefreshed(Form& form) {
 
 }  // namespace
 
-ToolsMenu::ToolsMenu(QWidget* window, const core::DesignState& state,
-                     const core::DriverDetails* details, platform::Services& services,
-                     const platform::DesignEvents& events)
+ToolsMenu::ToolsMenu(QWidget* window, core::DesignState& state, const core::DriverDetails* details,
+                     platform::Services& services, const platform::DesignEvents& events)
     : QMenu(QStringLiteral("&Tools"), window),
       window_(window),
       state_(state),
@@ -51,6 +53,24 @@ ToolsMenu::ToolsMenu(QWidget* window, const core::DesignState& state,
     QAction* portOptions = addAction(QStringLiteral("&Port Options…"));
     portOptions->setObjectName(QStringLiteral("Tools_Port_Options"));
     connect(portOptions, &QAction::triggered, this, &ToolsMenu::OpenPortOptions);
+
+    QAction* boxType = addAction(QStringLiteral("Box &Type…"));
+    boxType->setObjectName(QStringLiteral("Tools_Box_Type"));
+    connect(boxType, &QAction::triggered, this, &ToolsMenu::OpenBoxType);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* /*old*/, QWidget* now) { FocusChanged(now); });
+}
+
+void ToolsMenu::FocusChanged(QWidget* now) {
+    for (QWidget* widget = now; widget != nullptr && widget != window_;
+         widget = widget->parentWidget()) {
+        if (const auto* panel = qobject_cast<const BoxPanel*>(widget)) {
+            if (core::IsUserSlot(panel->SlotNumber()) && panel->window() == window_) {
+                lastPanel_ = panel->SlotNumber();
+            }
+            return;
+        }
+    }
 }
 
 void ToolsMenu::OpenAlignments() {
@@ -84,6 +104,18 @@ void ToolsMenu::OpenPortOptions() {
         portOptions_ = new PortOptionsWindow(window_, state_, services_, events_, details_);
     }
     ShowRefreshed(*portOptions_);
+}
+
+void ToolsMenu::OpenBoxType() {
+    if (boxType_.isNull()) {
+        boxType_ = new BoxTypeWindow(window_, state_, services_, events_);
+        connect(boxType_, &BoxTypeWindow::boxChanged, this, &ToolsMenu::boxChanged);
+    }
+    // The box of the panel worked in since the window last opened; without one, the
+    // box it showed (box 1 at first).
+    boxType_->ShowBox(lastPanel_);
+    lastPanel_ = 0;
+    ShowRefreshed(*boxType_);
 }
 
 }  // namespace vantor::windows

@@ -26,7 +26,7 @@ QChar AccessKey(const QString& text) {
 }
 
 // The Tools menu added to the menu bar of `designer`.
-windows::ToolsMenu* AddToolsMenu(QMainWindow& designer, const core::DesignState& state,
+windows::ToolsMenu* AddToolsMenu(QMainWindow& designer, core::DesignState& state,
                                  platform::Services& services,
                                  const platform::DesignEvents& events) {
     auto* tools = new windows::ToolsMenu(&designer, state, nullptr, services, events);
@@ -60,7 +60,8 @@ void ToolsMenuTest::CommandsAndAccessKeys() {
     QCOMPARE(designer.menuBar()->actions().size(), 2);
     QVERIFY(AccessKey(designer.menuBar()->actions()[0]->text()) != AccessKey(tools->title()));
     const QStringList expected{QStringLiteral("&Alignments…"), QStringLiteral("&Optimise…"),
-                               QStringLiteral("&Enclosure…"), QStringLiteral("&Port Options…")};
+                               QStringLiteral("&Enclosure…"), QStringLiteral("&Port Options…"),
+                               QStringLiteral("Box &Type…")};
     QStringList texts;
     QSet<QChar> keys;
     for (const QAction* action : tools->actions()) {
@@ -68,7 +69,8 @@ void ToolsMenuTest::CommandsAndAccessKeys() {
         keys.insert(AccessKey(action->text()));
     }
     QCOMPARE(texts, expected);
-    QCOMPARE(keys.size(), 4);
+    QCOMPARE(keys.size(), 5);
+    QCOMPARE(tools->actions()[4]->objectName(), QStringLiteral("Tools_Box_Type"));
 }
 
 void ToolsMenuTest::EachCommandOpensItsWindowOverTheDesigner() {
@@ -80,8 +82,9 @@ void ToolsMenuTest::EachCommandOpensItsWindowOverTheDesigner() {
     designer.resize(600, 400);
     QMenu* tools = AddToolsMenu(designer, state, services_, events_);
     designer.show();
-    const char* names[] = {"AlignmentsForm", "OptimiseForm", "EnclosureForm", "PortOptionsForm"};
-    for (int i = 0; i < 4; ++i) {
+    const char* names[] = {"AlignmentsForm", "OptimiseForm", "EnclosureForm", "PortOptionsForm",
+                           "Box_Type"};
+    for (int i = 0; i < 5; ++i) {
         QVERIFY(designer.findChild<QDialog*>(QLatin1String(names[i])) == nullptr);
         tools->actions()[i]->trigger();
         auto* form = designer.findChild<QDialog*>(QLatin1String(names[i]));

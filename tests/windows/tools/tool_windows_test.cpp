@@ -453,6 +453,8 @@ void ToolWindowsTest::AccessKeysStayInTheirWindow_data() {
                                << "EnclosureForm";
     QTest::newRow("Port Options") << "Tools_Port_Options"
                                   << "PortOptionsForm";
+    QTest::newRow("Box Type") << "Tools_Box_Type"
+                              << "Box_Type";
     QTest::newRow("Export") << "View_Export"
                             << "ExportForm";
     QTest::newRow("Measurement") << "View_Load_Measurement"
