@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/box_model.h"
+#include "core/filters.h"
 
 namespace vantor::core {
 
@@ -54,13 +55,17 @@ inline constexpr int MaxDrivers = 8;
 // The system in front of the boxes: the number of identical drivers that share each
 // box's chamber (Vb is the whole box) and their wiring, and the amplifier: its drive as a
 // power into the wired load's Re (instead of the details' drive level in volts) and its
-// limit, as a largest output voltage or a power into that Re. system.h computes with it.
+// limit, as a largest output voltage or a power into that Re, and the chain of filters in
+// front of it. system.h computes with it.
 struct SystemSettings {
     int drivers = 1;  // 1 to MaxDrivers
     Wiring wiring = Wiring::Parallel;
     std::optional<double> watts;     // W; without it the drive is the details' Volts
     std::optional<double> ampVolts;  // V RMS, the amplifier's largest output
     std::optional<double> ampWatts;  // W into the wired load's Re (when ampVolts is not given)
+    // The filters and equalisation acting on the drive voltage of every user box, in
+    // chain order (filters.h).
+    FilterChain filters;
 
     bool operator==(const SystemSettings&) const = default;
 };

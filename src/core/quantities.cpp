@@ -189,6 +189,10 @@ struct BoxModel {
     double splOffset = 0.0;   // the pass-band level at the drive level, dB SPL
     double peOffset = 0.0;    // the pass-band level at the voltage √(Pe·Re), dB SPL
     double xmaxOffset = 0.0;  // splOffset + 20·log10(Xmax/x0)
+    std::optional<double> ampOffset;  // the pass-band level at the amplifier's limit
+
+    // The filter chain in front of the drivers, when it acts on this slot (user boxes).
+    std::optional<ChainEvaluator> chain;
 
     // A passive radiator or bandpass box: every value from its own evaluator (the
     // polynomials above are then unused), its radiators' Xmax limiting the maximum SPL.
@@ -275,9 +279,9 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
             m.peOffset = 10.0 * (passBand + std::log10(*details.Pe)) + drivers;
             m.xmaxOffset = m.splOffset + 20.0 * (std::log10(*details.Xmax) - m.log10X0Mm);
             if (drive.limitRatio) {
-                // The amplifier at its limit: the drive's level raised by limit/drive,
-                // when that is lower than the drivers' own power rating.
-                m.peOffset = std::min(m.peOffset, m.splOffset + 20.0 * std::log10(*drive.limitRatio));
+                // The amplifier at its limit: the drive's level raised by limit/drive
+                // (and, at each frequency, by the filters' gain after it).
+                m.ampOffset = m.splOffset + 20.0 * std::log10(*drive.limitRatio);
             }
         }
     }
@@ -305,6 +309,9 @@ BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slo
     const bool standard = state.EnclosureOf(slot) == EnclosureType::Standard;
     const Drive drive = DriveOf(state, details);
     BoxModel m = ModelOf(state.DriverValues(), box, details, drive, portDiameterMm, standard);
+    if (IsUserSlot(slot) && state.system.filters.Acts()) {
+        m.chain.emplace(state.system.filters);
+    }
     if (!standard) {
         DriverDetails perDriver = details;
         perDriver.Volts = drive.volts;
@@ -368,7 +375,8 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
 // One quantity of a passive radiator or bandpass box from its values at one frequency;
 // not finite when it cannot be computed.
-double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues>& v) {
+double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues>& v,
+                    double ampGainDb) {
     if (!v) {
         return NotANumber;
     }
@@ -405,6 +413,9 @@ double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues
     }
     const double spl = m.splOffset + v->levelDb;
     double lowest = m.peOffset + v->levelDb;
+    if (m.ampOffset) {
+        lowest = std::min(lowest, *m.ampOffset + ampGainDb + v->levelDb);
+    }
     lowest = std::min(lowest, spl + 20.0 * std::log10(m.xmaxMm / *v->excursionMm));
     if (m.radiatorXmaxMm > 0.0 && v->radiatorExcursionMm) {
         lowest = std::min(lowest, spl + 20.0 * std::log10(m.radiatorXmaxMm /
@@ -413,11 +424,49 @@ double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues
     return lowest;
 }
 
-// One quantity at u = f/fs (log10U = log10 u); not finite when it cannot be computed.
-double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double log10U) {
-    if (m.chamber) {
-        return ChamberValue(q, m, m.chamber->At(u * m.fs));
+// A quantity of the box with the filter chain's response at its frequency: the levels
+// raised by its gain, the phase and group delay by its own, the excursions and air
+// speeds scaled by its magnitude (the drive voltage is); the impedance is the drivers'
+// and the maximum SPL's limits at the drivers themselves do not move (Evaluate puts the
+// chain's gain on the amplifier's limit).
+double WithChain(Quantity q, double value, const FilterResponse& chain) {
+    switch (q) {
+        case Quantity::Level:
+        case Quantity::Spl:
+            return value + 20.0 * std::log10(std::abs(chain.h));
+        case Quantity::Phase:
+            return WrapDegrees(value + std::arg(chain.h) * Degrees);
+        case Quantity::GroupDelay:
+            return value + chain.groupDelay * 1000.0;
+        case Quantity::Excursion:
+        case Quantity::PortAirSpeed:
+        case Quantity::RadiatorExcursion:
+        case Quantity::RearPortAirSpeed:
+            return value * std::abs(chain.h);
+        case Quantity::ImpedanceMagnitude:
+        case Quantity::ImpedancePhase:
+        case Quantity::MaxSpl:
+            break;
     }
+    return value;
+}
+
+double EvaluateBox(Quantity q, const BoxModel& m, const Point& p, double u, double log10U,
+                   double ampGainDb);
+
+// One quantity at u = f/fs (log10U = log10 u) with the filter chain's response there
+// (nothing when no chain acts); not finite when it cannot be computed.
+double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double log10U,
+                const FilterResponse* chain) {
+    const double ampGainDb = chain ? 20.0 * std::log10(std::abs(chain->h)) : 0.0;
+    const double value = m.chamber ? ChamberValue(q, m, m.chamber->At(u * m.fs), ampGainDb)
+                                   : EvaluateBox(q, m, p, u, log10U, ampGainDb);
+    return chain ? WithChain(q, value, *chain) : value;
+}
+
+// The same for a closed or vented box.
+double EvaluateBox(Quantity q, const BoxModel& m, const Point& p, double u, double log10U,
+                   double ampGainDb) {
     switch (q) {
         case Quantity::Level:
             return LevelOf(m, p, log10U);
@@ -469,7 +518,10 @@ double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double 
     // The lower of the thermal and the excursion limit: at Xmax the level is the
     // drive level's raised by Xmax/x, with x/x0 = |N/P|.
     const double level = LevelOf(m, p, log10U);
-    const double thermal = m.peOffset + level;
+    double thermal = m.peOffset + level;
+    if (m.ampOffset) {
+        thermal = std::min(thermal, *m.ampOffset + ampGainDb + level);
+    }
     const auto n = static_cast<double>(m.order);
     const double excursionLimited =
         m.xmaxOffset + 20.0 * n * log10U - 10.0 * std::log10(NumeratorAbs2(m, u));
@@ -497,7 +549,9 @@ std::optional<double> QuantityAt(Quantity q, const DesignState& state, const Dri
     const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
     const double u = f / m.fs;
     const Point p = Denominator(m, u);
-    return Finite(Evaluate(q, m, p, u, std::log10(f) - m.log10Fs));
+    const std::optional<FilterResponse> chain =
+        m.chain ? std::optional<FilterResponse>(m.chain->At(f)) : std::nullopt;
+    return Finite(Evaluate(q, m, p, u, std::log10(f) - m.log10Fs, chain ? &*chain : nullptr));
 }
 
 std::vector<std::optional<double>> QuantityAtEach(Quantity q, const DesignState& state,
@@ -518,7 +572,10 @@ std::vector<std::optional<double>> QuantityAtEach(Quantity q, const DesignState&
         }
         const double u = f / m.fs;
         const Point p = Denominator(m, u);
-        out[i] = Finite(Evaluate(q, m, p, u, logarithmic ? std::log10(f) - m.log10Fs : 0.0));
+        const std::optional<FilterResponse> chain =
+            m.chain ? std::optional<FilterResponse>(m.chain->At(f)) : std::nullopt;
+        out[i] = Finite(Evaluate(q, m, p, u, logarithmic ? std::log10(f) - m.log10Fs : 0.0,
+                                 chain ? &*chain : nullptr));
     }
     return out;
 }
@@ -545,9 +602,12 @@ std::optional<QuantityExtreme> ExtremeOf(Quantity q, bool highest, const DesignS
                                          const DriverDetails& details, int slot,
                                          std::span<const double> frequencies,
                                          double portDiameterMm) {
+    // The ranking figure knows neither the filters nor the amplifier's limit.
     const bool ranked =
         ((q == Quantity::Excursion && highest) || (q == Quantity::MaxSpl && !highest)) &&
-        state.EnclosureOf(slot) == EnclosureType::Standard;
+        state.EnclosureOf(slot) == EnclosureType::Standard &&
+        !(IsUserSlot(slot) && state.system.filters.Acts()) && !state.system.ampVolts &&
+        !state.system.ampWatts;
     if (!ranked ||
         QuantityAvailability(q, state, details, slot, portDiameterMm) != Availability::Available) {
         return ScanExtreme(frequencies,
@@ -598,7 +658,7 @@ std::optional<QuantityExtreme> ExtremeOf(Quantity q, bool highest, const DesignS
         const double f = frequencies[i];
         const double u = f / m.fs;
         const std::optional<double> value =
-            Finite(Evaluate(q, m, Denominator(m, u), u, std::log10(f) - m.log10Fs));
+            Finite(Evaluate(q, m, Denominator(m, u), u, std::log10(f) - m.log10Fs, nullptr));
         if (value && (!extreme || (highest ? *value > extreme->value : *value < extreme->value))) {
             extreme = QuantityExtreme{*value, f};
         }
@@ -644,6 +704,25 @@ std::optional<double> MaxSplDb(const DesignState& state, const DriverDetails& de
 
 namespace {
 
+// The chain's responses at the frequencies, from a cache of the last chain and
+// frequencies asked for (each value ChainEvaluator::At's, bit for bit).
+const std::vector<FilterResponse>& ChainResponsesAt(const FilterChain& chain,
+                                                   const ChainEvaluator& evaluator,
+                                                   const std::vector<double>& frequencies) {
+    struct Cache {
+        FilterChain chain;
+        std::vector<double> frequencies;
+        std::vector<FilterResponse> responses;
+    };
+    thread_local Cache cache;
+    if (!(cache.chain == chain) || cache.frequencies != frequencies) {
+        cache.chain = chain;
+        cache.frequencies = frequencies;
+        cache.responses = evaluator.AtEach(std::span<const double>(frequencies));
+    }
+    return cache.responses;
+}
+
 // The chosen quantities of a slot on frequencies whose log10 are given; the level curve
 // only when `levelFromResponse` is false (otherwise it is the response's samples).
 void ComputeCurves(BoxQuantities& out, const DesignState& state, const DriverDetails& details,
@@ -676,12 +755,20 @@ void ComputeCurves(BoxQuantities& out, const DesignState& state, const DriverDet
         return;
     }
     const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
+    // The chain's response is the same for every user box: formed once for the
+    // frequencies and kept for the next slot.
+    const std::vector<FilterResponse>* chain =
+        m.chain ? &ChainResponsesAt(state.system.filters, *m.chain, frequencies) : nullptr;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        const FilterResponse* h = chain ? &(*chain)[i] : nullptr;
         if (m.chamber) {
             // As QuantityAt forms it: through u = f/fs.
             const std::optional<BoxValues> v = m.chamber->At(frequencies[i] / m.fs * m.fs);
+            const double ampGainDb = h ? 20.0 * std::log10(std::abs(h->h)) : 0.0;
             for (std::size_t k = 0; k < count; ++k) {
-                out.curves[QuantityIndex(computed[k])].values[i] = ChamberValue(computed[k], m, v);
+                const double value = ChamberValue(computed[k], m, v, ampGainDb);
+                out.curves[QuantityIndex(computed[k])].values[i] =
+                    h ? WithChain(computed[k], value, *h) : value;
             }
             continue;
         }
@@ -690,7 +777,7 @@ void ComputeCurves(BoxQuantities& out, const DesignState& state, const DriverDet
         const double log10U = log10F[i] - m.log10Fs;
         for (std::size_t k = 0; k < count; ++k) {
             out.curves[QuantityIndex(computed[k])].values[i] =
-                Evaluate(computed[k], m, p, u, log10U);
+                Evaluate(computed[k], m, p, u, log10U, h);
         }
     }
     for (std::size_t k = 0; k < count; ++k) {

@@ -70,32 +70,23 @@ float ResponseLevel(const Driver& driver, const Box& box, float f) {
     return LevelResponse(driver, box).At(f);
 }
 
-float ResponseLevel(const DesignState& state, int slot, float f) {
-    return ResponseLevel(state.DriverValues(), state.BoxIn(slot), f);
+namespace {
+
+bool ChainActsOn(const DesignState& state, int slot) {
+    return IsUserSlot(slot) && state.system.filters.Acts();
 }
 
-std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked) {
-    if (!chartChecked) {
-        return std::nullopt;
-    }
-    return EvaluateBox(state.DriverValues(), state.BoxIn(slot));
-}
-
-std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
-    if (!IsEvaluable(driver, box)) {
-        return std::nullopt;
-    }
-    const LevelResponse level(driver, box);
-    BoxResponse response;
-    response.samples.reserve(SweepLength);
+// f3 of the samples: the first rise through -3 dB, interpolated.
+void FindF3(BoxResponse& response) {
     float f1 = 0.0f;
     float L1 = 0.0f;
     float f2 = 0.0f;
     float L2 = 0.0f;
     bool found = false;
     bool anyBelow = false;
-    for (float f : SweepFrequencies()) {
-        const float L = level.At(f);
+    for (const Sample& sample : response.samples) {
+        const float f = sample.f;
+        const float L = sample.L;
         if (L < -3.0f && !found) {
             f1 = f;
             L1 = L;
@@ -105,7 +96,6 @@ std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
             L2 = L;
             found = true;
         }
-        response.samples.push_back({f, L});
     }
     if (!found) {
         response.kind = F3Kind::Above800Hz;
@@ -118,6 +108,50 @@ std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
         response.f3 =
             static_cast<double>(f1) + (df / dL) * (std::fabs(static_cast<double>(L1)) - 3.0);
     }
+}
+
+}  // namespace
+
+float ResponseLevel(const DesignState& state, int slot, float f) {
+    const float level = ResponseLevel(state.DriverValues(), state.BoxIn(slot), f);
+    if (!ChainActsOn(state, slot)) {
+        return level;
+    }
+    const FilterResponse chain = ChainResponse(state.system.filters, f);
+    return StoreSingle(static_cast<double>(level) + 20.0 * std::log10(std::abs(chain.h)));
+}
+
+std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked) {
+    if (!chartChecked) {
+        return std::nullopt;
+    }
+    std::optional<BoxResponse> response = EvaluateBox(state.DriverValues(), state.BoxIn(slot));
+    if (!response || !ChainActsOn(state, slot)) {
+        return response;
+    }
+    const std::vector<FilterResponse> chain =
+        ChainEvaluator(state.system.filters).AtEach(std::span<const float>(SweepFrequencies()));
+    for (std::size_t i = 0; i < response->samples.size(); ++i) {
+        Sample& sample = response->samples[i];
+        sample.L = StoreSingle(static_cast<double>(sample.L) +
+                               20.0 * std::log10(std::abs(chain[i].h)));
+    }
+    response->f3 = 0.0;
+    FindF3(*response);
+    return response;
+}
+
+std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box) {
+    if (!IsEvaluable(driver, box)) {
+        return std::nullopt;
+    }
+    const LevelResponse level(driver, box);
+    BoxResponse response;
+    response.samples.reserve(SweepLength);
+    for (float f : SweepFrequencies()) {
+        response.samples.push_back({f, level.At(f)});
+    }
+    FindF3(response);
     return response;
 }
 

@@ -58,12 +58,15 @@ private:
 
 // The same at one frequency: LevelResponse(driver, box).At(f).
 float ResponseLevel(const Driver& driver, const Box& box, float f);
-// The same for slot i of the design.
+// The same for slot i of the design, with the design's filter chain when it acts on a
+// user box (its gain added to the level).
 float ResponseLevel(const DesignState& state, int slot, float f);
 
 // The samples and f3 of the driver in the box, or nothing when the box is not evaluable.
 std::optional<BoxResponse> EvaluateBox(const Driver& driver, const Box& box);
-// The same for a charted slot, or nothing when the slot is not charted.
+// The same for a charted slot, or nothing when the slot is not charted. The design's
+// filter chain, when it acts, is part of a user box's response: its gain is added to
+// each sample (rounded to a 32-bit float) and f3 is found on the sum.
 std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool chartChecked);
 
 // Caption of a user slot's f3 label at the start of a curve pass.

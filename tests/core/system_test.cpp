@@ -4,10 +4,12 @@
 // pressures add and whose impedances combine as the wiring says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "core/design_state.h"
+#include "core/filters.h"
 #include "core/quantities.h"
 #include "core/response.h"
 #include "core/system.h"
@@ -230,6 +232,144 @@ TEST(System, RefusedSettingsNameTheField) {
     state.system.drivers = 0;
     EXPECT_FALSE(SplDb(state, testing::ExampleDetails(), 1, 50.0));
     EXPECT_TRUE(LevelDb(state, 1, 50.0));
+}
+
+}  // namespace
+}  // namespace vantor::core
+
+namespace vantor::core {
+namespace {
+
+Filter HighPass(int order, double hz) {
+    Filter filter;
+    filter.type = FilterType::ButterworthHighPass;
+    filter.order = order;
+    filter.hz = hz;
+    return filter;
+}
+
+// The chain acts on the drive voltage: every quantity but the impedance moves by its
+// response at that frequency, computed here from the chain alone.
+TEST(FilterChainInTheDesign, EveryQuantityButTheImpedanceTakesTheChain) {
+    const DesignState plain = Boxes(1.0f);
+    DesignState filtered = plain;
+    filtered.system.filters.filters = {HighPass(4, 20.0), Filter{FilterType::Peaking, 2, 40.0,
+                                                                  2.0, -3.0, 0.0, 0.0}};
+    const DriverDetails details = testing::ExampleDetails();
+    for (int slot = 1; slot <= 4; ++slot) {
+        for (double f = 11.0; f < 500.0; f *= 1.37) {
+            const FilterResponse h = ChainResponse(filtered.system.filters, f);
+            const double gain = std::abs(h.h);
+            const auto at = [&](Quantity q, const DesignState& s) {
+                return QuantityAt(q, s, details, slot, f, PortMm);
+            };
+            const std::string where = "box " + std::to_string(slot) + " at " + std::to_string(f);
+            EXPECT_NEAR(*at(Quantity::Level, filtered), *at(Quantity::Level, plain) + Db(gain),
+                        1e-9)
+                << where;
+            EXPECT_NEAR(*at(Quantity::Spl, filtered), *at(Quantity::Spl, plain) + Db(gain), 1e-9)
+                << where;
+            const double phase = *at(Quantity::Phase, plain) + std::arg(h.h) * 180.0 / M_PI;
+            EXPECT_NEAR(std::remainder(*at(Quantity::Phase, filtered) - phase, 360.0), 0.0, 1e-9)
+                << where;
+            EXPECT_NEAR(*at(Quantity::GroupDelay, filtered),
+                        *at(Quantity::GroupDelay, plain) + h.groupDelay * 1000.0, 1e-9)
+                << where;
+            EXPECT_NEAR(*at(Quantity::Excursion, filtered), *at(Quantity::Excursion, plain) * gain,
+                        1e-12)
+                << where;
+            EXPECT_EQ(at(Quantity::ImpedanceMagnitude, filtered),
+                      at(Quantity::ImpedanceMagnitude, plain))
+                << where;
+            // The limits at the drivers themselves do not move with the chain.
+            EXPECT_NEAR(*at(Quantity::MaxSpl, filtered), *at(Quantity::MaxSpl, plain), 1e-9)
+                << where;
+        }
+    }
+    // The alignments' slots are not filtered.
+    filtered.Vb(5) = 40.0f;
+    filtered.fb(5) = 30.0f;
+    DesignState keele = filtered;
+    keele.system.filters = {};
+    EXPECT_EQ(QuantityAt(Quantity::Level, filtered, details, 5, 25.0),
+              QuantityAt(Quantity::Level, keele, details, 5, 25.0));
+}
+
+// The amplifier's limit is at the chain's input: a high-pass lowers the level the
+// amplifier can reach below its corner, while the drivers' own limits stay.
+TEST(FilterChainInTheDesign, TheAmplifiersLimitIsBeforeTheChain) {
+    DesignState state = testing::ExampleDesign();
+    state.system.ampVolts = 10.0;
+    const DriverDetails details = testing::ExampleDetails();  // Pe 100 W, Re 6.2, Xmax 6
+    DesignState filtered = state;
+    filtered.system.filters.filters = {HighPass(4, 20.0)};
+    bool ampBinds = false;
+    for (double f = 11.0; f < 200.0; f *= 1.23) {
+        const double gain = std::abs(ChainResponse(filtered.system.filters, f).h);
+        const double spl = *SplDb(state, details, 1, f);  // at 2.83 V, without the chain
+        const double thermal = spl + 10.0 * std::log10(100.0 * 6.2 / (2.83 * 2.83));
+        const double xmax = spl + Db(6.0 / *ExcursionMm(state, details, 1, f));
+        const double amp = spl + Db(10.0 / 2.83) + Db(gain);
+        ampBinds = ampBinds || amp < std::min(thermal, xmax);
+        EXPECT_NEAR(*MaxSplDb(filtered, details, 1, f), std::min({thermal, xmax, amp}), 1e-9)
+            << f;
+    }
+    EXPECT_TRUE(ampBinds);
+}
+
+// The designer's response curve and f3 include the chain; the sweep's level curve is the
+// response's samples; switching the chain off gives today's response bit for bit.
+TEST(FilterChainInTheDesign, TheResponseAndItsF3IncludeTheChain) {
+    DesignState state = testing::ExampleDesign();
+    const auto plain = EvaluateBox(state, 1, true);
+    state.system.filters.filters = {HighPass(4, 25.0)};
+    const auto filtered = EvaluateBox(state, 1, true);
+    ASSERT_TRUE(plain && filtered);
+    for (std::size_t i = 0; i < plain->samples.size(); ++i) {
+        const double f = plain->samples[i].f;
+        EXPECT_NEAR(filtered->samples[i].L,
+                    plain->samples[i].L + Db(std::abs(ChainResponse(state.system.filters, f).h)),
+                    1e-4);
+        EXPECT_EQ(ResponseLevel(state, 1, plain->samples[i].f), filtered->samples[i].L);
+    }
+    EXPECT_GT(filtered->f3, plain->f3);
+    const BoxQuantities sweep =
+        SweepQuantities(state, testing::ExampleDetails(), 1, true, EveryQuantity(), PortMm);
+    for (std::size_t i = 0; i < filtered->samples.size(); ++i) {
+        EXPECT_EQ(sweep.Curve(Quantity::Level).values[i],
+                  static_cast<double>(filtered->samples[i].L));
+    }
+    state.system.filters.on = false;
+    const auto off = EvaluateBox(state, 1, true);
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->f3, plain->f3);
+    for (std::size_t i = 0; i < plain->samples.size(); ++i) {
+        EXPECT_EQ(off->samples[i].L, plain->samples[i].L);
+    }
+}
+
+// The sweep gives QuantityAt's values bit for bit with a chain too, for every type.
+TEST(FilterChainInTheDesign, SweepsAgreeWithQuantityAt) {
+    DesignState state = Boxes(1.0f);
+    state.system.filters.filters = {HighPass(3, 18.0),
+                                    Filter{FilterType::LowShelf, 2, 50.0, 0.7, 4.0, 0.0, 0.0}};
+    state.system.ampWatts = 50.0;
+    const DriverDetails details = testing::ExampleDetails();
+    for (int slot = 1; slot <= 4; ++slot) {
+        const BoxQuantities sweep =
+            SweepQuantities(state, details, slot, true, EveryQuantity(), PortMm);
+        for (Quantity q : AllQuantities) {
+            const QuantityCurve& curve = sweep.Curve(q);
+            if (q == Quantity::Level || curve.availability != Availability::Available) {
+                continue;
+            }
+            for (std::size_t i = 0; i < curve.values.size(); i += 7) {
+                EXPECT_EQ(curve.values[i],
+                          *QuantityAt(q, state, details, slot, SweepFrequencies()[i], PortMm))
+                    << "box " << slot << " quantity " << QuantityIndex(q);
+            }
+        }
+    }
 }
 
 }  // namespace
