@@ -15,26 +15,12 @@ std::size_t IndexOf(DriverParameter parameter) {
     return static_cast<std::size_t>(parameter);
 }
 
-// The factor that turns a value in the program's unit into SI.
+// The factor that turns a value in the program's unit into SI: l, mH, cm², g, mm/N, mm
+// and cm³ to m³, H, m², kg, m/N, m and m³.
 double SiScale(DriverParameter parameter) {
-    switch (parameter) {
-        case P::Vas:
-            return 1e-3;  // l to m³
-        case P::Le:
-            return 1e-3;  // mH to H
-        case P::Sd:
-            return 1e-4;  // cm² to m²
-        case P::Mms:
-            return 1e-3;  // g to kg
-        case P::Cms:
-            return 1e-3;  // mm/N to m/N
-        case P::Xmax:
-            return 1e-3;  // mm to m
-        case P::Vd:
-            return 1e-6;  // cm³ to m³
-        default:
-            return 1.0;
-    }
+    static const std::array<double, DriverParameterCount> scales = {
+        1.0, 1.0, 1e-3, 1.0, 1.0, 1.0, 1e-3, 1.0, 1e-4, 1e-3, 1e-3, 1.0, 1e-3, 1e-6, 1.0, 1.0};
+    return scales[IndexOf(parameter)];
 }
 
 bool IsQ(DriverParameter parameter) {

@@ -688,15 +688,23 @@ std::string ControlByteProblem(std::string_view text) {
 }
 
 // The blanks of other scripts (no-break, thin and narrow no-break spaces) as blanks.
-std::string WithPlainBlanks(std::string text) {
-    for (const std::string_view blank : {"\xC2\xA0", "\xE2\x80\x89", "\xE2\x80\xAF"}) {
-        std::size_t at = 0;
-        while ((at = text.find(blank, at)) != std::string::npos) {
-            text.replace(at, blank.size(), " ");
-            ++at;
+std::string WithPlainBlanks(std::string_view text) {
+    constexpr std::array<std::string_view, 3> blanks = {"\xC2\xA0", "\xE2\x80\x89", "\xE2\x80\xAF"};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto* const blank =
+            std::find_if(blanks.begin(), blanks.end(),
+                         [&](std::string_view b) { return text.substr(i, b.size()) == b; });
+        if (blank != blanks.end()) {
+            out.push_back(' ');
+            i += blank->size();
+        } else {
+            out.push_back(text[i++]);
         }
     }
-    return text;
+    return out;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -891,8 +899,8 @@ const NameSpelling* MatchName(const NameWords& name) {
             return s;
         }
     }
-    for (auto word = name.words.rbegin(); word != name.words.rend(); ++word) {
-        if (const NameSpelling* s = FindSpelling(*word, true)) {
+    for (std::size_t i = name.words.size(); i-- > 0;) {
+        if (const NameSpelling* s = FindSpelling(name.words[i], true)) {
             return s;
         }
     }
@@ -1174,7 +1182,7 @@ bool SameValue(double a, double b) {
 
 // Adds a value read, unless the parameter has one: the same again is passed over, a
 // lesser name (Pmax beside Pe) gives way, two different values refuse the listing.
-std::string AddValue(DriverListing& listing, std::vector<int>& ranks, Found found) {
+std::string AddValue(DriverListing& listing, std::vector<int>& ranks, const Found& found) {
     const ListingValue& v = found.value;
     const auto before =
         std::find_if(listing.read.begin(), listing.read.end(),
@@ -1342,7 +1350,7 @@ DriverListing ParseDriverListing(std::string_view bytes) {
         listing.message = std::move(problem);
         return listing;
     }
-    const std::string text = WithPlainBlanks(std::move(decoded.text));
+    const std::string text = WithPlainBlanks(decoded.text);
     if (text.find_first_not_of(" \t\v\f\r\n") == std::string::npos) {
         listing.message = "The listing is empty.";
         return listing;
@@ -1362,8 +1370,8 @@ DriverListing ParseDriverListing(std::string_view bytes) {
         if (!line.refusal.empty()) {
             return Refused(std::move(listing), line.refusal);
         }
-        for (Found& found : line.values) {
-            if (std::string twice = AddValue(listing, ranks, std::move(found)); !twice.empty()) {
+        for (const Found& found : line.values) {
+            if (std::string twice = AddValue(listing, ranks, found); !twice.empty()) {
                 return Refused(std::move(listing), twice);
             }
         }
