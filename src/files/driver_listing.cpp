@@ -1013,6 +1013,31 @@ std::string BoundText(P parameter, double bound) {
     return text;
 }
 
+// How far apart, relatively, one value in two units may lie from the rounding of each.
+constexpr double OtherUnitsTolerance = 0.02;
+
+// A number that follows a parameter's value: passed over when it is the same value in
+// other units, otherwise the listing is refused for two values.
+void SecondValue(LineReader& r, LineResult& out, P parameter, const Token& first, double value) {
+    const Token& second = r.tokens[r.next++];
+    const NumberText number = SplitNumber(second.text);
+    const std::string_view unit = TakeUnit(r, number);
+    const std::size_t end = EndOf(r.tokens[r.next - 1]);
+    const ParsedValue parsed = ParseValue(number, r.listingMark);
+    const std::optional<double> factor =
+        unit.empty() ? std::nullopt : UnitFactor(DimensionOf(parameter), NormalisedUnit(unit));
+    if (parsed.kind == NumberKind::Number && factor &&
+        std::fabs(parsed.value * *factor - value) <= OtherUnitsTolerance * value) {
+        SkipRemarks(r);
+        out.ignored.push_back(
+            {r.lineNumber, SpanText(r, second.begin, end), "the same value in other units"});
+        return;
+    }
+    out.refusal = LinePrefix(r.lineNumber) + std::string(core::ParameterName(parameter)) +
+                  " has two values, " + std::string(first.text) + " and " +
+                  std::string(second.text) + ": give one.";
+}
+
 // One value of a known parameter: its unit, the remarks after it, the range.
 void ReadValue(LineReader& r, LineResult& out, const NameSpelling& spelling, const NameWords& name,
                const Token& numberToken) {
@@ -1064,11 +1089,14 @@ void ReadValue(LineReader& r, LineResult& out, const NameSpelling& spelling, con
                    std::string(written)};
     found.rank = spelling.rank;
     out.values.push_back(std::move(found));
-    // A second number straight after the value: two values for one name.
+    // A second number straight after the value: the same value in other units ("Vas 45 l
+    // 1.59 cu ft", "Vas 45 l / 1.59 cu ft"), or two values for one name.
+    if (r.next + 1 < r.tokens.size() && r.tokens[r.next].text == "/" &&
+        r.tokens[r.next + 1].kind == TokenKind::Number) {
+        ++r.next;
+    }
     if (r.next < r.tokens.size() && r.tokens[r.next].kind == TokenKind::Number) {
-        out.refusal = LinePrefix(r.lineNumber) + std::string(parameterName) + " has two values, " +
-                      std::string(numberToken.text) + " and " + std::string(r.tokens[r.next].text) +
-                      ": give one.";
+        SecondValue(r, out, spelling.parameter, numberToken, value);
     }
 }
 
@@ -1252,8 +1280,7 @@ DriverListing Derive(DriverListing listing) {
     const std::vector<core::DriverParameter> missing =
         core::MissingBoxParameters(derivation.parameters);
     if (!missing.empty()) {
-        return Refused(std::move(listing),
-                       "The listing is refused: " + core::MissingParametersText(missing));
+        return Refused(std::move(listing), core::MissingParametersText(missing));
     }
     listing.derivation = std::move(derivation);
     listing.ok = true;
@@ -1377,6 +1404,46 @@ DriverListing ParseDriverListing(std::string_view bytes) {
         }
     }
     return Derive(std::move(listing));
+}
+
+std::vector<std::string> ListingReportLines(const DriverListing& listing) {
+    std::vector<std::string> lines;
+    if (!listing.ok) {
+        lines.push_back("Refused: " + listing.message);
+    }
+    const auto heading = [&](std::string_view text, bool any) {
+        if (any) {
+            lines.emplace_back(text);
+        }
+    };
+    heading("Read:", !listing.read.empty());
+    for (const ListingValue& v : listing.read) {
+        std::string line = "  line " + std::to_string(v.line) + ": " +
+                           std::string(core::ParameterName(v.parameter)) + " " +
+                           BoundText(v.parameter, v.value);
+        lines.push_back(line + " (" + v.name + ")");
+    }
+    heading("Ignored:", !listing.ignored.empty());
+    for (const IgnoredText& i : listing.ignored) {
+        lines.push_back("  line " + std::to_string(i.line) + ": " + i.text + ": " + i.reason);
+    }
+    const core::ParameterDerivation& d = listing.derivation;
+    std::vector<std::string> derived;
+    for (const core::DriverParameter p : core::AllDriverParameters) {
+        const std::optional<core::ParameterValue>& v = d.parameters.Field(p);
+        if (v && v->source == core::ParameterSource::Derived) {
+            derived.push_back("  " + std::string(core::ParameterName(p)) + " " +
+                              core::ParameterValueText(p, v->value) + " from " +
+                              core::ParameterNamesText(v->from));
+        }
+    }
+    heading("Derived:", !derived.empty());
+    lines.insert(lines.end(), derived.begin(), derived.end());
+    heading("Warnings:", !d.warnings.empty());
+    for (const std::string& warning : d.warnings) {
+        lines.push_back("  " + warning);
+    }
+    return lines;
 }
 
 DriverListing ReadDriverListingFile(const std::string& path) {

@@ -92,4 +92,17 @@ DriverListing ParseDriverListing(std::string_view bytes);
 // file that cannot be read gives the file error's text.
 DriverListing ReadDriverListingFile(const std::string& path);
 
+// The listing as it is shown before anything is stored, a text a line:
+//   "Refused: fs is given twice: ..."          (a refused listing only, first)
+//   "Read:"
+//   "  line 4: fs 32.6 Hz (Fs)"                (the value to 7 digits, the name written)
+//   "Ignored:"
+//   "  line 6: Znom 8 Ω: the nominal impedance is not used (Re is)"
+//   "Derived:"
+//   "  EBP 66.5 Hz from fs and Qes"
+//   "Warnings:"
+//   "  Qts 0.40 given, 0.45 from Qes and Qms."
+// A heading without lines under it is left out.
+std::vector<std::string> ListingReportLines(const DriverListing& listing);
+
 }  // namespace vantor::files

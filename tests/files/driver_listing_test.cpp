@@ -354,13 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "fs is given twice: 32 Hz on line 1 and 33 Hz on line 4."},
         RefusedCase{"two values on one line", "Fs 32 35 Hz\nQts 0.4\nVas 48\n",
                     "line 1: fs has two values, 32 and 35: give one."},
+        RefusedCase{"two values in two units", "Fs 32\nQts 0.4\nVas 48 l 1.9 cu ft\n",
+                    "line 3: Vas has two values, 48 and 1.9: give one."},
         RefusedCase{"missing fs", "Qts 0.38\nVas 48 l\n",
-                    "The listing is refused: fs is missing: give it, or what it follows from "
-                    "(fs from Mms and Cms)."},
+                    "fs is missing: give it, or what it follows from (fs from Mms and Cms)."},
         RefusedCase{"missing all three", "Re 5.6\nBl 8.6\n",
-                    "The listing is refused: fs, Qts and Vas are missing: give them, or what "
-                    "they follow from (fs from Mms and Cms; Qts from Qes and Qms; Vas from Cms "
-                    "and Sd)."},
+                    "fs, Qts and Vas are missing: give them, or what they follow from (fs from "
+                    "Mms and Cms; Qts from Qes and Qms; Vas from Cms and Sd)."},
         RefusedCase{"absurd Mms", Complete + "Sd 214\nVas2 1\nMms 45000 kg\n",
                     "line 6: Mms 4.5E+07 g lies outside 0.001 g to 100000 g."},
         RefusedCase{"negative Qts", "Fs 32\nQts -0.4\nVas 48\n",
@@ -372,6 +372,35 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"too large", std::string(MaxListingBytes + 1, ' '),
                     "The listing is larger than 1 MB."}),
     RowName{});
+
+// A value given in two units on one line is read once.
+TEST(DriverListing, OneValueInTwoUnits) {
+    const DriverListing listing = ParseDriverListing("Vas 45 l / 1.59 cu ft\nSd 214 cm2 33.2 in2");
+    ASSERT_EQ(listing.read.size(), 2U) << listing.message;
+    EXPECT_EQ(listing.read[0].value, 45.0);
+    EXPECT_EQ(listing.read[1].value, 214.0);
+    EXPECT_EQ(listing.ignored,
+              (std::vector<IgnoredText>{{1, "1.59 cu ft", "the same value in other units"},
+                                        {2, "33.2 in2", "the same value in other units"}}));
+}
+
+TEST(DriverListing, TheReportShowsWhatWasReadIgnoredAndDerived) {
+    const DriverListing listing =
+        ParseDriverListing("Fs 32 Hz\nVas 1.6 cu ft\nQes 0.5\nQms 3\nQts 0.35\nZnom 8 ohm\n");
+    EXPECT_EQ(ListingReportLines(listing),
+              (std::vector<std::string>{
+                  "Read:", "  line 1: fs 32 Hz (Fs)", "  line 2: Vas 45.30695 l (Vas)",
+                  "  line 3: Qes 0.5 (Qes)", "  line 4: Qms 3 (Qms)", "  line 5: Qts 0.35 (Qts)",
+                  "Ignored:", "  line 6: Znom 8 ohm: the nominal impedance is not used (Re is)",
+                  "Derived:", "  EBP 64 Hz from Qes and fs",
+                  "Warnings:", "  Qts 0.35 given, 0.43 from Qes and Qms."}));
+    EXPECT_EQ(
+        ListingReportLines(ParseDriverListing("Qts 0.4\nColour 12\n")),
+        (std::vector<std::string>{"Refused: fs and Vas are missing: give them, or what "
+                                  "they follow from (fs from Mms and Cms; Vas from Cms and Sd).",
+                                  "Read:", "  line 1: Qts 0.4 (Qts)",
+                                  "Ignored:", "  line 2: Colour 12: unknown name \"Colour\""}));
+}
 
 TEST(DriverListing, PmaxGivesWayToPeWhereverItStands) {
     const DriverListing first = ParseDriverListing(Complete + "Pe 80 W\nPmax 160 W\n");
