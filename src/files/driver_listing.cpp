@@ -1421,7 +1421,8 @@ std::vector<std::string> ListingReportLines(const DriverListing& listing) {
         std::string line = "  line " + std::to_string(v.line) + ": " +
                            std::string(core::ParameterName(v.parameter)) + " " +
                            BoundText(v.parameter, v.value);
-        lines.push_back(line + " (" + v.name + ")");
+        const bool assumed = v.unit.empty() && !core::ParameterUnit(v.parameter).empty();
+        lines.push_back(line + " (" + v.name + (assumed ? "; no unit given" : "") + ")");
     }
     heading("Ignored:", !listing.ignored.empty());
     for (const IgnoredText& i : listing.ignored) {

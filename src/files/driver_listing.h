@@ -96,6 +96,7 @@ DriverListing ReadDriverListingFile(const std::string& path);
 //   "Refused: fs is given twice: ..."          (a refused listing only, first)
 //   "Read:"
 //   "  line 4: fs 32.6 Hz (Fs)"                (the value to 7 digits, the name written)
+//   "  line 5: Sd 214 cm² (Sd; no unit given)" (a value taken in the program's unit)
 //   "Ignored:"
 //   "  line 6: Znom 8 Ω: the nominal impedance is not used (Re is)"
 //   "Derived:"

@@ -385,14 +385,16 @@ TEST(DriverListing, OneValueInTwoUnits) {
 }
 
 TEST(DriverListing, TheReportShowsWhatWasReadIgnoredAndDerived) {
-    const DriverListing listing =
-        ParseDriverListing("Fs 32 Hz\nVas 1.6 cu ft\nQes 0.5\nQms 3\nQts 0.35\nZnom 8 ohm\n");
+    const DriverListing listing = ParseDriverListing(
+        "Fs 32 Hz\nVas 1.6 cu ft\nSd 214\nQes 0.5\nQms 3\nQts 0.35\nZnom 8 ohm\n");
     EXPECT_EQ(ListingReportLines(listing),
               (std::vector<std::string>{
                   "Read:", "  line 1: fs 32 Hz (Fs)", "  line 2: Vas 45.30695 l (Vas)",
-                  "  line 3: Qes 0.5 (Qes)", "  line 4: Qms 3 (Qms)", "  line 5: Qts 0.35 (Qts)",
-                  "Ignored:", "  line 6: Znom 8 ohm: the nominal impedance is not used (Re is)",
-                  "Derived:", "  EBP 64 Hz from Qes and fs",
+                  "  line 3: Sd 214 cm\xC2\xB2 (Sd; no unit given)", "  line 4: Qes 0.5 (Qes)",
+                  "  line 5: Qms 3 (Qms)", "  line 6: Qts 0.35 (Qts)",
+                  "Ignored:", "  line 7: Znom 8 ohm: the nominal impedance is not used (Re is)",
+                  "Derived:", "  Mms 34.9 g from Cms and fs", "  Cms 0.708 mm/N from Vas and Sd",
+                  "  Rms 2.34 kg/s from Qms, fs and Mms", "  EBP 64 Hz from Qes and fs",
                   "Warnings:", "  Qts 0.35 given, 0.43 from Qes and Qms."}));
     EXPECT_EQ(
         ListingReportLines(ParseDriverListing("Qts 0.4\nColour 12\n")),
