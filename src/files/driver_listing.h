@@ -4,8 +4,8 @@
 // What the reader accepts:
 // - Text in UTF-8 (a byte order mark at the start is skipped), UTF-16 with a byte order
 //   mark, or any other bytes as Windows-1252 (so that "cm²" and "µm/N" saved by an
-//   older Windows program read). A control byte other than tab, form feed and the line
-//   ends is refused: such a file is no text.
+//   older Windows program read). A control byte other than tab, vertical tab, form feed
+//   and the line ends is refused: such a file is no text.
 // - One parameter a line, or several on one line after one another ("Fs 32 Hz  Qts
 //   0.38"); a name, then its value, then its unit. Between them any of "=", ":", ";",
 //   "|", tabs and blanks; dots as leaders ("Fs ...... 32 Hz") are fine.
@@ -25,14 +25,17 @@
 //   them with commas, and ignored as ambiguous when it has no other decimals. In a
 //   number with both ("1.234,5", "1,234.5") the last one is the decimal mark.
 // - What follows a value and says more of it is passed over: a tolerance ("± 15 %"),
-//   a condition ("@ 1 kHz") and anything in brackets ("(IEC 268-5)").
+//   a condition ("@ 1 kHz"), anything in brackets ("(IEC 268-5)") and the same value
+//   again in other units ("Vas 45 l / 1.59 cu ft", within 2 %). A value with "±"
+//   before it is that value ("Xmax ±5.5 mm" is 5.5 mm one way).
 //
 // Lines without a value (titles, the model's name), names the program does not know or
 // take (Znom, sensitivity, ...), values with a unit of another quantity and numbers
 // without a name are ignored, each with its line and the reason. A listing is refused,
 // with a message naming the line, when it is empty or no text, gives one parameter two
-// different values (naming both lines), gives a value outside what any driver has
-// ("line 7: ..."), or does not give fs, Qts and Vas nor what they follow from.
+// different values (naming both lines; the same value again is passed over), gives a
+// value outside ListingRangeOf ("line 7: ..."), or does not give fs, Qts and Vas nor
+// what they follow from.
 #pragma once
 
 #include <cstddef>
