@@ -946,25 +946,46 @@ bool IsUnitToken(const Token& token) {
                                                                      : token.text));
 }
 
-// The unit after a value: glued to it, or in the next token, or the next two ("cu ft").
-std::string_view TakeUnit(LineReader& r, const NumberText& number) {
+std::size_t EndOf(const Token& token) {
+    return token.begin + token.text.size();
+}
+
+// The text of the count tokens from the next on, when they are all words (or one
+// bracket, its content), else nothing.
+std::string_view UnitSpan(const LineReader& r, std::size_t count) {
+    const std::vector<Token>& t = r.tokens;
+    if (r.next + count > t.size()) {
+        return {};
+    }
+    if (count == 1 && t[r.next].kind == TokenKind::Bracket) {
+        return BracketContent(t[r.next].text);
+    }
+    for (std::size_t i = r.next; i < r.next + count; ++i) {
+        if (t[i].kind != TokenKind::Word) {
+            return {};
+        }
+    }
+    const std::size_t from = t[r.next].begin;
+    return r.line.substr(from, EndOf(t[r.next + count - 1]) - from);
+}
+
+// The unit after a value: glued to it, or in the next one to three tokens ("cu ft",
+// "mm / N"). The longest unit of the value's quantity is taken first, else the longest
+// unit of any quantity (which the value then refuses to be read in).
+std::string_view TakeUnit(LineReader& r, const NumberText& number, Dimension dimension) {
     if (!number.suffix.empty()) {
         return number.suffix;
     }
-    const std::vector<Token>& t = r.tokens;
-    if (r.next + 1 < t.size() && t[r.next].kind == TokenKind::Word &&
-        t[r.next + 1].kind == TokenKind::Word) {
-        const std::size_t from = t[r.next].begin;
-        const std::size_t to = t[r.next + 1].begin + t[r.next + 1].text.size();
-        const std::string_view two = r.line.substr(from, to - from);
-        if (IsAnyUnit(NormalisedUnit(two)) && !IsAnyUnit(NormalisedUnit(t[r.next].text))) {
-            r.next += 2;
-            return two;
+    for (const bool ofDimension : {true, false}) {
+        for (std::size_t count = 3; count >= 1; --count) {
+            const std::string_view text = UnitSpan(r, count);
+            const std::string normalised = NormalisedUnit(text);
+            if (!text.empty() && (ofDimension ? UnitFactor(dimension, normalised).has_value()
+                                              : IsAnyUnit(normalised))) {
+                r.next += count;
+                return text;
+            }
         }
-    }
-    if (r.next < t.size() && IsUnitToken(t[r.next])) {
-        const Token& unit = t[r.next++];
-        return unit.kind == TokenKind::Bracket ? BracketContent(unit.text) : unit.text;
     }
     return {};
 }
@@ -998,10 +1019,6 @@ std::string SpanText(const LineReader& r, std::size_t begin, std::size_t end) {
     return Shortened(r.line.substr(begin, end - begin));
 }
 
-std::size_t EndOf(const Token& token) {
-    return token.begin + token.text.size();
-}
-
 // An end of a parameter's range with its unit: "0.5 Hz", "0.01".
 std::string BoundText(P parameter, double bound) {
     std::string text = core::PlainDouble7Zero(bound);
@@ -1021,7 +1038,7 @@ constexpr double OtherUnitsTolerance = 0.02;
 void SecondValue(LineReader& r, LineResult& out, P parameter, const Token& first, double value) {
     const Token& second = r.tokens[r.next++];
     const NumberText number = SplitNumber(second.text);
-    const std::string_view unit = TakeUnit(r, number);
+    const std::string_view unit = TakeUnit(r, number, DimensionOf(parameter));
     const std::size_t end = EndOf(r.tokens[r.next - 1]);
     const ParsedValue parsed = ParseValue(number, r.listingMark);
     const std::optional<double> factor =
@@ -1042,7 +1059,7 @@ void SecondValue(LineReader& r, LineResult& out, P parameter, const Token& first
 void ReadValue(LineReader& r, LineResult& out, const NameSpelling& spelling, const NameWords& name,
                const Token& numberToken) {
     const NumberText number = SplitNumber(numberToken.text);
-    const std::string_view unit = TakeUnit(r, number);
+    const std::string_view unit = TakeUnit(r, number, DimensionOf(spelling.parameter));
     const std::size_t valueEnd = r.next > 0 ? EndOf(r.tokens[r.next - 1]) : EndOf(numberToken);
     SkipRemarks(r);
     const std::string entryText = SpanText(r, name.begin, valueEnd);
@@ -1161,7 +1178,7 @@ LineResult ReadLine(LineReader& r) {
         if (name.whole.empty()) {
             // A number without a name, with the unit that may follow it.
             const NumberText split = SplitNumber(number.text);
-            TakeUnit(r, split);
+            TakeUnit(r, split, Dimension::None);
             SkipRemarks(r);
             out.ignored.push_back({r.lineNumber, SpanText(r, number.begin, EndOf(t[r.next - 1])),
                                    "a number without a name"});
