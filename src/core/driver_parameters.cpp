@@ -75,7 +75,7 @@ std::optional<double> Positive(double value) {
     return std::nullopt;
 }
 
-// 1/(1/a ± 1/b) for the total Q and its parts.
+// 1/(1/a ± 1/b): the total Q from Qes and Qms, or either of them from the total.
 std::optional<double> TotalQ(std::size_t index, const Values& values, const Relation& r) {
     const auto at = [&](std::size_t i) { return *values[IndexOf(r.parameters[i])]; };
     if (index == 0) {

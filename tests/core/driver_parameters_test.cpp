@@ -211,7 +211,7 @@ TEST_P(FixedPointTable, DerivesEveryValueThatFollowsAndNoOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, FixedPointTable,
+    CompleteSets, FixedPointTable,
     ::testing::Values(
         FixedPointCase{"fs Qts Vas alone", {P::Fs, P::Qts, P::Vas}, {}},
         FixedPointCase{"Qes and Qms for Qts", {P::Fs, P::Vas, P::Qes, P::Qms}, {P::Qts, P::Ebp}},
