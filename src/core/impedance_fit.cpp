@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/air.h"
 #include "core/driver_details.h"
@@ -504,13 +506,27 @@ std::optional<std::string> CurveProblem(const ImpedanceCurve& curve) {
     return std::nullopt;
 }
 
-CurveFitResult FitImpedanceCurve(const ImpedanceCurve& curve, std::optional<double> re) {
-    if (std::optional<std::string> problem = CurveProblem(curve)) {
+CurveFitResult FitImpedanceCurve(const ImpedanceCurve& whole, const FitSettings& settings) {
+    if (std::optional<std::string> problem = CurveProblem(whole)) {
         return Refused(std::move(*problem));
     }
+    const std::optional<double>& re = settings.re;
     if (re) {
         if (std::optional<std::string> refusal = DetailRefusal(DetailField::Re, *re, 0.0)) {
             return Refused(std::move(*refusal));
+        }
+    }
+    ImpedanceCurve curve = whole;
+    if (settings.topHz) {
+        const double top = *settings.topHz;
+        if (!std::isfinite(top) || !(top > 0.0)) {
+            return Refused("The top frequency of the fit must be a number greater than 0 Hz.");
+        }
+        std::erase_if(curve.points, [top](const ImpedancePoint& p) { return p.frequency > top; });
+        if (curve.points.size() < MinimumFitPoints) {
+            return Refused("The curve holds " + std::to_string(curve.points.size()) +
+                           " points up to " + Number(top) + " Hz; the fit needs at least " +
+                           std::to_string(MinimumFitPoints) + ".");
         }
     }
     const std::vector<Sample> samples = SamplesOf(curve);
@@ -643,7 +659,10 @@ MeasureResult MeasureDriver(const MeasureRequest& request) {
         }
     }
 
-    const CurveFitResult free = FitImpedanceCurve(request.freeAir, request.re);
+    FitSettings settings;
+    settings.re = request.re;
+    settings.topHz = request.topHz;
+    const CurveFitResult free = FitImpedanceCurve(request.freeAir, settings);
     if (!free.ok) {
         return MeasureRefused(free.message, MeasuredCurve::FreeAir);
     }
@@ -664,7 +683,7 @@ MeasureResult MeasureDriver(const MeasureRequest& request) {
     const double omegaS = TwoPi * driver.fs;
     if (mass || box) {
         const ImpedanceCurve& curve = mass ? mass->curve : box->curve;
-        const CurveFitResult second = FitImpedanceCurve(curve, request.re);
+        const CurveFitResult second = FitImpedanceCurve(curve, settings);
         if (!second.ok) {
             return MeasureRefused(second.message, MeasuredCurve::Second);
         }

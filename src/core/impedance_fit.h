@@ -141,12 +141,24 @@ struct CurveFitResult {
 // magnitude. Messages name the point by its number from 1 ("Point 7: ...").
 std::optional<std::string> CurveProblem(const ImpedanceCurve& curve);
 
-// The model fitted to one curve; re, when given, is held (it must be above 0 and
-// finite). Refused: CurveProblem's problems, a curve without a resonance in its range,
-// a fit whose resonance lies outside the curve's range or whose residual exceeds
-// MaxResidualShare of the resonance's height. Every number of a fit that is ok is
-// finite and above 0 (Le may be 0).
-CurveFitResult FitImpedanceCurve(const ImpedanceCurve& curve, std::optional<double> re = {});
+// What the fit of a curve may be told.
+struct FitSettings {
+    // Re in ohms, held at this value; fitted when not given. Above 0 and finite.
+    std::optional<double> re;
+    // The highest frequency fitted, in Hz: the points above it are left out (after the
+    // whole curve is checked). Not given: the whole curve. A real voice coil is not a
+    // pure inductance (its eddy currents add resistance and lower the inductance as the
+    // frequency rises), and the model's one Le fitted up to 20 kHz pulls Re and Qes up;
+    // fitted up to a few hundred Hz the resonance decides them. Above 0 and finite.
+    std::optional<double> topHz;
+};
+
+// The model fitted to one curve. Refused: CurveProblem's problems, settings out of
+// range, fewer than MinimumFitPoints up to topHz, a curve without a resonance in its
+// (fitted) range, a fit whose resonance lies outside that range or whose residual
+// exceeds MaxResidualShare of the resonance's height. Every number of a fit that is ok
+// is finite and above 0 (Le may be 0).
+CurveFitResult FitImpedanceCurve(const ImpedanceCurve& curve, const FitSettings& settings = {});
 
 // The second curve: measured with a mass added to the cone, or in a closed test box.
 struct AddedMassCurve {
@@ -161,6 +173,7 @@ struct ClosedBoxCurve {
 struct MeasureRequest {
     ImpedanceCurve freeAir;
     std::optional<double> re;     // ohms; fitted when not given
+    std::optional<double> topHz;  // the highest frequency fitted (FitSettings), both curves
     std::optional<double> sdCm2;  // cm²; Vas (and with a test box Mms, Cms, Bl) need it
     std::variant<std::monostate, AddedMassCurve, ClosedBoxCurve> second;
 };
@@ -198,7 +211,8 @@ struct MeasureResult {
 
 // The driver measured from the request's curves. The request's figures are checked
 // first: Re and Sd as the driver's details are ("Sd must be greater than 0."), the
-// added mass and the box volume finite and above 0. The second curve must resonate
+// added mass, the box volume and the top frequency finite and above 0 (and the mass
+// and the volume not above 32767). The second curve must resonate
 // below the free-air fs with the added mass and above it in the test box. Either every
 // value that the curves can give is given, finite, or the result is not ok.
 MeasureResult MeasureDriver(const MeasureRequest& request);

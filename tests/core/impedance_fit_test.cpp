@@ -184,14 +184,14 @@ TEST(ImpedanceFit, TakesTheResonanceNotTheCoilsRiseAtTheTop) {
 TEST(ImpedanceFit, HoldsAGivenRe) {
     const Truth t;
     const ImpedanceCurve curve = MakeCurve(t, {}, true, 0.0);
-    const CurveFitResult exact = FitImpedanceCurve(curve, t.re);
+    const CurveFitResult exact = FitImpedanceCurve(curve, {t.re, {}});
     ASSERT_TRUE(exact.ok) << exact.message;
     EXPECT_TRUE(exact.fit.reGiven);
     EXPECT_EQ(exact.fit.model.re, t.re);
     EXPECT_NEAR(exact.fit.model.fs, t.fs, 1e-6);
     EXPECT_NEAR(exact.fit.model.qes, t.qes, 1e-6);
     // A given Re a little off is kept, and the fit shows what it costs.
-    const CurveFitResult off = FitImpedanceCurve(curve, 6.0);
+    const CurveFitResult off = FitImpedanceCurve(curve, {6.0, {}});
     ASSERT_TRUE(off.ok) << off.message;
     EXPECT_EQ(off.fit.model.re, 6.0);
     EXPECT_GT(off.fit.residualOhm, 0.01);
@@ -215,6 +215,46 @@ TEST(ImpedanceFit, WeighsAPointByItsShareOfTheLogSpan) {
     EXPECT_NEAR(fit.fit.model.fs, t.fs, 0.005 * t.fs);
     EXPECT_NEAR(fit.fit.model.qms, t.qms, 0.03 * t.qms);
     EXPECT_NEAR(fit.fit.model.qes, t.qes, 0.03 * t.qes);
+}
+
+// A voice coil with eddy-current losses: 0.3 mH in series with 4 ohms parallel to
+// 0.8 mH (its resistance rises and its inductance falls with frequency), which the
+// model's one Le cannot follow up to 20 kHz.
+ImpedanceCurve LossyCoilCurve(bool phase) {
+    const Truth t;
+    ImpedanceCurve curve;
+    curve.hasPhase = phase;
+    for (int k = 0; k < 300; ++k) {
+        const double f = 10.0 * std::pow(2000.0, k / 299.0);
+        const Complex jw(0.0, 2.0 * Pi * f);
+        const Complex coil = jw * 0.3e-3 + 1.0 / (1.0 / 4.0 + 1.0 / (jw * 0.8e-3));
+        const Complex z = DriverImpedance(t, {}, f) - jw * (t.leMh * 1e-3) + coil;
+        curve.points.push_back({f, std::abs(z), std::arg(z) * 180.0 / Pi});
+    }
+    return curve;
+}
+
+TEST(ImpedanceFit, FitsUpToATopFrequencyWhereTheCoilIsNoInductor) {
+    const Truth t;
+    for (bool phase : {false, true}) {
+        const ImpedanceCurve curve = LossyCoilCurve(phase);
+        const CurveFitResult whole = FitImpedanceCurve(curve);
+        ASSERT_TRUE(whole.ok) << whole.message;
+        EXPECT_GT(RelativeError(whole.fit.model.re, t.re), 0.2) << phase;
+        const CurveFitResult low = FitImpedanceCurve(curve, {{}, 10.0 * t.fs});
+        ASSERT_TRUE(low.ok) << low.message;
+        const ImpedanceModel& m = low.fit.model;
+        EXPECT_LE(RelativeError(m.fs, t.fs), 0.002) << phase;
+        EXPECT_LE(RelativeError(m.qms, t.qms), 0.01) << phase;
+        EXPECT_LE(RelativeError(m.re, t.re), 0.05) << phase;
+        EXPECT_LE(RelativeError(m.qes, t.qes), 0.06) << phase;
+    }
+    // Too few points left below the top frequency.
+    const CurveFitResult few = FitImpedanceCurve(LossyCoilCurve(false), {{}, 11.0});
+    EXPECT_FALSE(few.ok);
+    EXPECT_EQ(few.message, "The curve holds 4 points up to 11 Hz; the fit needs at least 10.");
+    const CurveFitResult zero = FitImpedanceCurve(LossyCoilCurve(false), {{}, 0.0});
+    EXPECT_EQ(zero.message, "The top frequency of the fit must be a number greater than 0 Hz.");
 }
 
 TEST(ImpedanceFit, TheModelIsTheFittedCurve) {
