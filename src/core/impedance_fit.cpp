@@ -288,7 +288,16 @@ FitOutcome LevenbergMarquardt(Parameters start, const std::vector<Sample>& sampl
     NormalEquations normal = NormalEquationsAt(out.p, samples, usePhase, free);
     while (out.iterations < MaxFitIterations && out.misfit > 0.0) {
         ++out.iterations;
-        std::optional<Parameters> step = DampedStep(normal, lambda, free);
+        // A parameter held at a bound that the misfit pushes further out sits this step
+        // out, so that the others are not cut short with it.
+        std::array<bool, ParameterCount> moving = free;
+        for (int i = 0; i < ParameterCount; ++i) {
+            if ((out.p[i] <= bounds.low[i] && normal.g[i] > 0.0) ||
+                (out.p[i] >= bounds.high[i] && normal.g[i] < 0.0)) {
+                moving[i] = false;
+            }
+        }
+        std::optional<Parameters> step = DampedStep(normal, lambda, moving);
         if (!step) {
             lambda *= 10.0;
             if (lambda > 1e16) {
