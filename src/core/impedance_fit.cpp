@@ -515,8 +515,8 @@ std::optional<std::string> CurveProblem(const ImpedanceCurve& curve) {
     return std::nullopt;
 }
 
-CurveFitResult FitImpedanceCurve(const ImpedanceCurve& whole, const FitSettings& settings) {
-    if (std::optional<std::string> problem = CurveProblem(whole)) {
+CurveFitResult FitImpedanceCurve(const ImpedanceCurve& curve, const FitSettings& settings) {
+    if (std::optional<std::string> problem = CurveProblem(curve)) {
         return Refused(std::move(*problem));
     }
     const std::optional<double>& re = settings.re;
@@ -525,20 +525,20 @@ CurveFitResult FitImpedanceCurve(const ImpedanceCurve& whole, const FitSettings&
             return Refused(std::move(*refusal));
         }
     }
-    ImpedanceCurve curve = whole;
+    ImpedanceCurve fitted = curve;
     if (settings.topHz) {
         const double top = *settings.topHz;
         if (!std::isfinite(top) || !(top > 0.0)) {
             return Refused("The top frequency of the fit must be a number greater than 0 Hz.");
         }
-        std::erase_if(curve.points, [top](const ImpedancePoint& p) { return p.frequency > top; });
-        if (curve.points.size() < MinimumFitPoints) {
-            return Refused("The curve holds " + std::to_string(curve.points.size()) +
+        std::erase_if(fitted.points, [top](const ImpedancePoint& p) { return p.frequency > top; });
+        if (fitted.points.size() < MinimumFitPoints) {
+            return Refused("The curve holds " + std::to_string(fitted.points.size()) +
                            " points up to " + Number(top) + " Hz; the fit needs at least " +
                            std::to_string(MinimumFitPoints) + ".");
         }
     }
-    const std::vector<Sample> samples = SamplesOf(curve);
+    const std::vector<Sample> samples = SamplesOf(fitted);
     double highest = 0.0;
     for (const Sample& s : samples) {
         highest = std::max(highest, s.ohms);
@@ -635,39 +635,91 @@ std::optional<std::string> FigureRefusal(double value, std::string_view name,
     return std::nullopt;
 }
 
-// Bl from the driver's electrical Q: Qes = 2π·fs·Mms·Re/Bl².
-double BlOf(double fs, double mmsKg, double re, double qes) {
-    return std::sqrt(TwoPi * fs * mmsKg * re / qes);
-}
-
 constexpr double RhoC2 = AirDensity * SpeedOfSound * SpeedOfSound;
 
-}  // namespace
-
-MeasureResult MeasureDriver(const MeasureRequest& request) {
+// The refusal of the request's own figures, before any curve is looked at.
+std::optional<std::string> RequestRefusal(const MeasureRequest& request) {
     if (request.re) {
         if (auto refusal = DetailRefusal(DetailField::Re, *request.re, 0.0)) {
-            return MeasureRefused(std::move(*refusal), std::nullopt);
+            return refusal;
         }
     }
     if (request.sdCm2) {
         if (auto refusal = DetailRefusal(DetailField::Sd, *request.sdCm2, 0.0)) {
-            return MeasureRefused(std::move(*refusal), std::nullopt);
+            return refusal;
         }
     }
-    const auto* mass = std::get_if<AddedMassCurve>(&request.second);
-    const auto* box = std::get_if<ClosedBoxCurve>(&request.second);
-    if (mass) {
-        if (auto refusal = FigureRefusal(mass->grams, "The added mass", "g")) {
-            return MeasureRefused(std::move(*refusal), std::nullopt);
-        }
+    if (request.topHz && !(std::isfinite(*request.topHz) && *request.topHz > 0.0)) {
+        return "The top frequency of the fit must be a number greater than 0 Hz.";
     }
-    if (box) {
-        if (auto refusal = FigureRefusal(box->litres, "The test box volume", "l")) {
-            return MeasureRefused(std::move(*refusal), std::nullopt);
-        }
+    if (const auto* mass = std::get_if<AddedMassCurve>(&request.second)) {
+        return FigureRefusal(mass->grams, "The added mass", "g");
     }
+    if (const auto* box = std::get_if<ClosedBoxCurve>(&request.second)) {
+        return FigureRefusal(box->litres, "The test box volume", "l");
+    }
+    return std::nullopt;
+}
 
+// Mms (kg) and Cms (m/N) into the driver, with Bl from the electrical Q:
+// Qes = 2π·fs·Mms·Re/Bl².
+void PutMechanics(MeasuredDriver& out, const ImpedanceModel& driver, double mmsKg, double cms) {
+    out.mms = mmsKg * 1e3;
+    out.cms = cms * 1e3;
+    out.bl = std::sqrt(TwoPi * driver.fs * mmsKg * driver.re / driver.qes);
+}
+
+// The added-mass method: fs²/fs'² = (Mms + M)/Mms.
+std::optional<std::string> FromAddedMass(const ImpedanceModel& driver, const ImpedanceModel& loaded,
+                                         double grams, std::optional<double> sdM2,
+                                         MeasuredDriver& out) {
+    if (!(loaded.fs < driver.fs)) {
+        return "The curve with the added mass resonates at " + Number(loaded.fs) +
+               " Hz, not below the free-air " + Number(driver.fs) +
+               " Hz: an added mass lowers the resonance.";
+    }
+    const double omegaS = TwoPi * driver.fs;
+    const double shift = (driver.fs / loaded.fs) * (driver.fs / loaded.fs) - 1.0;
+    const double mmsKg = grams * 1e-3 / shift;
+    const double cms = 1.0 / (omegaS * omegaS * mmsKg);
+    PutMechanics(out, driver, mmsKg, cms);
+    if (sdM2) {
+        out.vas = RhoC2 * *sdM2 * *sdM2 * cms * 1e3;
+    }
+    return std::nullopt;
+}
+
+// Small's closed-box method: Vas = Vb·((fc·Qec)/(fs·Qes) − 1), the box's air spring
+// beside the suspension's, the change of the moving mass (its air load) taken out by
+// the ratio of the electrical Q's.
+std::optional<std::string> FromTestBox(const ImpedanceModel& driver, const ImpedanceModel& boxed,
+                                       double litres, std::optional<double> sdM2,
+                                       MeasuredDriver& out) {
+    if (!(boxed.fs > driver.fs)) {
+        return "The curve in the test box resonates at " + Number(boxed.fs) +
+               " Hz, not above the free-air " + Number(driver.fs) +
+               " Hz: a closed box raises the resonance.";
+    }
+    const double ratio = (boxed.fs * boxed.qes) / (driver.fs * driver.qes) - 1.0;
+    if (!(ratio > 0.0)) {
+        return "The curve in the test box gives no compliance: fc·Qec/(fs·Qes) is " +
+               Number(ratio + 1.0) + ", not above 1.";
+    }
+    out.vas = litres * ratio;
+    if (sdM2) {
+        const double omegaS = TwoPi * driver.fs;
+        const double cms = *out.vas * 1e-3 / (RhoC2 * *sdM2 * *sdM2);
+        PutMechanics(out, driver, 1.0 / (omegaS * omegaS * cms), cms);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MeasureResult MeasureDriver(const MeasureRequest& request) {
+    if (std::optional<std::string> refusal = RequestRefusal(request)) {
+        return MeasureRefused(std::move(*refusal), std::nullopt);
+    }
     FitSettings settings;
     settings.re = request.re;
     settings.topHz = request.topHz;
@@ -687,62 +739,24 @@ MeasureResult MeasureDriver(const MeasureRequest& request) {
     out.le = driver.leMh;
     out.residualOhm = free.fit.residualOhm;
 
-    const bool hasSd = request.sdCm2.has_value();
-    const double sd = request.sdCm2.value_or(0.0) * 1e-4;  // m²
-    const double omegaS = TwoPi * driver.fs;
-    if (mass || box) {
-        const ImpedanceCurve& curve = mass ? mass->curve : box->curve;
-        const CurveFitResult second = FitImpedanceCurve(curve, settings);
+    const auto* mass = std::get_if<AddedMassCurve>(&request.second);
+    const auto* box = std::get_if<ClosedBoxCurve>(&request.second);
+    if (mass != nullptr || box != nullptr) {
+        const CurveFitResult second =
+            FitImpedanceCurve(mass != nullptr ? mass->curve : box->curve, settings);
         if (!second.ok) {
             return MeasureRefused(second.message, MeasuredCurve::Second);
         }
         result.second = second.fit;
-        const ImpedanceModel& loaded = second.fit.model;
-        std::optional<double> mmsKg;
-        std::optional<double> cms;  // m/N
-        if (mass) {
-            if (!(loaded.fs < driver.fs)) {
-                return MeasureRefused("The curve with the added mass resonates at " +
-                                          Number(loaded.fs) + " Hz, not below the free-air " +
-                                          Number(driver.fs) +
-                                          " Hz: an added mass lowers the resonance.",
-                                      MeasuredCurve::Second);
-            }
-            // fs² / fs'² = (Mms + M)/Mms.
-            const double shift = (driver.fs / loaded.fs) * (driver.fs / loaded.fs) - 1.0;
-            mmsKg = mass->grams * 1e-3 / shift;
-            cms = 1.0 / (omegaS * omegaS * *mmsKg);
-            if (hasSd) {
-                out.vas = RhoC2 * sd * sd * *cms * 1e3;
-            }
-        } else {
-            if (!(loaded.fs > driver.fs)) {
-                return MeasureRefused("The curve in the test box resonates at " +
-                                          Number(loaded.fs) + " Hz, not above the free-air " +
-                                          Number(driver.fs) +
-                                          " Hz: a closed box raises the resonance.",
-                                      MeasuredCurve::Second);
-            }
-            // Vas = Vb·((fc·Qec)/(fs·Qes) − 1): the box's air spring beside the
-            // suspension's, the change of the moving mass (the air load) taken out by
-            // the ratio of the Q's.
-            const double ratio = (loaded.fs * loaded.qes) / (driver.fs * driver.qes) - 1.0;
-            if (!(ratio > 0.0)) {
-                return MeasureRefused(
-                    "The curve in the test box gives no compliance: fc·Qec/(fs·Qes) is " +
-                        Number(ratio + 1.0) + ", not above 1.",
-                    MeasuredCurve::Second);
-            }
-            out.vas = box->litres * ratio;
-            if (hasSd) {
-                cms = *out.vas * 1e-3 / (RhoC2 * sd * sd);
-                mmsKg = 1.0 / (omegaS * omegaS * *cms);
-            }
+        std::optional<double> sdM2;
+        if (request.sdCm2) {
+            sdM2 = *request.sdCm2 * 1e-4;
         }
-        if (mmsKg && cms) {
-            out.mms = *mmsKg * 1e3;
-            out.cms = *cms * 1e3;
-            out.bl = BlOf(driver.fs, *mmsKg, driver.re, driver.qes);
+        std::optional<std::string> refusal =
+            mass != nullptr ? FromAddedMass(driver, second.fit.model, mass->grams, sdM2, out)
+                            : FromTestBox(driver, second.fit.model, box->litres, sdM2, out);
+        if (refusal) {
+            return MeasureRefused(std::move(*refusal), MeasuredCurve::Second);
         }
     }
     for (const MeasuredField& field : MeasuredFields(out)) {
