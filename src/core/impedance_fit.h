@@ -82,7 +82,8 @@ struct ImpedanceCurve {
 // Fewer points cannot place a resonance, its two side frequencies and the voice coil's
 // rise, nor give twice as many values as the model has parameters.
 inline constexpr std::size_t MinimumFitPoints = 10;
-// The most steps the fit takes (each evaluates the model once on every point).
+// The most steps the fit takes from each of its two starts (each step evaluates the
+// model once on every point).
 inline constexpr int MaxFitIterations = 200;
 // The least Zmax/Re that counts as a resonance.
 inline constexpr double MinimumPeakRatio = 1.2;
@@ -124,7 +125,7 @@ struct CurveFit {
     ImpedanceModel model;
     ThreePointEstimate start;
     double residualOhm = 0.0;  // weighted RMS misfit, ohms
-    int iterations = 0;        // steps taken, at most MaxFitIterations
+    int iterations = 0;        // steps taken from the start kept, at most MaxFitIterations
     bool usedPhase = false;    // fitted on the complex impedance
     bool reGiven = false;      // Re held at the given value
 };
