@@ -21,12 +21,15 @@
 //    maximum with the impedance falling to √r0·Re on both sides inside the curve, so
 //    the rise of the voice coil's inductance at the top of the range is not taken for it.
 // 2. From there a damped least-squares fit (Levenberg–Marquardt with Marquardt's
-//    scaling) of the model to the whole curve, on the magnitude, or on the complex
-//    impedance (magnitude and phase) when the curve has phase. Each point weighs its
-//    share of the curve's logarithmic frequency span, so that a curve sampled on a
-//    linear grid is not fitted to its top octaves alone. Re, fs, Qms and Res are fitted
-//    as logarithms (they stay positive), Le as itself, never below 0. The fit takes at
-//    most MaxFitIterations steps, accepts only steps that lower the misfit, and ends.
+//    scaling) of the model to the whole curve (or up to FitSettings::topHz), on the
+//    magnitude, or on the complex impedance (magnitude and phase) when the curve has
+//    phase. Each point weighs its share of the curve's logarithmic frequency span, so
+//    that a curve sampled on a linear grid is not fitted to its top octaves alone. Re,
+//    fs, Qms and Res are fitted as logarithms (they stay positive), Le as itself, never
+//    below 0 (a parameter at its bound sits out the steps that push it further out).
+//    Le starts from the reactance at the top of the curve and, in a second fit, from 0;
+//    the better fit is kept. Each fit takes at most MaxFitIterations steps, accepts only
+//    steps that lower the misfit, and ends.
 //   K. Levenberg, "A Method for the Solution of Certain Non-Linear Problems in Least
 //      Squares", Quart. Appl. Math. 2 (1944);
 //   D. W. Marquardt, "An Algorithm for Least-Squares Estimation of Nonlinear
