@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/cli_analysis.h"
+#include "cli/cli_box_types.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_json.h"
 #include "cli/cli_quantities.h"
@@ -32,8 +33,16 @@ std::string AnalyseUsage() {
                "When the design has driver details they are shown too, and for every\n"
                "evaluated box, when the details allow: the peak cone excursion at the drive\n"
                "level from 10 Hz to 800 Hz, and the lowest maximum SPL in the pass band, from\n"
-               "the box's f3 to 800 Hz (both sampled at 48 points per octave), each with the\n"
-               "frequency where it occurs.\n"
+               "the box's f3 to 800 Hz (a bandpass box's to its upper -3 dB point; both\n"
+               "sampled at 48 points per octave), each with the frequency where it occurs.\n"
+               "\n"
+               "Each box gives its type: closed, vented, pr (passive radiators), bp4 or bp6\n"
+               "(4th- or 6th-order bandpass). A radiator box gives its radiator, the added\n"
+               "mass per radiator that its tuning fb needs (pr_mass_g) and the highest tuning\n"
+               "its radiators give (pr_highest_fb); a bandpass box its front chamber (and a\n"
+               "6th-order one its rear chamber's tuning and port), its upper -3 dB point\n"
+               "(f3_high, null when there is none) and its highest level at any frequency\n"
+               "(peak_db, above 0 dB where the band has gain over the infinite baffle).\n"
                "\n"
                "Several files are analysed in turn, each with the design options on top, and\n"
                "need --format: json gives an array of the files' objects, text the files'\n"
@@ -48,8 +57,9 @@ std::string AnalyseUsage() {
            "  --format FORMAT   json (the default), text or csv: a header line\n"
            "                    \"file,slot,vb,fb,f3\" (with the columns\n"
            "                    \"peak_excursion_mm,min_max_spl_db\" when a design has\n"
-           "                    details), then one line per evaluated box; f3 is empty\n"
-           "                    without a -3 dB crossing\n";
+           "                    details, and \"type,f3_high,pr_mass_g\" when a box is a\n"
+           "                    radiator or bandpass box), then one line per evaluated box;\n"
+           "                    f3 is empty without a -3 dB crossing\n";
 }
 
 namespace {
@@ -139,6 +149,34 @@ void AddSummary(Json& box, const BoxSummary& summary) {
     box["min_max_spl_hz"] = hz(summary.minMaxSpl);
 }
 
+// The settings and figures of a radiator or bandpass box: the radiator and its added
+// mass (null when the tuning cannot be reached) with the highest tuning; the chambers, the
+// upper -3 dB point and the highest level of a bandpass box.
+void AddTypeFigures(Json& box, const core::DesignState& state, const SlotResult& result) {
+    if (!result.Typed()) {
+        return;
+    }
+    const core::BoxTypeSettings& settings = state.TypeOf(result.slot);
+    if (result.type == BoxTypeChoice::PassiveRadiator) {
+        const core::PassiveRadiator& r = settings.radiator;
+        box["radiator"] = {{"sd", FloatNumber(r.Sd)},     {"vas", FloatNumber(r.Vas)},
+                           {"fs", FloatNumber(r.fs)},     {"qms", FloatNumber(r.Qms)},
+                           {"xmax", FloatNumber(r.Xmax)}, {"count", r.count}};
+        box["pr_mass_g"] = OptionalNumber(result.radiatorMassG);
+        box["pr_highest_fb"] = OptionalNumber(result.radiatorHighestFb);
+        return;
+    }
+    box["front"] = FloatNumber(settings.front);
+    if (result.type == BoxTypeChoice::Bandpass6) {
+        box["rear_fb"] = FloatNumber(settings.rearFb);
+        box["rear_port_dia"] = settings.rearPortDiameter > 0.0f
+                                   ? FloatNumber(settings.rearPortDiameter)
+                                   : Json(nullptr);
+    }
+    box["f3_high"] = OptionalNumber(result.f3High);
+    box["peak_db"] = OptionalNumber(result.peakDb);
+}
+
 Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
     const core::DesignState& state = design.state;
     Json out;
@@ -170,6 +208,7 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
         box["slot"] = result.slot;
         box["vb"] = FloatNumber(state.Vb(result.slot));
         box["fb"] = FloatNumber(state.fb(result.slot));
+        box["type"] = BoxTypeName(result.type);
         box["shown"] = state.BoxShown(result.slot) == 1;
         box["evaluated"] = result.response.has_value();
         if (result.response && result.response->kind == core::F3Kind::Crossing) {
@@ -178,6 +217,7 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
             box["f3"] = nullptr;
         }
         box["f3_text"] = result.f3Text;
+        AddTypeFigures(box, state, result);
         if (withDetails) {
             AddSummary(box, result.summary);
         }
@@ -241,6 +281,39 @@ std::string DetailsText(const core::DriverDetails& details) {
     return text + "drive " + ShortestDecimal(details.DriveVolts()) + " V";
 }
 
+// One line for each radiator or bandpass box: its settings and its own figures.
+void PrintTypes(std::ostream& out, const core::DesignState& state, const Analysis& analysis) {
+    const auto orNone = [](const std::optional<double>& value, const std::string& unit) {
+        return value ? TwoDecimals(*value) + unit : std::string("-");
+    };
+    for (const SlotResult& result : analysis.slots) {
+        if (!result.Typed()) {
+            continue;
+        }
+        const core::BoxTypeSettings& settings = state.TypeOf(result.slot);
+        out << "Type      box " << core::PlainDouble(result.slot, false) << " "
+            << BoxTypeName(result.type) << ": ";
+        if (result.type == BoxTypeChoice::PassiveRadiator) {
+            const core::PassiveRadiator& r = settings.radiator;
+            out << core::PlainDouble(r.count, false) << " x radiator Sd " << Plain(r.Sd)
+                << " cm2 Vas " << Plain(r.Vas) << " l fs " << Plain(r.fs) << " Hz Qms "
+                << Plain(r.Qms) << " Xmax " << Plain(r.Xmax) << " mm   added mass "
+                << orNone(result.radiatorMassG, " g") << "   highest tuning "
+                << orNone(result.radiatorHighestFb, " Hz") << '\n';
+            continue;
+        }
+        out << "front " << Plain(settings.front) << " l";
+        if (result.type == BoxTypeChoice::Bandpass6) {
+            out << "   rear fb " << Plain(settings.rearFb) << " Hz";
+            if (settings.rearPortDiameter > 0.0f) {
+                out << "   rear port " << Plain(settings.rearPortDiameter) << " mm";
+            }
+        }
+        out << "   f3 high " << orNone(result.f3High, " Hz") << "   peak "
+            << orNone(result.peakDb, " dB") << '\n';
+    }
+}
+
 void PrintText(std::ostream& out, const Design& design, const Analysis& analysis, bool samples) {
     const core::DesignState& state = design.state;
     if (design.path) {
@@ -273,8 +346,14 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
             << Padded(state.BoxShown(slot) == 1 ? "show" : "hide", 8)
             << (result.response ? result.f3Text : std::string("not evaluated")) << '\n';
     }
+    PrintTypes(out, state, analysis);
     if (withDetails) {
-        out << "Slot  Peak excursion (10-800 Hz)   Lowest max SPL (f3-800 Hz)\n";
+        const bool bandpass =
+            std::any_of(analysis.slots.begin(), analysis.slots.end(), [](const SlotResult& r) {
+                return r.type == BoxTypeChoice::Bandpass4 || r.type == BoxTypeChoice::Bandpass6;
+            });
+        out << "Slot  Peak excursion (10-800 Hz)   Lowest max SPL (f3-800 Hz"
+            << (bandpass ? ", bandpass f3-f3 high" : "") << ")\n";
         for (const SlotResult& result : analysis.slots) {
             if (!result.response) {
                 continue;
@@ -311,9 +390,17 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
     }
 }
 
+// The cells of a box's type in the CSV table: the type's name, a bandpass box's upper
+// -3 dB point and a radiator box's added mass.
+struct TypeCells {
+    BoxTypeChoice type = BoxTypeChoice::Closed;
+    std::optional<double> f3High;
+    std::optional<double> radiatorMassG;
+};
+
 // The CSV rows of one design: every evaluated box.
 void AddCsvRows(const Design& design, const Analysis& analysis, std::vector<files::BatchRow>& rows,
-                std::vector<BoxSummary>& summaries) {
+                std::vector<BoxSummary>& summaries, std::vector<TypeCells>& types) {
     for (const SlotResult& result : analysis.slots) {
         if (!result.response) {
             continue;
@@ -326,14 +413,25 @@ void AddCsvRows(const Design& design, const Analysis& analysis, std::vector<file
         row.f3 = result.F3();
         rows.push_back(std::move(row));
         summaries.push_back(result.summary);
+        types.push_back({result.type, result.f3High, result.radiatorMassG});
     }
 }
 
 std::string Csv(const std::vector<files::BatchRow>& rows, const std::vector<BoxSummary>& summaries,
-                bool withDetails) {
+                const std::vector<TypeCells>& types, bool withDetails) {
+    // The type columns come with a box of a type beyond the closed and vented box.
+    const bool withTypes = std::any_of(types.begin(), types.end(), [](const TypeCells& cells) {
+        return cells.type != BoxTypeChoice::Closed && cells.type != BoxTypeChoice::Vented;
+    });
+    const auto cell = [](const std::optional<double>& value) {
+        return value ? ShortestDecimal(*value) : std::string();
+    };
     std::string out(files::BatchCsvHeader);
     if (withDetails) {
         out += ",peak_excursion_mm,min_max_spl_db";
+    }
+    if (withTypes) {
+        out += ",type,f3_high,pr_mass_g";
     }
     out += "\r\n";
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -348,6 +446,10 @@ std::string Csv(const std::vector<files::BatchRow>& rows, const std::vector<BoxS
             if (summary.minMaxSpl) {
                 out += ShortestDecimal(summary.minMaxSpl->value);
             }
+        }
+        if (withTypes) {
+            out += ',' + std::string(BoxTypeName(types[i].type)) + ',' + cell(types[i].f3High) +
+                   ',' + cell(types[i].radiatorMassG);
         }
         out += "\r\n";
     }
@@ -367,6 +469,7 @@ int RunAnalyse(Arguments& args) {
     Json objects = Json::array();
     std::vector<files::BatchRow> rows;
     std::vector<BoxSummary> summaries;
+    std::vector<TypeCells> types;
     bool withDetails = false;
     bool first = true;
     // The whole output is built before any of it is written, so that a refused option
@@ -391,7 +494,7 @@ int RunAnalyse(Arguments& args) {
                 objects.push_back(ToJson(design, analysis, options.samples));
                 break;
             case Format::Csv:
-                AddCsvRows(design, analysis, rows, summaries);
+                AddCsvRows(design, analysis, rows, summaries, types);
                 break;
         }
         first = false;
@@ -412,7 +515,7 @@ int RunAnalyse(Arguments& args) {
             }
             break;
         case Format::Csv:
-            std::cout << Csv(rows, summaries, withDetails);
+            std::cout << Csv(rows, summaries, types, withDetails);
             break;
     }
     std::cout.flush();

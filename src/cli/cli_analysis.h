@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_box_types.h"
 #include "cli/cli_quantities.h"
 #include "core/alignment.h"
 #include "core/design_state.h"
@@ -21,6 +22,18 @@ struct SlotResult {
     std::optional<core::BoxResponse> response;
     std::string f3Text;
     BoxSummary summary;  // only with driver details
+    BoxTypeChoice type = BoxTypeChoice::Closed;
+    // A radiator box's added mass per radiator, when its tuning can be reached, and the
+    // highest tuning its radiators give in its volume.
+    std::optional<double> radiatorMassG;
+    std::optional<double> radiatorHighestFb;
+    // A bandpass box's upper -3 dB point and its highest level at any frequency (the
+    // gain of its band above the infinite baffle's 0 dB), when evaluated.
+    std::optional<double> f3High;
+    std::optional<double> peakDb;
+
+    // A box of a type beyond the closed and the vented box.
+    bool Typed() const { return type != BoxTypeChoice::Closed && type != BoxTypeChoice::Vented; }
 
     std::optional<double> F3() const {
         if (response && response->kind == core::F3Kind::Crossing) {

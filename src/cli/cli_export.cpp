@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "cli/cli_box_types.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
 #include "cli/cli_quantities.h"
@@ -74,6 +75,30 @@ std::string SlotName(int slot) {
     return "box " + core::PlainDouble(slot, false);
 }
 
+// "50 l, 29.2 Hz" or "50 l, sealed"; a radiator or bandpass box's type and chambers.
+std::string BoxText(const core::DesignState& state, int slot) {
+    const auto plain = [](float value) { return core::PlainSingle(value, false); };
+    const float vb = state.Vb(slot);
+    const float fb = state.fb(slot);
+    const BoxTypeChoice type = BoxTypeOf(state, slot);
+    const std::string description(BoxTypeDescription(type));
+    switch (type) {
+        case BoxTypeChoice::Closed:
+        case BoxTypeChoice::Vented:
+            break;
+        case BoxTypeChoice::PassiveRadiator:
+            return description + ", " + plain(vb) + " l, " + plain(fb) + " Hz";
+        case BoxTypeChoice::Bandpass4:
+            return description + ", rear " + plain(vb) + " l, front " +
+                   plain(state.TypeOf(slot).front) + " l at " + plain(fb) + " Hz";
+        case BoxTypeChoice::Bandpass6:
+            return description + ", rear " + plain(vb) + " l at " +
+                   plain(state.TypeOf(slot).rearFb) + " Hz, front " +
+                   plain(state.TypeOf(slot).front) + " l at " + plain(fb) + " Hz";
+    }
+    return plain(vb) + " l, " + (fb > 0.0f ? plain(fb) + " Hz" : std::string("sealed"));
+}
+
 // The header lines: where the file comes from, the box and what the columns hold.
 std::vector<std::string> Header(const Design& design, int slot, Kind kind, bool spl) {
     std::vector<std::string> header;
@@ -85,10 +110,7 @@ std::vector<std::string> Header(const Design& design, int slot, Kind kind, bool 
         source += ", " + design.fields.Model;
     }
     header.push_back(source);
-    const float vb = design.state.Vb(slot);
-    const float fb = design.state.fb(slot);
-    header.push_back(SlotName(slot) + ": " + core::PlainSingle(vb, false) + " l, " +
-                     (fb > 0.0f ? core::PlainSingle(fb, false) + " Hz" : std::string("sealed")));
+    header.push_back(SlotName(slot) + ": " + BoxText(design.state, slot));
     if (kind == Kind::Frd) {
         header.push_back(spl ? "Hz dB phase: SPL at " +
                                    ShortestDecimal(design.details.DriveVolts()) +

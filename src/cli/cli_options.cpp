@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
@@ -167,6 +168,8 @@ bool DesignOptions::Take(Arguments& args) {
         portDiameter = *diameterValue;
     } else if (args.Flag("--strict")) {
         strict = true;
+    } else if (types.Take(args)) {
+        return true;
     } else {
         for (const core::DetailField field : core::AllDetailFields) {
             if (auto detailValue = args.Value(DetailOptionName(field))) {
@@ -222,6 +225,7 @@ void DesignOptions::CheckNumbers(std::ostream& err) const {
         CheckNumber(err, strict, where + "the tuning ", box.fbText,
                     core::PlainSingle(box.fb, false));
     }
+    types.CheckNumbers(err, strict);
 }
 
 void DesignOptions::ApplyTo(core::DesignState& state, files::FieldTexts& fields) const {
@@ -234,11 +238,16 @@ void DesignOptions::ApplyTo(core::DesignState& state, files::FieldTexts& fields)
     if (vas) {
         Commit(*vas, fields.Vas_text, state.Vas);
     }
+    std::map<int, float> tuned;
+    std::set<int> touched;
     for (const auto& [slot, box] : boxes) {
         state.Vb(slot) = box.vb;
         state.fb(slot) = box.fb;
         state.BoxShown(slot) = box.shown ? 1 : 0;
+        tuned[slot] = box.fb;
+        touched.insert(slot);
     }
+    types.ApplyTo(state, tuned, touched);
     if (portBox) {
         state.PortBox = static_cast<std::int16_t>(*portBox);
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_box_types.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "files/design_file.h"
@@ -115,6 +116,7 @@ struct DesignOptions {
     std::optional<std::string> qts;
     std::optional<std::string> vas;
     std::map<int, BoxOption> boxes;  // by slot 1-4; a later --box for a slot wins
+    BoxTypeOptions types;            // --box-type, --pr, ... by slot 1-4
     std::optional<int> portBox;
     std::optional<std::string> portDiameter;
     // The details' texts by field; each is committed as the other number options are.
@@ -128,7 +130,9 @@ struct DesignOptions {
     // the value it reads as; with --strict the first one is a UsageError instead.
     void CheckNumbers(std::ostream& err) const;
     // Puts the options into the design on top of what is there: the parameter texts
-    // are committed as on leaving their fields.
+    // are committed as on leaving their fields. The type options come after the boxes'
+    // volumes and tunings (BoxTypeOptions::ApplyTo); a box they leave incomplete or
+    // refused is a UsageError that names what is missing.
     void ApplyTo(core::DesignState& state, files::FieldTexts& fields) const;
     // The same, and the detail options replace the design's details of their fields
     // (the others are kept). A detail that the details fields refuse, given here or
@@ -142,6 +146,27 @@ inline constexpr std::string_view DesignOptionsUsage =
     "  --box N=VB,FB[,show|hide]\n"
     "                    user box N (1 to 4): volume in litres, tuning in Hz (0 is a\n"
     "                    sealed box), charted or not (show is the default)\n"
+    "  --box-type N=closed|vented|pr|bp4|bp6\n"
+    "                    the type of user box N: closed (sets fb 0), vented (needs\n"
+    "                    a tuning above 0), pr (passive radiators), bp4 or bp6\n"
+    "                    (4th- or 6th-order bandpass); VB and FB of --box are then\n"
+    "                    the net volume and the tuning (pr), or the rear chamber\n"
+    "                    and the front chamber's tuning (bp4, bp6)\n"
+    "  --pr N=SD,VAS,FS,QMS,XMAX[,COUNT]\n"
+    "                    box N's passive radiator: Sd in cm2, Vas in litres, fs in\n"
+    "                    Hz (free air, no added mass), Qms, Xmax in mm, and the\n"
+    "                    number of identical radiators, 1 to 4 (1 when not given)\n"
+    "  --pr-mass N=G     the added mass of each radiator in grams: it sets FB to\n"
+    "                    the tuning it gives (without it the mass follows FB)\n"
+    "  --front N=L       a bandpass box's front chamber volume in litres\n"
+    "  --rear-fb N=HZ    a 6th-order bandpass box's rear chamber tuning in Hz\n"
+    "  --rear-port-dia N=MM\n"
+    "                    a 6th-order bandpass box's rear port diameter in mm, for\n"
+    "                    its air speed\n"
+    "                    The type comes first, then its settings, then the added\n"
+    "                    mass, whatever their order; a missing or refused figure,\n"
+    "                    or a tuning the radiators cannot reach, is refused (exit\n"
+    "                    code 2)\n"
     "  --port-box N      the port calculator's box (1 to 4, 0 for none)\n"
     "  --port-dia TEXT   the port diameter text, for example \"50.8 mm, 2'\"\n"
     "  --re OHMS, --le MH, --bl TM, --sd CM2, --xmax MM, --pe W, --qes Q\n"

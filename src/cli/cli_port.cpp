@@ -37,8 +37,9 @@ std::string PortUsage() {
                "Design options:\n") +
            std::string(DesignOptionsUsage) +
            "Port:\n"
-           "  --box N           size the port of user box N (1 to 4) of the design; with\n"
-           "                    N=VB,FB[,show|hide] it is the design option\n"
+           "  --box N           size the port of user box N (1 to 4) of the design (a\n"
+           "                    bandpass box's front chamber port; a radiator box has\n"
+           "                    none); with N=VB,FB[,show|hide] it is the design option\n"
            "  --vb LITRES, --fb HZ\n"
            "                    size the port of this volume and tuning instead\n"
            "  --round MM        round ports of this inner diameter\n"
@@ -306,12 +307,17 @@ int RunPort(Arguments& args) {
         if (!box) {
             throw UsageError("no box to size the port of: give --box N or --vb and --fb");
         }
-        request.boxLitres = state.Vb(*box);
-        request.fbHz = state.fb(*box);
         const std::string number = core::PlainDouble(*box, false);
         const std::string which = options.box
                                       ? "--box '" + *options.boxText + "': box " + number + " "
                                       : "the port calculator's box " + number + " ";
+        // The port of a bandpass box tunes its front chamber; a radiator box has none.
+        const std::optional<core::PortChamber> chamber = core::PortChamberOf(state, *box);
+        if (!chamber) {
+            throw UsageError(which + "is a passive radiator box and has no port");
+        }
+        request.boxLitres = chamber->litres;
+        request.fbHz = chamber->fb;
         if (!(request.boxLitres > 0.0)) {
             throw UsageError(which + "has no volume");
         }
@@ -338,7 +344,11 @@ int RunPort(Arguments& args) {
     const core::DriverDetails& details = design.details;
     speed.shown = options.maxSpeed || !details.Empty();
     if (speed.shown) {
-        speed.found = core::DiameterForAirSpeed(state, details, request);
+        // A bandpass box's air speed is its own front port's, in the box itself.
+        const bool typedBox =
+            !numbers.ownBox && box && state.EnclosureOf(*box) != core::EnclosureType::Standard;
+        speed.found = typedBox ? core::DiameterForAirSpeed(state, details, *box, request.count)
+                               : core::DiameterForAirSpeed(state, details, request);
         speed.problem = core::AirSpeedDiameterProblem(speed.found, details);
         if (options.maxSpeed && !speed.found.Found()) {
             throw UsageError("--max-speed: the diameter for 17 m/s " + speed.problem +

@@ -49,14 +49,14 @@ std::optional<AtFrequency> Extreme(const std::vector<double>& frequencies, core:
 }
 
 // The export frequencies of a band at 48 to the octave, with the band's top.
-std::vector<double> BandFrequencies(double from) {
-    const files::FrequencyList band = files::ExportFrequencies({from, PassBandTopHz, 48});
+std::vector<double> BandFrequencies(double from, double to = PassBandTopHz) {
+    const files::FrequencyList band = files::ExportFrequencies({from, to, 48});
     if (!band.ok) {
         return {};
     }
     std::vector<double> frequencies = band.frequencies;
-    if (frequencies.back() < PassBandTopHz) {
-        frequencies.push_back(PassBandTopHz);
+    if (frequencies.back() < to) {
+        frequencies.push_back(to);
     }
     return frequencies;
 }
@@ -100,7 +100,7 @@ std::string ShortestDecimal(double value) {
 }
 
 BoxSummary SummariseBox(const core::DesignState& state, const core::DriverDetails& details,
-                        int slot, std::optional<double> f3) {
+                        int slot, std::optional<double> f3, std::optional<double> f3High) {
     BoxSummary summary;
     // 10 Hz to the top is the same band for every box.
     static const std::vector<double> whole = BandFrequencies(10.0);
@@ -109,7 +109,11 @@ BoxSummary SummariseBox(const core::DesignState& state, const core::DriverDetail
             Extreme(whole, core::Quantity::Excursion, state, details, slot, true);
     }
     if (f3 && std::isfinite(*f3) && *f3 > 0.0 && *f3 < PassBandTopHz) {
-        const std::vector<double> pass = BandFrequencies(*f3);
+        const double top =
+            f3High && std::isfinite(*f3High) && *f3High > *f3 && *f3High < PassBandTopHz
+                ? *f3High
+                : PassBandTopHz;
+        const std::vector<double> pass = BandFrequencies(*f3, top);
         if (!pass.empty()) {
             summary.minMaxSpl = Extreme(pass, core::Quantity::MaxSpl, state, details, slot, false);
         }

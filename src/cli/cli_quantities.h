@@ -44,8 +44,10 @@ struct BoxSummary {
 };
 
 // The summary of a slot; f3 is the box's -3 dB frequency, nothing without a crossing
-// (then there is no pass band to look at and no maximum SPL).
+// (then there is no pass band to look at and no maximum SPL). A bandpass box's pass band
+// ends at its upper -3 dB point, `f3High`, when it has one below 800 Hz.
 BoxSummary SummariseBox(const core::DesignState& state, const core::DriverDetails& details,
-                        int slot, std::optional<double> f3);
+                        int slot, std::optional<double> f3,
+                        std::optional<double> f3High = std::nullopt);
 
 }  // namespace vantor::cli

@@ -15,7 +15,9 @@ namespace vantor::cli {
 inline constexpr std::string_view QuantityUsage =
     "  --quantity Q      the view to draw: level (the response, default), phase,\n"
     "                    group-delay, excursion, port-speed, impedance,\n"
-    "                    impedance-phase, spl or max-spl; the driver details a view\n"
+    "                    impedance-phase, spl, max-spl, pr-excursion (a passive\n"
+    "                    radiator's) or rear-port-speed (a 6th-order bandpass box's\n"
+    "                    rear port); the driver details a view\n"
     "                    needs (Re, Bl, Sd, ...) come from the speaker file or the\n"
     "                    detail options\n";
 

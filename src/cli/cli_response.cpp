@@ -36,7 +36,16 @@ std::string ResponseUsage() {
            "  spl               the SPL at the drive level, 1 m, half space, dB SPL\n"
            "                    (Re, Qes)\n"
            "  max-spl           the lower of the Pe and the Xmax limited SPL, dB SPL\n"
-           "                    (Re, Bl, Sd, Xmax, Pe, Qes)\n"
+           "                    (Re, Bl, Sd, Xmax, Pe, Qes), for a radiator box also\n"
+           "                    limited by the radiator's Xmax\n"
+           "  pr-excursion      the peak excursion of one passive radiator, mm (Re, Bl,\n"
+           "                    Sd); radiator boxes only\n"
+           "  rear-port-speed   the peak air speed in a 6th-order bandpass box's rear port,\n"
+           "                    m/s (Re, Bl, Sd, and the diameter of --rear-port-dia N=MM\n"
+           "                    or the design's); 6th-order bandpass boxes only\n"
+           "\n"
+           "A box that has no such port or radiator is left out; the port speed of a\n"
+           "bandpass box is its front port's.\n"
            "\n"
            "Design options:\n" +
            std::string(DesignOptionsUsage) +
@@ -82,8 +91,17 @@ int WriteQuantity(const Design& design, core::Quantity quantity) {
             throw UsageError("--quantity " + name +
                              " needs the port diameter (--port-dia MM), which the design lacks");
         }
+        if (curve.availability == core::Availability::NoRearPortDiameter) {
+            const std::string number = core::PlainDouble(slot, false);
+            std::string message = "--quantity " + name;
+            message += " needs the rear port diameter of box " + number;
+            message += " (--rear-port-dia " + number + "=MM), which it lacks";
+            throw UsageError(message);
+        }
         if (curve.availability != core::Availability::Available) {
-            continue;  // a sealed box has no port; figures out of range are left out
+            // A sealed box has no port, a vented one no radiator; figures out of range
+            // are left out.
+            continue;
         }
         slots.push_back(slot);
         columns.push_back(curve.values);

@@ -17,7 +17,9 @@ std::string SaveUsage() {
                "it to OUT.spk (\"-\": to standard output). The old OUT.spk is replaced only\n"
                "once the new file is complete; when the save fails it stays as it was.\n"
                "The driver's details (a file's, and the detail options on top) are written\n"
-               "after the 37 lines; a design without details gives the 37 lines alone.\n"
+               "after the 37 lines, and after them the type and settings of each radiator\n"
+               "or bandpass box; a design without details and without such a box gives the\n"
+               "37 lines alone.\n"
                "\n"
                "Design options:\n") +
            std::string(DesignOptionsUsage) +

@@ -385,10 +385,11 @@ std::complex<double> MotionalAt(const ResponseCoefficients& withQms, double u) {
 }
 
 BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, const Box& box,
-                           double frontPortDiameterMm, double rearPortDiameterMm)
+                           double frontPortDiameterMm, double rearPortDiameterMm, int drivers)
     : r_(ResponseCoefficientsOf(driver, box)), form_(r_), fs_(driver.fs) {
     const double omegaS = TwoPi * fs_;
-    const double vas = static_cast<double>(driver.Vas) / 1000.0;
+    const double n = drivers > 1 ? static_cast<double>(drivers) : 1.0;
+    const double vas = static_cast<double>(driver.Vas) / 1000.0 / n;  // one driver's
     const auto portArea = [](double diameterMm) {
         const double radius = diameterMm / 2000.0;
         return Pi * radius * radius;
@@ -397,7 +398,7 @@ BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, c
         const double sd = *details.Sd * 1e-4;
         const double factor = std::sqrt(2.0) * details.DriveVolts() * (*details.Bl / *details.Re);
         x0Mm_ = factor * ((vas / RhoC2) / sd / sd) * 1000.0;
-        const double displacement = factor * (vas / RhoC2) / sd;  // Sd·x0, m³
+        const double displacement = factor * (vas / RhoC2) / sd * n;  // n·Sd·x0, m³
         if (frontPortDiameterMm > 0.0) {
             frontSpeedScale_ = displacement * omegaS / portArea(frontPortDiameterMm);
         }
@@ -405,8 +406,8 @@ BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, c
             rearSpeedScale_ = displacement * omegaS / portArea(rearPortDiameterMm);
         }
         if (const auto* pr = std::get_if<PassiveRadiatorBox>(&box)) {
-            radiatorScale_ = *details.Sd / (static_cast<double>(pr->radiator.Sd) *
-                                            static_cast<double>(pr->radiator.count));
+            radiatorScale_ = n * *details.Sd / (static_cast<double>(pr->radiator.Sd) *
+                                                static_cast<double>(pr->radiator.count));
         }
     }
     const double qts = driver.Qts;

@@ -134,8 +134,12 @@ struct BoxValues {
 // Diameters in mm; 0 leaves the air speed out.
 class BoxEvaluator {
 public:
+    // With `drivers` identical drivers sharing the box, the driver is their combined one
+    // (Vas times the count; DesignState::DriverValues), the details and the drive level
+    // each one's: excursion is each cone's, the ports and radiators carry all of them.
     BoxEvaluator(const Driver& driver, const DriverDetails& details, const Box& box,
-                 double frontPortDiameterMm = 0.0, double rearPortDiameterMm = 0.0);
+                 double frontPortDiameterMm = 0.0, double rearPortDiameterMm = 0.0,
+                 int drivers = 1);
     // The values at f Hz; nothing at f not above 0 or not finite, or when a value is not
     // a finite number (only absurd inputs), so that no NaN reaches a view or a file.
     std::optional<BoxValues> At(double f) const;

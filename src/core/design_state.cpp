@@ -67,6 +67,7 @@ void ResetForNewSpeaker(DesignState& state) {
         state.BoxShown(slot) = 0;
     }
     state.typeSlots = {};
+    state.system = {};
     state.PortBox = 0;
     state.PortDiameterText.clear();
     state.DataChanged = false;

@@ -47,6 +47,24 @@ struct BoxTypeSettings {
 // that IsEvaluable refuses the box and no view draws it.
 Box BoxOfSlot(float vb, float fb, const BoxTypeSettings& settings);
 
+// How identical drivers sharing each box are connected to the amplifier.
+enum class Wiring : std::uint8_t { Parallel, Series };
+inline constexpr int MaxDrivers = 8;
+
+// The system in front of the boxes: the number of identical drivers that share each
+// box's chamber (Vb is the whole box) and their wiring, and the amplifier: its drive as a
+// power into the wired load's Re (instead of the details' drive level in volts) and its
+// limit, as a largest output voltage or a power into that Re. system.h computes with it.
+struct SystemSettings {
+    int drivers = 1;  // 1 to MaxDrivers
+    Wiring wiring = Wiring::Parallel;
+    std::optional<double> watts;     // W; without it the drive is the details' Volts
+    std::optional<double> ampVolts;  // V RMS, the amplifier's largest output
+    std::optional<double> ampWatts;  // W into the wired load's Re (when ampVolts is not given)
+
+    bool operator==(const SystemSettings&) const = default;
+};
+
 struct DesignState {
     // Driver parameters (Hz, none, litres).
     float fs = 0.0f;
@@ -71,10 +89,19 @@ struct DesignState {
                                                          : EnclosureType::Standard;
     }
 
+    // The drivers and the amplifier in front of the boxes.
+    SystemSettings system;
+
     // The driver and a slot's box as the model takes them (box_model.h): a Standard box
     // with fb 0 is closed, otherwise vented; the other types take the slot's Vb and fb
-    // with their settings (BoxOfSlot).
-    core::Driver DriverValues() const { return {fs, Qts, Vas}; }
+    // with their settings (BoxOfSlot). n identical drivers sharing a box act as one
+    // driver of the same fs and Qts with n times the Vas (each driver in Vb/n): the
+    // combined driver, which the level response, the alignments and the optimiser take.
+    core::Driver DriverValues() const {
+        return {fs, Qts, system.drivers > 1 ? Vas * static_cast<float>(system.drivers) : Vas};
+    }
+    // The one driver's own figures.
+    core::Driver SingleDriver() const { return {fs, Qts, Vas}; }
     Box BoxIn(int slot) const;
 
     // Port calculator: user box 1-4, anything else means none chosen.

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <tuple>
 
+#include "core/box_types.h"
 #include "core/number_text.h"
+#include "core/response.h"
 
 namespace vantor::core {
 
@@ -172,14 +174,24 @@ LevelAxis ResponseAxis() {
 
 LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange,
                   const DriverDetails& details) {
+    std::vector<AxisLimit> limits;
+    if (const std::optional<LimitLine> limit = QuantityLimit(q, details)) {
+        limits.push_back({*limit, LimitCaption(q, *limit)});
+    }
+    return AxisFor(q, dataRange, details, limits);
+}
+
+LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange,
+                  const DriverDetails& details, const std::vector<AxisLimit>& limits) {
     if (q == Quantity::Level) {
         return ResponseAxis();
     }
     LevelAxis axis;
     axis.quantity = q;
-    axis.limit = QuantityLimit(q, details);
-    if (axis.limit) {
-        axis.limitCaption = LimitCaption(q, *axis.limit);
+    if (!limits.empty()) {
+        axis.limit = limits.front().line;
+        axis.limitCaption = limits.front().caption;
+        axis.moreLimits.assign(limits.begin() + 1, limits.end());
     }
 
     auto [low, high] = dataRange.value_or(UsualRange(q));
@@ -189,11 +201,11 @@ LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange
     if (low > high) {
         std::swap(low, high);
     }
-    if (axis.limit) {
+    for (const AxisLimit& limit : limits) {
         // The axis shows the limit above the data; the mirrored line at -value appears
         // only where the data themselves reach below 0.
-        high = std::max(high, axis.limit->value);
-        low = std::min(low, axis.limit->value);
+        high = std::max(high, limit.line.value);
+        low = std::min(low, limit.line.value);
     }
     if (high - low <= 1e-9 * std::max(1.0, std::abs(high))) {
         // A flat curve: a small range around it.
@@ -260,6 +272,57 @@ LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange
     }
     axis.title = ViewTitle(q, details);
     return axis;
+}
+
+std::vector<AxisLimit> AxisLimits(const LevelAxis& axis) {
+    std::vector<AxisLimit> limits;
+    if (axis.limit) {
+        limits.push_back({*axis.limit, axis.limitCaption});
+    }
+    limits.insert(limits.end(), axis.moreLimits.begin(), axis.moreLimits.end());
+    return limits;
+}
+
+std::string BoxesText(const std::vector<int>& boxes) {
+    if (boxes.size() == 1) {
+        return "Box " + std::to_string(boxes.front());
+    }
+    std::string text = "Boxes";
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+        text += n == 0 ? " " : n + 1 == boxes.size() ? " and " : ", ";
+        text += std::to_string(boxes[n]);
+    }
+    return text;
+}
+
+std::vector<AxisLimit> RadiatorLimits(const DesignState& state, const std::vector<int>& boxes) {
+    // Each distinct Xmax with the boxes whose radiators have it, ascending.
+    std::vector<std::pair<double, std::vector<int>>> lines;
+    for (int slot : boxes) {
+        const std::optional<double> xmax = RadiatorXmaxMm(state, slot);
+        if (!xmax || !std::isfinite(*xmax)) {
+            continue;
+        }
+        const auto same = std::find_if(lines.begin(), lines.end(),
+                                       [&](const auto& line) { return line.first == *xmax; });
+        if (same != lines.end()) {
+            same->second.push_back(slot);
+        } else {
+            lines.push_back({*xmax, {slot}});
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<AxisLimit> limits;
+    for (const auto& line : lines) {
+        const LimitLine limit{line.first, true};
+        std::string caption = LimitCaption(Quantity::Excursion, limit);
+        if (lines.size() > 1) {
+            caption += " (" + BoxesText(line.second) + ")";
+        }
+        limits.push_back({limit, caption});
+    }
+    return limits;
 }
 
 double AxisY(const LevelAxis& axis, double value) {
@@ -433,6 +496,12 @@ std::string ViewDetailsText(Quantity q, const DriverDetails& details, double por
 }
 
 std::string ViewDriveText(Quantity q, const DriverDetails& details) {
+    return ViewDriveText(q, details, false);
+}
+
+std::string ViewDriveText(Quantity q, const DriverDetails& details, bool radiators) {
+    const std::string cones = radiators ? ", lower where the cone or a radiator reaches Xmax"
+                                        : ", lower where the cone reaches Xmax";
     switch (q) {
         case Quantity::Excursion:
         case Quantity::PortAirSpeed:
@@ -445,10 +514,9 @@ std::string ViewDriveText(Quantity q, const DriverDetails& details) {
                 // The voltage whose power in Re is Pe: V² = Pe·Re.
                 return PatternDouble(std::sqrt(*details.Pe * *details.Re), "#0.0") + " V (" +
                        DetailText(DetailField::Pe, *details.Pe) + " into " +
-                       DetailText(DetailField::Re, *details.Re) +
-                       "), lower where the cone reaches Xmax";
+                       DetailText(DetailField::Re, *details.Re) + ")" + cones;
             }
-            return "the drive that reaches Pe, lower where the cone reaches Xmax";
+            return "the drive that reaches Pe" + cones;
         case Quantity::Level:
         case Quantity::Phase:
         case Quantity::GroupDelay:
@@ -457,6 +525,102 @@ std::string ViewDriveText(Quantity q, const DriverDetails& details) {
             break;
     }
     return "not used";
+}
+
+namespace {
+
+// A figure of the box's record (a 32-bit float) as the captions write it: "54.2", "0.5".
+std::string Figure(float value) {
+    return PlainDouble7Zero(static_cast<double>(value));
+}
+
+std::string F3Text(const BoxResponse& response) {
+    switch (response.kind) {
+        case F3Kind::Below10Hz:
+            return "f3 < 10 Hz";
+        case F3Kind::Above800Hz:
+            return "f3 > 800 Hz";
+        case F3Kind::Crossing:
+            break;
+    }
+    return "f3 " + PatternDouble(response.f3, "#0.0") + " Hz";
+}
+
+}  // namespace
+
+std::string BoxTypeName(const DesignState& state, int slot) {
+    switch (state.EnclosureOf(slot)) {
+        case EnclosureType::Standard:
+            break;
+        case EnclosureType::PassiveRadiator:
+            return "Passive radiator";
+        case EnclosureType::Bandpass4:
+            return "4th-order bandpass";
+        case EnclosureType::Bandpass6:
+            return "6th-order bandpass";
+    }
+    return state.fb(slot) > 0.0f ? "Vented" : "Closed";
+}
+
+std::string BoxTypeText(const DesignState& state, int slot, TextCharacters characters) {
+    std::string name = BoxTypeName(state, slot);
+    const EnclosureType type = state.EnclosureOf(slot);
+    if (type == EnclosureType::Standard) {
+        return name;
+    }
+    const BoxTypeSettings& settings = state.TypeOf(slot);
+    const bool ascii = characters == TextCharacters::Ascii;
+    if (type == EnclosureType::PassiveRadiator) {
+        const PassiveRadiator& radiator = settings.radiator;
+        std::string text = name + ": " + std::to_string(radiator.count) +
+                           (ascii ? " x Sd " : " \u00D7 Sd ") + Figure(radiator.Sd) +
+                           (ascii ? " cm2" : " cm\u00B2") + ", Vas " + Figure(radiator.Vas) +
+                           " l, fs " + Figure(radiator.fs) + " Hz, Qms " + Figure(radiator.Qms) +
+                           ", Xmax " + Figure(radiator.Xmax) + " mm, added mass ";
+        const AddedMass mass = RadiatorAddedMassFor(radiator, state.Vb(slot), state.fb(slot));
+        if (mass.grams && std::isfinite(*mass.grams)) {
+            return text + PatternDouble(*mass.grams, "#0.0") + " g";
+        }
+        if (std::isfinite(mass.highestTuningHz) && mass.highestTuningHz > 0.0) {
+            return text + "not reached, highest tuning " +
+                   PatternDouble(mass.highestTuningHz, "#0.0") + " Hz";
+        }
+        return text + "not reached";
+    }
+    std::string text = name + ": front chamber " + Figure(settings.front) + " l";
+    if (type == EnclosureType::Bandpass6) {
+        text += ", rear chamber tuned to " + Figure(settings.rearFb) + " Hz, ";
+        text += settings.rearPortDiameter > 0.0f && std::isfinite(settings.rearPortDiameter)
+                    ? "rear port " + Figure(settings.rearPortDiameter) + " mm"
+                    : std::string("no rear port diameter");
+    }
+    return text;
+}
+
+std::string BoxFiguresText(const DesignState& state, int slot) {
+    const EnclosureType type = state.EnclosureOf(slot);
+    std::string text;
+    if (type == EnclosureType::Bandpass4 || type == EnclosureType::Bandpass6) {
+        text = "rear chamber " + Figure(state.Vb(slot)) + " l, front chamber tuned to " +
+               Figure(state.fb(slot)) + " Hz";
+    } else {
+        text = "Vb " + Figure(state.Vb(slot)) + " l";
+        if (type == EnclosureType::PassiveRadiator) {
+            text += " net";
+        }
+        if (type != EnclosureType::Standard || state.fb(slot) > 0.0f) {
+            text += ", fb " + Figure(state.fb(slot)) + " Hz";
+        }
+    }
+    if (const std::optional<BoxResponse> response = EvaluateBox(state, slot, true)) {
+        text += ", " + F3Text(*response);
+        if (type == EnclosureType::Bandpass4 || type == EnclosureType::Bandpass6) {
+            if (const std::optional<double> upper = UpperF3(*response)) {
+                text += ", upper f3 " + PatternDouble(*upper, "#0.0") + " Hz";
+            }
+        }
+    }
+    return text;
 }
 
 }  // namespace vantor::core

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/design_state.h"
 #include "core/driver_details.h"
 #include "core/quantities.h"
 #include "core/response.h"
@@ -53,6 +54,13 @@ std::vector<Segment> CurveSegments(const BoxResponse& response);
 // Y_Axis(1) to Y_Axis(7) stand at rows 1 to 7 (the bottom edge); the top edge has no
 // label. The Response view's axis is +9 to -12 dB in steps of 3 dB.
 inline constexpr int AxisRows = 7;
+// A limit line of a view with its caption ("Xmax 15 mm").
+struct AxisLimit {
+    LimitLine line;
+    std::string caption;
+
+    bool operator==(const AxisLimit&) const = default;
+};
 struct LevelAxis {
     Quantity quantity = Quantity::Level;
     double top = MaxLevel;
@@ -65,6 +73,9 @@ struct LevelAxis {
     // The limit line and its caption ("17 m/s", "Xmax 6 mm"), when the view has one.
     std::optional<LimitLine> limit;
     std::string limitCaption;
+    // The view's further limit lines, drawn as `limit` is: the radiator excursion has one
+    // for each Xmax of the charted boxes' radiators when they differ.
+    std::vector<AxisLimit> moreLimits;
     // The view's title, drawn at the top of the frame ("Cone excursion at 2.83 V"); the
     // Response view has none, so its picture stays the classic one.
     std::string title;
@@ -87,6 +98,23 @@ LevelAxis ResponseAxis();
 // the short scientific form ("7e12"), so they stay round and short.
 LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange,
                   const DriverDetails& details);
+// The same with the view's limit lines given instead of QuantityLimit's (the radiator
+// excursion's, RadiatorLimits): the first is `limit`, the others `moreLimits`; the axis
+// holds each of them as it holds the one of QuantityLimit.
+LevelAxis AxisFor(Quantity q, std::optional<std::pair<double, double>> dataRange,
+                  const DriverDetails& details, const std::vector<AxisLimit>& limits);
+
+// Every limit line of an axis: `limit` with its caption, then `moreLimits`.
+std::vector<AxisLimit> AxisLimits(const LevelAxis& axis);
+
+// The limit lines of the radiator excursion of the given boxes: ±Xmax of the radiators of
+// each radiator box among them (RadiatorXmaxMm), one line for each distinct Xmax,
+// ascending. One Xmax reads as the cone's does ("Xmax 15 mm"); several name their boxes
+// ("Xmax 12 mm (Box 2)", "Xmax 15 mm (Boxes 3 and 4)"). None without a radiator box.
+std::vector<AxisLimit> RadiatorLimits(const DesignState& state, const std::vector<int>& boxes);
+
+// Slots named as a message names them: "Box 2", "Boxes 2 and 3", "Boxes 1, 3 and 4".
+std::string BoxesText(const std::vector<int>& boxes);
 
 // y of a value on an axis in drawing units (0 at the top, FrameHeight at the bottom);
 // on the Response axis exactly YOfLevel.
@@ -117,6 +145,34 @@ std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiame
 // "not used" for the views that do not depend on it).
 std::string ViewDetailsText(Quantity q, const DriverDetails& details, double portDiameterMm = 0.0);
 std::string ViewDriveText(Quantity q, const DriverDetails& details);
+// The drive level of a view whose charted boxes include radiator boxes (`radiators`): the
+// maximum SPL is also lower where a radiator reaches its Xmax ("..., lower where the cone
+// or a radiator reaches Xmax"); the other views' texts are ViewDriveText's.
+std::string ViewDriveText(Quantity q, const DriverDetails& details, bool radiators);
+
+// How the printed page and the export files name a box's type: "Closed", "Vented",
+// "Passive radiator", "4th-order bandpass", "6th-order bandpass".
+std::string BoxTypeName(const DesignState& state, int slot);
+
+// Whether the texts of a box take the characters of the page ("1 × Sd 350 cm²") or only
+// ASCII ones ("1 x Sd 350 cm2"), for the header lines of files other programs read.
+enum class TextCharacters { Page, Ascii };
+
+// A box's type with the settings beyond its Vb and fb, as the page lists a box: "Closed",
+// "Vented"; "Passive radiator: 1 × Sd 350 cm², Vas 100 l, fs 18 Hz, Qms 6, Xmax 15 mm,
+// added mass 32.1 g" (the mass "not reached, highest tuning 31.2 Hz" when the tuning is
+// beyond the radiators); "4th-order bandpass: front chamber 20 l"; "6th-order bandpass:
+// front chamber 20 l, rear chamber tuned to 35 Hz, rear port 60 mm" ("no rear port
+// diameter" without one).
+std::string BoxTypeText(const DesignState& state, int slot,
+                        TextCharacters characters = TextCharacters::Page);
+
+// The figures of a box as its panel holds them, with what they are for its type, and the
+// f3 of its response (and the upper f3 of a bandpass box): "Vb 54.2 l, fb 29.2 Hz, f3
+// 30.1 Hz", "Vb 50 l, f3 47.6 Hz" (closed), "Vb 50 l net, fb 28 Hz, f3 34.9 Hz",
+// "rear chamber 30 l, front chamber tuned to 55 Hz, f3 35.0 Hz, upper f3 86.0 Hz"; the
+// f3 is left out of a box that has no response.
+std::string BoxFiguresText(const DesignState& state, int slot);
 
 // The segments of a curve of 125 values on the sweep frequencies, drawn as the response
 // curves are: each value clipped to the axis and joined to the previous point, drawn

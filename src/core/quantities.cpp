@@ -7,6 +7,7 @@
 
 #include "core/air.h"
 #include "core/box_types.h"
+#include "core/system.h"
 #include "core/number_text.h"
 
 namespace vantor::core {
@@ -103,6 +104,9 @@ Availability QuantityAvailability(Quantity q, const DesignState& state,
     if (driven && details.Volts && DetailRefusal(DetailField::Volts, *details.Volts, 0.0)) {
         return Availability::RefusedDetails;
     }
+    if (driven && CheckSystem(state.system)) {
+        return Availability::RefusedDetails;
+    }
     if (driven && !(state.Vas > 0.0f)) {
         return Availability::VasNotAboveZero;
     }
@@ -191,12 +195,25 @@ struct BoxModel {
     std::optional<BoxEvaluator> chamber;
     double xmaxMm = 0.0;          // the driver's
     double radiatorXmaxMm = 0.0;  // 0 without radiators
+    double impedanceScale = 1.0;  // the load of the drivers' wiring over one driver's
+};
+
+// The drive of a model: the voltage across each driver, the one driver's Vas (the
+// model's driver is the combined one of all the drivers in the box), the number of
+// drivers, the scale of the impedance the amplifier sees, and the amplifier's limit
+// over its output at the drive (nothing without a limit).
+struct Drive {
+    double volts = DefaultDriveVolts;
+    float singleVas = 0.0f;
+    double drivers = 1.0;
+    double loadScale = 1.0;
+    std::optional<double> limitRatio;
 };
 
 // The model of a closed or vented box; with `polynomials` false (a radiator or bandpass
 // box, which its own evaluator takes) only the offsets that do not depend on the box.
 BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& details,
-                 double portDiameterMm, bool polynomials = true) {
+                 const Drive& drive, double portDiameterMm, bool polynomials = true) {
     BoxModel m;
     const ResponseCoefficients response =
         polynomials ? ResponseCoefficientsOf(driver, box) : ResponseCoefficients{};
@@ -210,8 +227,8 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
     m.excursion = response.excursion;
 
     const double omegaS = TwoPi * m.fs;
-    const double volts = details.DriveVolts();
-    const double vas = static_cast<double>(driver.Vas) / 1000.0;  // m³
+    const double volts = drive.volts;
+    const double vas = static_cast<double>(drive.singleVas) / 1000.0;  // m³, one driver's
     const double rhoC2 = AirDensity * SpeedOfSound * SpeedOfSound;
 
     if (details.Re && details.Bl && details.Sd) {
@@ -224,16 +241,18 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
             const double radius = portDiameterMm / 2000.0;  // m
             const double portArea = 3.141592653589793 * radius * radius;
             // Sd·x0 = √2·V·Bl·Vas/(ρc²·Re·Sd): the peak volume displacement.
-            const double displacement = factor * (vas / rhoC2) / sd;
+            // The drivers' displacements add in the port.
+            const double displacement = factor * (vas / rhoC2) / sd * drive.drivers;
             m.airSpeedScale = displacement * omegaS * h * h / portArea;
         }
     }
     if (details.Re && details.Le && details.Qes && *details.Qes > qts) {
         const double qes = *details.Qes;
         const double inverseQms = 1.0 / qts - 1.0 / qes;
-        m.re = *details.Re;
-        m.motionalScale = *details.Re / qes;
-        m.leOmegaS = *details.Le * 1e-3 * omegaS;
+        // The impedance the amplifier sees: one driver's, divided or multiplied by n.
+        m.re = *details.Re * drive.loadScale;
+        m.motionalScale = *details.Re / qes * drive.loadScale;
+        m.leOmegaS = *details.Le * 1e-3 * omegaS * drive.loadScale;
         if (polynomials) {
             m.pm = ResponseCoefficientsOf(driver, box, ResonanceLoss::OfReciprocal(inverseQms))
                        .denominator;
@@ -247,24 +266,51 @@ BoxModel ModelOf(const Driver& driver, const Box& box, const DriverDetails& deta
         const double log10PressureFactor = std::log10(AirDensity * SpeedOfSound / TwoPi) -
                                            2.0 * std::log10(ReferencePressure);  // ρc/(2π·p_ref²)
         const double passBand = log10PressureFactor + log10Eta0;
-        m.splOffset = 10.0 * (passBand + 2.0 * std::log10(volts) - std::log10(*details.Re));
+        // n drivers' pressures add: 20·log10(n) above one driver at its own voltage.
+        const double drivers = drive.drivers > 1.0 ? 20.0 * std::log10(drive.drivers) : 0.0;
+        m.splOffset =
+            10.0 * (passBand + 2.0 * std::log10(volts) - std::log10(*details.Re)) + drivers;
         if (details.Pe && details.Xmax && details.Bl && details.Sd) {
             // V² = Pe·Re: the electrical power V²/Re equals Pe.
-            m.peOffset = 10.0 * (passBand + std::log10(*details.Pe));
+            m.peOffset = 10.0 * (passBand + std::log10(*details.Pe)) + drivers;
             m.xmaxOffset = m.splOffset + 20.0 * (std::log10(*details.Xmax) - m.log10X0Mm);
+            if (drive.limitRatio) {
+                // The amplifier at its limit: the drive's level raised by limit/drive,
+                // when that is lower than the drivers' own power rating.
+                m.peOffset = std::min(m.peOffset, m.splOffset + 20.0 * std::log10(*drive.limitRatio));
+            }
         }
     }
     return m;
+}
+
+Drive DriveOf(const DesignState& state, const DriverDetails& details) {
+    Drive drive;
+    const SystemSettings& system = state.system;
+    drive.volts = DriverVolts(system, details).value_or(details.DriveVolts());
+    drive.singleVas = state.Vas;
+    drive.drivers = system.drivers > 1 ? static_cast<double>(system.drivers) : 1.0;
+    drive.loadScale = system.drivers > 1 ? LoadScale(system) : 1.0;
+    const std::optional<double> amplifier = AmplifierVolts(system, details);
+    if (const std::optional<double> limit = AmplifierLimitVolts(system, details);
+        limit && amplifier) {
+        drive.limitRatio = *limit / *amplifier;
+    }
+    return drive;
 }
 
 BoxModel ModelOf(const DesignState& state, const DriverDetails& details, int slot,
                  double portDiameterMm) {
     const Box box = state.BoxIn(slot);
     const bool standard = state.EnclosureOf(slot) == EnclosureType::Standard;
-    BoxModel m = ModelOf(state.DriverValues(), box, details, portDiameterMm, standard);
+    const Drive drive = DriveOf(state, details);
+    BoxModel m = ModelOf(state.DriverValues(), box, details, drive, portDiameterMm, standard);
     if (!standard) {
-        m.chamber.emplace(state.DriverValues(), details, box, portDiameterMm,
-                          state.TypeOf(slot).rearPortDiameter);
+        DriverDetails perDriver = details;
+        perDriver.Volts = drive.volts;
+        m.chamber.emplace(state.DriverValues(), perDriver, box, portDiameterMm,
+                          state.TypeOf(slot).rearPortDiameter, state.system.drivers);
+        m.impedanceScale = drive.loadScale;
         m.xmaxMm = details.Xmax.value_or(0.0);
         if (const std::optional<double> xmax = RadiatorXmaxMm(state, slot)) {
             m.radiatorXmaxMm = *xmax;
@@ -343,7 +389,7 @@ double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues
         case Quantity::RadiatorExcursion:
             return or_nan(v->radiatorExcursionMm);
         case Quantity::ImpedanceMagnitude:
-            return v->impedance ? std::abs(*v->impedance) : NotANumber;
+            return v->impedance ? std::abs(*v->impedance) * m.impedanceScale : NotANumber;
         case Quantity::ImpedancePhase:
             return v->impedance ? std::arg(*v->impedance) * Degrees : NotANumber;
         case Quantity::Spl:

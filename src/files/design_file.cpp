@@ -14,6 +14,31 @@ void CommitParameter(std::string& text, float& value) {
     value = core::StoreSingle(committed.value);
 }
 
+// The settings of a box's own type, the others as BoxTypeSettings{} has them: what the
+// file keeps of them.
+core::BoxTypeSettings OwnTypeSettings(const core::BoxTypeSettings& settings) {
+    core::BoxTypeSettings own;
+    own.type = settings.type;
+    switch (settings.type) {
+        case core::EnclosureType::PassiveRadiator:
+            own.radiator = settings.radiator;
+            break;
+        case core::EnclosureType::Bandpass6:
+            own.rearFb = settings.rearFb;
+            // No diameter is written unless it is above 0.
+            own.rearPortDiameter =
+                settings.rearPortDiameter > 0.0f ? settings.rearPortDiameter : 0.0f;
+            own.front = settings.front;
+            break;
+        case core::EnclosureType::Bandpass4:
+            own.front = settings.front;
+            break;
+        case core::EnclosureType::Standard:
+            break;
+    }
+    return own;
+}
+
 }  // namespace
 
 SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields) {
@@ -33,6 +58,7 @@ SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fi
         lines.vb = core::StoreSingle(core::LeadingNumber(lines.vbText));
         lines.fb = core::StoreSingle(core::LeadingNumber(lines.fbText));
         lines.shown = state.BoxShown(box) == 1;
+        file.TypeOfBox(box) = OwnTypeSettings(state.TypeOf(box));
     }
     file.portBoxText = core::PatternDouble(state.PortBox, "#");
     file.portBoxValue = core::LeadingNumber(file.portBoxText);
@@ -69,6 +95,9 @@ void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTe
         state.Vb(box) = lines.vb;
         state.fb(box) = lines.fb;
         state.BoxShown(box) = lines.shown ? 1 : 0;
+        // Every user box takes the file's type: Standard, with no settings kept from the
+        // design before, when the file gives none.
+        state.TypeOf(box) = file.TypeOfBox(box);
     }
     if (const int portBox = file.PortBoxChoice(); portBox != 0) {
         state.PortBox = static_cast<std::int16_t>(portBox);

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "core/box_types.h"
 #include "core/design_state.h"
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
@@ -83,10 +84,226 @@ std::string DetailValueText(double value) {
     return std::string(buffer.data(), end);
 }
 
+// The shortest plain decimal that reads back to the same float: "350", "0.1".
+std::string FloatValueText(float value) {
+    std::array<char, 128> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed);
+    if (error != std::errc{}) {
+        return {};
+    }
+    return std::string(buffer.data(), end);
+}
+
+// The box types' keys, BoxN.Name, in the order a box writes them.
+enum class TypeKeyRule {
+    Type,      // pr, bp4 or bp6
+    Positive,  // a figure above 0
+    Count,     // a whole number 1 to 4
+    Mass       // 0 or above, and agreeing with the box's lines; not kept
+};
+
+constexpr unsigned TypeBit(core::EnclosureType type) {
+    return 1u << static_cast<unsigned>(type);
+}
+constexpr unsigned RadiatorTypes = TypeBit(core::EnclosureType::PassiveRadiator);
+constexpr unsigned BandpassTypes =
+    TypeBit(core::EnclosureType::Bandpass4) | TypeBit(core::EnclosureType::Bandpass6);
+constexpr unsigned SixthOrderTypes = TypeBit(core::EnclosureType::Bandpass6);
+
+struct TypeKey {
+    std::string_view name;  // after "BoxN."
+    unsigned types;         // the types whose key it is (TypeBit); 0 for Type
+    TypeKeyRule rule;
+    float& (*field)(core::BoxTypeSettings&);  // the setting of a Positive key
+};
+
+constexpr std::size_t TypeKeyCount = 11;
+constexpr double MostRadiators = 4.0;
+constexpr std::array<TypeKey, TypeKeyCount> TypeKeys = {{
+    {"Type", 0, TypeKeyRule::Type, nullptr},
+    {"PrSd", RadiatorTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.radiator.Sd; }},
+    {"PrVas", RadiatorTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.radiator.Vas; }},
+    {"PrFs", RadiatorTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.radiator.fs; }},
+    {"PrQms", RadiatorTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.radiator.Qms; }},
+    {"PrXmax", RadiatorTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.radiator.Xmax; }},
+    {"PrCount", RadiatorTypes, TypeKeyRule::Count, nullptr},
+    {"PrMass", RadiatorTypes, TypeKeyRule::Mass, nullptr},
+    {"Front", BandpassTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.front; }},
+    {"RearFb", SixthOrderTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.rearFb; }},
+    {"RearPortDia", SixthOrderTypes, TypeKeyRule::Positive,
+     [](core::BoxTypeSettings& s) -> float& { return s.rearPortDiameter; }},
+}};
+
+// The value of BoxN.Type for a type ("" for Standard, which writes none).
+std::string_view TypeValue(core::EnclosureType type) {
+    switch (type) {
+        case core::EnclosureType::PassiveRadiator:
+            return "pr";
+        case core::EnclosureType::Bandpass4:
+            return "bp4";
+        case core::EnclosureType::Bandpass6:
+            return "bp6";
+        case core::EnclosureType::Standard:
+            break;
+    }
+    return {};
+}
+
+std::optional<core::EnclosureType> TypeOfValue(std::string_view value) {
+    for (const core::EnclosureType type :
+         {core::EnclosureType::PassiveRadiator, core::EnclosureType::Bandpass4,
+          core::EnclosureType::Bandpass6}) {
+        if (value == TypeValue(type)) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+// "pr", "bp4 or bp6", "bp6": the types whose key it is, for a message.
+std::string TypeValuesText(unsigned types) {
+    std::string text;
+    for (const core::EnclosureType type :
+         {core::EnclosureType::PassiveRadiator, core::EnclosureType::Bandpass4,
+          core::EnclosureType::Bandpass6}) {
+        if ((types & TypeBit(type)) != 0) {
+            text += (text.empty() ? "" : " or ") + std::string(TypeValue(type));
+        }
+    }
+    return text;
+}
+
+std::string BoxKeyText(int box, std::string_view name) {
+    return "Box" + core::PlainDouble(box, false) + "." + std::string(name);
+}
+
+// A key of the form BoxN.Name whose Name is one of TypeKeys: the key's index, and the
+// box 1 to 4 that N names (0 when it names none of them: "Box5", "Box02", "BoxA").
+struct BoxKey {
+    std::size_t index = 0;
+    int box = 0;
+};
+
+std::optional<BoxKey> BoxKeyOf(std::string_view key) {
+    constexpr std::string_view Prefix = "Box";
+    if (key.substr(0, Prefix.size()) != Prefix) {
+        return std::nullopt;
+    }
+    const std::size_t dot = key.find('.', Prefix.size());
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view name = key.substr(dot + 1);
+    for (std::size_t k = 0; k < TypeKeys.size(); ++k) {
+        if (TypeKeys[k].name == name) {
+            const std::string_view number = key.substr(Prefix.size(), dot - Prefix.size());
+            BoxKey out{k, 0};
+            if (number.size() == 1 && number[0] >= '1' && number[0] <= '0' + UserBoxes) {
+                out.box = number[0] - '0';
+            }
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a radiator box's PrMass agrees with the volume and tuning of its lines, within
+// their rounding (BoxLineRounding): false as well when the tuning cannot be computed.
+bool MassAgrees(const core::PassiveRadiator& radiator, double vb, double fb, double grams) {
+    // The larger the volume, the lower the tuning.
+    const double lowest = core::RadiatorTuningHz(radiator, vb + BoxLineRounding, grams);
+    const double highest = vb > BoxLineRounding
+                               ? core::RadiatorTuningHz(radiator, vb - BoxLineRounding, grams)
+                               : std::numeric_limits<double>::infinity();
+    const double slack = BoxLineRounding + 1e-6 * std::abs(fb);
+    return fb >= lowest - slack && fb <= highest + slack;
+}
+
+// The PrMass a radiator box writes: the grams per radiator that its lines' Vb and fb
+// give, as a float; nothing when that tuning cannot be reached.
+std::optional<float> WrittenMass(const core::PassiveRadiator& radiator, const BoxLines& lines) {
+    // Only a radiator whose every figure is written has a mass that reads back.
+    if (!(lines.vb > 0.0f) || !std::isfinite(lines.vb) ||
+        core::CheckBox(core::PassiveRadiatorBox{lines.vb, radiator, 0.0f})) {
+        return std::nullopt;
+    }
+    const core::AddedMass mass = core::RadiatorAddedMassFor(radiator, lines.vb, lines.fb);
+    if (!mass.grams) {
+        return std::nullopt;
+    }
+    const auto grams = static_cast<float>(*mass.grams);
+    if (!std::isfinite(grams) || !MassAgrees(radiator, lines.vb, lines.fb, grams)) {
+        return std::nullopt;
+    }
+    return grams;
+}
+
+using KeyLines = std::vector<std::pair<std::string, std::string>>;  // key, value text
+
+// The box types' lines of a record, or the reason they cannot be written.
+struct TypesOutput {
+    KeyLines lines;
+    std::string refusal;
+};
+
+TypesOutput TypeLines(const SpeakerFile& file) {
+    TypesOutput out;
+    for (int box = 1; box <= UserBoxes; ++box) {
+        core::BoxTypeSettings settings = file.TypeOfBox(box);
+        if (settings.type == core::EnclosureType::Standard) {
+            continue;
+        }
+        // A box whose type is chosen but not yet filled in is saved as it stands: the
+        // settings that have a value, the others left out (a load leaves them empty and
+        // the box uncharted until they are given), so that no work is lost.
+        for (const TypeKey& key : TypeKeys) {
+            std::string value;
+            switch (key.rule) {
+                case TypeKeyRule::Type:
+                    value = TypeValue(settings.type);
+                    break;
+                case TypeKeyRule::Positive:
+                    if ((key.types & TypeBit(settings.type)) != 0 && key.field(settings) > 0.0f &&
+                        std::isfinite(key.field(settings))) {
+                        value = FloatValueText(key.field(settings));
+                    }
+                    break;
+                case TypeKeyRule::Count:
+                    if ((key.types & TypeBit(settings.type)) != 0 && settings.radiator.count >= 1 &&
+                        settings.radiator.count <= 4) {
+                        value = core::PlainDouble(settings.radiator.count, false);
+                    }
+                    break;
+                case TypeKeyRule::Mass:
+                    if ((key.types & TypeBit(settings.type)) != 0) {
+                        if (const std::optional<float> grams =
+                                WrittenMass(settings.radiator, file.Box(box))) {
+                            value = FloatValueText(*grams);
+                        }
+                    }
+                    break;
+            }
+            if (!value.empty()) {
+                out.lines.emplace_back(BoxKeyText(box, key.name), value);
+            }
+        }
+    }
+    return out;
+}
+
 // The details lines of a record (without the header line), or the reason they cannot
-// be written.
+// be written: the known details, and the keys of a later version.
 struct DetailsOutput {
-    std::vector<std::pair<std::string, std::string>> lines;  // key, value text (UTF-8)
+    KeyLines known;
+    KeyLines later;
     std::string refusal;
 };
 
@@ -99,18 +316,20 @@ DetailsOutput DetailsLines(const core::DriverDetails& details, double qts) {
     }
     for (core::DetailField field : core::AllDetailFields) {
         if (const std::optional<double>& value = details.Field(field)) {
-            out.lines.emplace_back(std::string(core::DetailKey(field)), DetailValueText(*value));
+            out.known.emplace_back(std::string(core::DetailKey(field)), DetailValueText(*value));
         }
     }
     std::set<std::string> laterKeys;
     for (const auto& [key, value] : details.laterKeys) {
         if (key.empty() || key.find('=') != std::string::npos ||
-            core::DetailFieldOfKey(key).has_value() || !laterKeys.insert(key).second) {
+            core::DetailFieldOfKey(key).has_value() || BoxKeyOf(key).has_value() ||
+            !laterKeys.insert(key).second) {
             out.refusal = "The driver detail \"" + key + "\" cannot be stored in a speaker file.";
-            out.lines.clear();
+            out.known.clear();
+            out.later.clear();
             return out;
         }
-        out.lines.emplace_back(key, value);
+        out.later.emplace_back(key, value);
     }
     return out;
 }
@@ -159,21 +378,32 @@ SerialiseResult Serialise(const SpeakerFile& file) {
 
     SerialiseResult result;
     DetailsOutput details;
-    // cppcheck-suppress variableScope ; lines keeps views of these texts until the end
-    std::vector<std::string> detailTexts;
     if (!file.details.Empty()) {
         details = DetailsLines(file.details, CommittedQts(file.qtsText));
         if (!details.refusal.empty()) {
             result.error = {Unnumbered, details.refusal};
             return result;
         }
+    }
+    const TypesOutput types = TypeLines(file);
+    if (!types.refusal.empty()) {
+        result.error = {Unnumbered, types.refusal};
+        return result;
+    }
+    // The known details, the box types, then the keys of a later version.
+    KeyLines keyLines = details.known;
+    keyLines.insert(keyLines.end(), types.lines.begin(), types.lines.end());
+    keyLines.insert(keyLines.end(), details.later.begin(), details.later.end());
+    // cppcheck-suppress variableScope ; lines keeps views of these texts until the end
+    std::vector<std::string> keyTexts;
+    if (!keyLines.empty()) {
         lines.push_back({DetailsHeader, {}});
-        detailTexts.reserve(details.lines.size());
-        for (const auto& [key, value] : details.lines) {
-            detailTexts.emplace_back(key).append("=").append(value);
+        keyTexts.reserve(keyLines.size());
+        for (const auto& [key, value] : keyLines) {
+            keyTexts.emplace_back(key).append("=").append(value);
         }
-        for (std::size_t i = 0; i < detailTexts.size(); ++i) {
-            lines.push_back({detailTexts[i], "driver detail " + details.lines[i].first});
+        for (std::size_t i = 0; i < keyTexts.size(); ++i) {
+            lines.push_back({keyTexts[i], "driver detail " + keyLines[i].first});
         }
     }
     for (const OutputLine& line : lines) {
@@ -230,11 +460,145 @@ std::string LineName(std::size_t number) {
     return "Line " + core::PlainDouble(static_cast<double>(number), false);
 }
 
-// Reads the details lines; lines[0] is the file's line `firstNumber`. Nothing on
-// success, else the message naming the line.
+// The number of a details line's value: a plain decimal or one with an exponent, the
+// whole value and finite; -0 reads as 0.
+std::optional<double> ValueNumber(std::string_view value) {
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number + 0.0;
+}
+
+// The float a box type's figure keeps: the value text rounded once to a float (so that
+// the shortest text of a float reads back as that float); infinite beyond the floats.
+float ValueFloat(std::string_view value, double number) {
+    float single = 0.0f;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), single);
+    if (error == std::errc{} && end == value.data() + value.size()) {
+        return single + 0.0f;
+    }
+    return static_cast<float>(number);  // out of the float range: 0 or infinite
+}
+
+// What the lines of one box's type have given so far.
+struct TypeRead {
+    std::size_t typeLine = 0;  // the line of BoxN.Type, 0 before it
+    std::array<bool, TypeKeyCount> given{};
+    std::size_t massLine = 0;  // the line of BoxN.PrMass, 0 without it
+    float mass = 0.0f;
+    std::string massText;
+};
+
+// Reads one box type's line: the key is BoxKeyOf(key), its box 1 to 4. Nothing on
+// success, else the message after "Line n: ".
+std::optional<std::string> ReadTypeLine(const BoxKey& boxKey, std::string_view key,
+                                        std::string_view value, std::size_t lineNumber,
+                                        TypeRead& read, core::BoxTypeSettings& settings) {
+    const TypeKey& typeKey = TypeKeys.at(boxKey.index);
+    const std::string name = std::string(key);
+    if (typeKey.rule == TypeKeyRule::Type) {
+        const std::optional<core::EnclosureType> type = TypeOfValue(value);
+        if (!type) {
+            return "the value of " + name + " is not a box type: pr, bp4 or bp6.";
+        }
+        settings.type = *type;
+        read.typeLine = lineNumber;
+        read.given.at(boxKey.index) = true;
+        return std::nullopt;
+    }
+    if (read.typeLine == 0 || (typeKey.types & TypeBit(settings.type)) == 0) {
+        return name + " needs " + BoxKeyText(boxKey.box, "Type") + "=" +
+               TypeValuesText(typeKey.types) + " before it.";
+    }
+    const std::optional<double> number = ValueNumber(value);
+    const float single = number ? ValueFloat(value, *number) : 0.0f;
+    if (!number || !std::isfinite(single)) {
+        return "the value of " + name + " is not a number.";
+    }
+    switch (typeKey.rule) {
+        case TypeKeyRule::Positive:
+            if (!(single > 0.0f)) {
+                return name + " must be greater than 0.";
+            }
+            typeKey.field(settings) = single;
+            break;
+        case TypeKeyRule::Count:
+            if (!(*number >= 1.0 && *number <= MostRadiators) || std::floor(*number) != *number) {
+                return name + " must be a whole number from 1 to 4.";
+            }
+            settings.radiator.count = static_cast<int>(*number);
+            break;
+        case TypeKeyRule::Mass:
+            if (*number < 0.0) {
+                return name + " must not be negative.";
+            }
+            read.mass = single;
+            read.massLine = lineNumber;
+            read.massText = DecodeWindows1252(value);
+            break;
+        case TypeKeyRule::Type:
+            break;
+    }
+    read.given.at(boxKey.index) = true;
+    return std::nullopt;
+}
+
+// The checks of one box's type once every line is read: a key of its type that is
+// missing, and a PrMass that its radiators cannot give or that disagrees with the Vb and
+// fb lines. Nothing when it passes, else the message naming the line.
+std::optional<std::string> CheckTypeRead(int box, const TypeRead& read,
+                                         const core::BoxTypeSettings& settings,
+                                         const BoxLines& lines) {
+    if (read.typeLine == 0) {
+        return std::nullopt;
+    }
+    // A key of the type that is not given leaves its setting empty: the box is then not
+    // charted until it is given, as in the design that was saved.
+    if (read.massLine == 0) {
+        return std::nullopt;
+    }
+    bool radiatorComplete = true;
+    for (std::size_t k = 0; k < TypeKeys.size(); ++k) {
+        const TypeKey& key = TypeKeys.at(k);
+        if ((key.types & TypeBit(core::EnclosureType::PassiveRadiator)) != 0 &&
+            key.rule != TypeKeyRule::Mass && key.rule != TypeKeyRule::Type && !read.given.at(k)) {
+            radiatorComplete = false;
+        }
+    }
+    const std::string massWhere = LineName(read.massLine) + ": " + BoxKeyText(box, "PrMass");
+    if (!radiatorComplete) {
+        return massWhere + " is given, but not every figure of the radiator is.";
+    }
+    const std::size_t vbLine = 21 + 3 * static_cast<std::size_t>(box - 1);
+    const std::string vbWhere = "line " + core::PlainDouble(static_cast<double>(vbLine), false);
+    const std::string fbWhere = "line " + core::PlainDouble(static_cast<double>(vbLine + 1), false);
+    if (!(lines.vb > 0.0f) || !std::isfinite(lines.vb)) {
+        return massWhere + " is given, but the box's Vb (" + vbWhere + ") is not above 0.";
+    }
+    if (const std::optional<core::BoxRefusal> refusal =
+            core::CheckRadiatorTuning(settings.radiator, lines.vb, lines.fb)) {
+        return massWhere + " is given, but the radiators cannot reach the box's tuning (" +
+               fbWhere + "): " + refusal->message + ".";
+    }
+    if (!MassAgrees(settings.radiator, lines.vb, lines.fb, read.mass)) {
+        const double tuning = core::RadiatorTuningHz(settings.radiator, lines.vb, read.mass);
+        return massWhere + " " + read.massText + " g tunes the " +
+               core::PatternDouble(lines.vb, "#0.00") + " l of " + vbWhere + " to " +
+               core::PatternDouble(tuning, "#0.00") + " Hz, not to the " +
+               core::PatternDouble(lines.fb, "#0.00") + " Hz of " + fbWhere + ".";
+    }
+    return std::nullopt;
+}
+
+// Reads the details lines, with the box types' lines among them; lines[0] is the file's
+// line `firstNumber`. The details go to file.details, the types to file.types. Nothing
+// on success, else the message naming the line.
 std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lines,
-                                        std::size_t firstNumber, double qts,
-                                        core::DriverDetails& details) {
+                                        std::size_t firstNumber, double qts, SpeakerFile& file) {
+    core::DriverDetails& details = file.details;
+    std::array<TypeRead, UserBoxes> typeReads{};
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -251,22 +615,38 @@ std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lin
         if (!seen.insert(key).second) {
             return where + ": " + DecodeWindows1252(key) + " is given a second time.";
         }
+        if (const std::optional<BoxKey> boxKey = BoxKeyOf(key)) {
+            if (boxKey->box == 0) {
+                return where + ": " + DecodeWindows1252(key) +
+                       " does not name one of the boxes 1 to 4.";
+            }
+            const auto index = static_cast<std::size_t>(boxKey->box - 1);
+            if (auto message = ReadTypeLine(*boxKey, key, value, firstNumber + i,
+                                            typeReads.at(index), file.types.at(index))) {
+                return where + ": " + *message;
+            }
+            continue;
+        }
         const std::optional<core::DetailField> field = core::DetailFieldOfKey(key);
         if (!field) {
             details.laterKeys.emplace_back(DecodeWindows1252(key), DecodeWindows1252(value));
             continue;
         }
-        double number = 0.0;
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(number)) {
+        const std::optional<double> number = ValueNumber(value);
+        if (!number) {
             return where + ": the value of " + std::string(key) + " is not a number.";
         }
-        number += 0.0;  // -0 reads as 0
-        if (auto refusal = core::DetailRefusal(*field, number, qts)) {
+        if (auto refusal = core::DetailRefusal(*field, *number, qts)) {
             return where + ": " + *refusal;
         }
-        details.Field(*field) = number;
+        details.Field(*field) = *number;
+    }
+    for (int box = 1; box <= UserBoxes; ++box) {
+        const auto index = static_cast<std::size_t>(box - 1);
+        if (auto message =
+                CheckTypeRead(box, typeReads.at(index), file.types.at(index), file.Box(box))) {
+            return message;
+        }
     }
     return std::nullopt;
 }
@@ -314,7 +694,7 @@ ReadResult Parse(std::string_view bytes) {
             SplitLines(bytes, std::numeric_limits<std::size_t>::max());
         detailLines.erase(detailLines.begin(), detailLines.begin() + DetailsHeaderLine);
         if (auto message = ParseDetails(detailLines, DetailsHeaderLine + 1,
-                                        CommittedQts(file.qtsText), file.details)) {
+                                        CommittedQts(file.qtsText), file)) {
             ReadResult refused;
             refused.error = {Unnumbered, *message};
             return refused;

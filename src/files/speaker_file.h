@@ -18,9 +18,17 @@ inline constexpr int UserBoxes = 4;
 // Line 1 as written, and the six characters that the readers test.
 inline constexpr std::string_view SpeakerFileHeader = "Vantor 2.0";
 inline constexpr std::string_view HeaderTag = "Vantor";
-// Line 38 of a file that carries driver details; Key=Value lines follow it.
+// Line 38 of a file that carries driver details or box types; Key=Value lines follow it.
 inline constexpr std::string_view DetailsHeader = "Vantor details 1";
 inline constexpr int DetailsHeaderLine = SpeakerFileLines + 1;
+
+// The half of the last digit that the box lines hold ("#0.00": 0.005 l and 0.005 Hz).
+// A radiator box's BoxN.PrMass agrees with its Vb and fb lines when some volume within
+// this of the Vb line, with that mass, gives a tuning within this of the fb line (and
+// within a millionth of fb more, for the rounding of the line values to floats), so
+// that a mass worked out before the volume and the tuning were rounded for their lines
+// still reads.
+inline constexpr double BoxLineRounding = 0.005;
 
 // One user box: its two number lines as they stand in the file, their numeric values
 // (leading-number rule, rounded to 32-bit floats) and the chart flag.
@@ -49,13 +57,31 @@ struct SpeakerFile {
     std::string portDiameterText;           // line 37
     // Lines 39 on, after the line 38 "Vantor details 1": one Key=Value line per detail
     // that has a value (Re, Le, Bl, Sd, Xmax, Pe, Qes, Volts in that order), then the
-    // keys of a later version (details.laterKeys) in their order. Empty details write
-    // no line after line 37.
+    // box types' lines (types), then the keys of a later version (details.laterKeys)
+    // in their order. Empty details and Standard boxes write no line after line 37.
     core::DriverDetails details;
+    // The enclosure type of each user box. A box whose type is not Standard writes, in
+    // box order, BoxN.Type=pr|bp4|bp6 and the keys of its type only:
+    //   pr   BoxN.PrSd, .PrVas, .PrFs, .PrQms, .PrXmax, .PrCount, then .PrMass, the
+    //        grams per radiator that the Vb and fb lines give with the radiator
+    //        (core::RadiatorAddedMassFor), left out when that tuning cannot be reached;
+    //   bp4  BoxN.Front (litres);
+    //   bp6  BoxN.Front, BoxN.RearFb (Hz), and BoxN.RearPortDia (mm) when above 0.
+    // The settings of the other types are not written, so a record read from a file
+    // holds only those of each box's own type (the rest as BoxTypeSettings{} has them).
+    // Lines 21 to 32 hold the panel's Vb and fb for every type, so a version without
+    // the types reads a typed box as a vented one and keeps its keys as later keys.
+    std::array<core::BoxTypeSettings, UserBoxes> types{};
 
     // Box 1 to 4; any other number throws std::out_of_range.
     BoxLines& Box(int box) { return boxes.at(static_cast<std::size_t>(box - 1)); }
     const BoxLines& Box(int box) const { return boxes.at(static_cast<std::size_t>(box - 1)); }
+    core::BoxTypeSettings& TypeOfBox(int box) {
+        return types.at(static_cast<std::size_t>(box - 1));
+    }
+    const core::BoxTypeSettings& TypeOfBox(int box) const {
+        return types.at(static_cast<std::size_t>(box - 1));
+    }
 
     // The port calculator's box named by line 36: 1 to 4, or 0 when the line names
     // none of them (empty, 0, 7, 2.7, ...), which leaves the current choice alone.
@@ -118,12 +144,16 @@ struct SerialiseResult {
 bool PassesHeaderTest(std::string_view firstLine);
 
 // Record to bytes: exactly 37 lines with CR LF after each, line 37 included, and the
-// details lines after them when the record has details. A detail value is written as
-// the shortest plain decimal that reads back to the same number ("6.4", "0.25").
+// details header with the details and box types' lines after them when the record has
+// details or a box that is not Standard. A detail value is written as the shortest plain
+// decimal that reads back to the same number ("6.4", "0.25"), a box type's figure as
+// the shortest that reads back to the same float ("350", "0.1", "32.08736").
 // Fails (error number 0, the message says why) when a text holds a line break or a
 // character that Windows-1252 cannot hold, when a detail is one the details fields
-// refuse (core::DetailRefusal against the Qts of line 7), or when a later version's key
-// could not be read back as itself (empty, holding "=", a known key, given twice).
+// refuse (core::DetailRefusal against the Qts of line 7), when a box's type has a
+// setting that core::CheckBox refuses ("The type of box 2 cannot be saved: radiator Sd
+// must be above 0."), or when a later version's key could not be read back as itself
+// (empty, holding "=", a known key or one of the box types' keys, given twice).
 SerialiseResult Serialise(const SpeakerFile& file);
 
 // Bytes to record. Line ends may be CR LF, LF or CR. Header test first (Rejected),
@@ -132,8 +162,17 @@ SerialiseResult Serialise(const SpeakerFile& file);
 // decimal or with an exponent) that the details fields accept (the Qes against the
 // Qts of line 7); an unknown key keeps its value text. A line without "=" or a key,
 // a value that is not a number or is refused, or a key given a second time fails the
-// whole read with error number 0 and a message that names the line. When line 38 is
-// anything else, the lines after 37 are ignored.
+// whole read with error number 0 and a message that names the line. A key BoxN.Name
+// whose Name is one of the box types' keys (Type, PrSd, ..., RearPortDia) is a box
+// type's line; it fails the read, naming its line, when N is not 1 to 4, the type is
+// not pr, bp4 or bp6, the key is not one of the type given on an earlier BoxN.Type line,
+// a value is not a number, a figure is not above 0, PrCount is not a whole 1 to 4,
+// PrMass is negative, given while the radiators cannot reach the fb of the box's line,
+// or does not agree with its Vb and fb lines (BoxLineRounding); a BoxN.Type line that
+// lacks a key of its type (PrMass and RearPortDia may be left out) fails naming that
+// line and the key. A box without a Type line is Standard. A BoxN key of any other name
+// is a later version's key. When line 38 is anything else, the lines after 37 are
+// ignored.
 ReadResult Parse(std::string_view bytes);
 
 // Lines 1 to 4 only: the header test and the three preview texts. A file that passes

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -64,10 +65,11 @@ QString LegendText(const MeasurementLayer& layer, core::Quantity view, const QFo
 }
 
 // Points along every line drawn in the frame, in drawing units, a few twips apart: the
-// curves of the view, the measured curve, the limit lines and their captions (`caption`
-// the size of one).
+// curves of the view, the measured curve, the limit lines and their captions (as high as
+// `captionHeight`, as wide as `captionWidth` gives).
 std::vector<QPointF> DrawnPoints(const QuantityView& view, const MeasurementLayer& layer,
-                                 QSizeF caption) {
+                                 double captionHeight,
+                                 const std::function<double(const QString&)>& captionWidth) {
     std::vector<core::Segment> segments;
     for (std::size_t n = 0; n < view.values.size(); ++n) {
         if (view.quantity == core::Quantity::Level) {
@@ -75,10 +77,14 @@ std::vector<QPointF> DrawnPoints(const QuantityView& view, const MeasurementLaye
                 const std::vector<core::Segment> curve = core::CurveSegments(*view.responses[n]);
                 segments.insert(segments.end(), curve.begin(), curve.end());
             }
-        } else if (!view.values[n].empty()) {
-            const std::vector<core::Segment> curve =
-                core::AxisCurveSegments(view.values[n], view.axis, core::ViewFrequencies());
-            segments.insert(segments.end(), curve.begin(), curve.end());
+        } else {
+            for (const std::vector<double>* values : {&view.values[n], &view.rearValues[n]}) {
+                if (!values->empty()) {
+                    const std::vector<core::Segment> curve =
+                        core::AxisCurveSegments(*values, view.axis, core::ViewFrequencies());
+                    segments.insert(segments.end(), curve.begin(), curve.end());
+                }
+            }
         }
     }
     if (ShowsMeasurement(layer, view.quantity)) {
@@ -88,19 +94,22 @@ std::vector<QPointF> DrawnPoints(const QuantityView& view, const MeasurementLaye
                 : MeasurementSegments(*layer.measurement, layer.offsetDb.value_or(0));
         segments.insert(segments.end(), measured.begin(), measured.end());
     }
-    if (view.axis.limit) {
-        for (const double level : {view.axis.limit->value, -view.axis.limit->value}) {
+    for (const core::AxisLimit& limit : core::AxisLimits(view.axis)) {
+        for (const double level : {limit.line.value, -limit.line.value}) {
             if (level > view.axis.bottom && level < view.axis.top) {
                 const double y = core::AxisY(view.axis, level);
                 segments.push_back({0.0, y, core::FrameWidth, y});
-                // The caption stands above the line's right end.
-                const double right = core::FrameWidth - 120.0;
-                const int lines = static_cast<int>(caption.height() / 30.0) + 1;
-                for (int k = 0; k <= lines; ++k) {
-                    const double above = 20.0 + caption.height() * k / lines;
-                    segments.push_back({right - caption.width(), y - above, right, y - above});
-                }
             }
+        }
+    }
+    // The captions stand above the lines' right ends.
+    const std::vector<QRectF> captions = LimitCaptionBoxes(
+        view.axis, captionHeight, [&](const QString& text) { return captionWidth(text); });
+    for (const QRectF& box : captions) {
+        const int lines = static_cast<int>(box.height() / 30.0) + 1;
+        for (int k = 0; k <= lines; ++k) {
+            const double y = box.bottom() - box.height() * k / lines;
+            segments.push_back({box.left(), y, box.right(), y});
         }
     }
     constexpr double Spacing = 30.0;
@@ -217,10 +226,12 @@ void DrawMeasurementLayer(QPainter& painter, Target target, const QuantityView& 
     const QString text = LegendText(layer, view.quantity, &metrics, maxWidth);
     const QSizeF box((metrics.horizontalAdvance(text) + sample + gap + 2.0 * margin) * unitsX,
                      (textHeight + 2.0 * margin) * unitsY);
-    const QSizeF caption(
-        metrics.horizontalAdvance(QString::fromStdString(view.axis.limitCaption)) * unitsX,
-        textHeight * unitsY);
-    const QRectF at = LegendBox(DrawnPoints(view, layer, caption), box).translated(xOff, yOff);
+    const QRectF at = LegendBox(DrawnPoints(view, layer, textHeight * unitsY,
+                                            [&](const QString& caption) {
+                                                return metrics.horizontalAdvance(caption) * unitsX;
+                                            }),
+                                box)
+                          .translated(xOff, yOff);
 
     painter.save();
     // On paper the graph stands on the white page.

@@ -4,12 +4,15 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPen>
+#include <QPolygonF>
 #include <QRectF>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
 #include "core/graph_geometry.h"
+#include "core/number_text.h"
 #include "core/response.h"
 
 namespace vantor::graph {
@@ -45,7 +48,103 @@ QPen DashedPen(const QColor& colour, Target target, const QPaintDevice& device) 
     return pen;
 }
 
+// The levels a limit line is drawn at: +value, and -value when mirrored.
+std::vector<double> LimitLevels(const core::LimitLine& limit) {
+    std::vector<double> levels{limit.value};
+    if (limit.mirrored && limit.value != 0.0) {
+        levels.push_back(-limit.value);
+    }
+    return levels;
+}
+
+// The levels at which an axis draws its limit lines, each with its limit, in the order
+// of LimitCaptionBoxes.
+std::vector<std::pair<double, core::AxisLimit>> DrawnLimitLevels(const core::LevelAxis& axis) {
+    std::vector<std::pair<double, core::AxisLimit>> drawn;
+    for (const core::AxisLimit& limit : core::AxisLimits(axis)) {
+        for (double level : LimitLevels(limit.line)) {
+            if (level > axis.bottom && level < axis.top) {
+                drawn.emplace_back(level, limit);
+            }
+        }
+    }
+    return drawn;
+}
+
+// The limit lines of an axis, dashed, each with its caption above its right end.
+void DrawLimitLines(QPainter& painter, Target target, const core::LevelAxis& axis, double xOff,
+                    double yOff) {
+    const std::vector<std::pair<double, core::AxisLimit>> drawn = DrawnLimitLevels(axis);
+    if (drawn.empty()) {
+        return;
+    }
+    const QPaintDevice& device = *painter.device();
+    painter.setPen(DashedPen(LimitLineColour(), target, device));
+    // The captions are measured in device pixels and placed in drawing units.
+    const QTransform& transform = painter.transform();
+    const double unitsX = transform.m11() > 0.0 ? 1.0 / transform.m11() : 1.0;
+    const double unitsY = transform.m22() > 0.0 ? 1.0 / transform.m22() : 1.0;
+    const QFontMetricsF metrics(GraphTextFont(device));
+    const std::vector<QRectF> captions = LimitCaptionBoxes(
+        axis, metrics.height() * unitsY,
+        [&](const QString& text) { return metrics.horizontalAdvance(text) * unitsX; });
+    const QColor background = target == Target::Printer ? QColor(Qt::white) : GraphBackground();
+    const std::size_t count = std::min(drawn.size(), captions.size());
+    for (std::size_t n = 0; n < count; ++n) {
+        const double y = core::AxisY(axis, drawn[n].first) + yOff;
+        const QRectF& caption = captions[n];
+        // The caption above the line, near the right end of the frame, on the canvas's
+        // colour (on paper the page's), so no grid line runs through it; the line itself
+        // is drawn over the caption's margin.
+        DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
+                      Qt::AlignRight | Qt::AlignBottom,
+                      QString::fromStdString(drawn[n].second.caption), LimitLineColour(),
+                      background);
+        painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
+    }
+    if (count < 2) {
+        return;
+    }
+    // Lines close together: another line may run through a caption drawn before it,
+    // which is written again on a clean box.
+    for (std::size_t n = 0; n < count; ++n) {
+        const QRectF& caption = captions[n];
+        const QRectF box = painter.transform().mapRect(caption.translated(xOff, yOff));
+        painter.save();
+        painter.resetTransform();
+        painter.fillRect(box, background);
+        painter.restore();
+        DrawGraphText(painter, QPointF(caption.right() + xOff, caption.bottom() + yOff),
+                      Qt::AlignRight | Qt::AlignBottom,
+                      QString::fromStdString(drawn[n].second.caption), LimitLineColour());
+    }
+}
+
 }  // namespace
+
+std::vector<QRectF> LimitCaptionBoxes(const core::LevelAxis& axis, double captionHeight,
+                                      const std::function<double(const QString&)>& captionWidth) {
+    // Room kept between two captions: their margins (a quarter of the text's height
+    // each side, as DrawGraphText fills) and as much again.
+    const double gap = captionHeight;
+    std::vector<QRectF> boxes;
+    for (const auto& [level, limit] : DrawnLimitLevels(axis)) {
+        const double width = captionWidth(QString::fromStdString(limit.caption));
+        const double bottom = core::AxisY(axis, level) - 20.0;
+        QRectF box(core::FrameWidth - 120.0 - width, bottom - captionHeight, width, captionHeight);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& placed : boxes) {
+                if (box.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).intersects(placed)) {
+                    box.moveRight(placed.left() - gap);
+                    moved = true;
+                }
+            }
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
 
 int LineResolution(const QPaintDevice& device) {
     return std::max(device.logicalDpiX(), device.logicalDpiY());
@@ -112,27 +211,7 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
     }
     painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
 
-    if (axis.limit) {
-        painter.setPen(DashedPen(LimitLineColour(), target, device));
-        std::vector<double> levels{axis.limit->value};
-        if (axis.limit->mirrored && axis.limit->value != 0.0) {
-            levels.push_back(-axis.limit->value);
-        }
-        for (double level : levels) {
-            if (level <= axis.bottom || level >= axis.top) {
-                continue;
-            }
-            const double y = core::AxisY(axis, level) + yOff;
-            // The caption above the line, near the right end of the frame, on the
-            // canvas's colour (on paper the page's), so no grid line runs through it; the
-            // line itself is drawn over the caption's margin.
-            DrawGraphText(painter, QPointF(core::FrameWidth - 120.0 + xOff, y - 20.0),
-                          Qt::AlignRight | Qt::AlignBottom,
-                          QString::fromStdString(axis.limitCaption), LimitLineColour(),
-                          target == Target::Printer ? QColor(Qt::white) : GraphBackground());
-            painter.drawLine(QLineF(xOff, y, core::FrameWidth + xOff, y));
-        }
-    }
+    DrawLimitLines(painter, target, axis, xOff, yOff);
     if (!axis.title.empty()) {
         // The title in the top row, on the canvas's colour (on paper the page's); the
         // curves are drawn over it.
@@ -148,6 +227,7 @@ F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState&
     const int width = DeviceLineWidth(*painter.device(), target,
                                       GridLineWidth(target, LineResolution(*painter.device())));
     F3Captions captions;
+    std::vector<PeakAboveTop> peaks;
     painter.save();
     painter.setBrush(Qt::NoBrush);
     QVarLengthArray<QLineF, core::SweepLength> lines;
@@ -168,9 +248,66 @@ F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState&
         painter.setPen(DevicePen(SlotColour(slot), width));
         painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
         captions.Set(slot, core::F3Caption(*response));
+        if (const std::optional<PeakAboveTop> peak = PeakAboveTopOf(state, slot)) {
+            peaks.push_back(*peak);
+        }
     }
+    DrawPeakNotes(painter, target, peaks, xOff, yOff);
     painter.restore();
     return captions;
+}
+
+std::optional<PeakAboveTop> PeakAboveTopOf(const core::DesignState& state, int slot) {
+    if (state.EnclosureOf(slot) == core::EnclosureType::Standard) {
+        return std::nullopt;
+    }
+    const std::optional<core::QuantityExtreme> highest = core::ExtremeOf(
+        core::Quantity::Level, true, state, core::DriverDetails{}, slot, core::ViewFrequencies());
+    if (!highest || !(highest->value > core::MaxLevel)) {
+        return std::nullopt;
+    }
+    return PeakAboveTop{slot, highest->hz, highest->value};
+}
+
+QString PeakText(const PeakAboveTop& peak) {
+    return QStringLiteral("peak +") + QString::fromStdString(core::PatternDouble(peak.db, "#0.0")) +
+           QStringLiteral(" dB");
+}
+
+void DrawPeakNotes(QPainter& painter, Target target, const std::vector<PeakAboveTop>& peaks,
+                   double xOff, double yOff) {
+    if (peaks.empty()) {
+        return;
+    }
+    const QTransform& transform = painter.transform();
+    const double unitsX = transform.m11() > 0.0 ? 1.0 / transform.m11() : 1.0;
+    const double unitsY = transform.m22() > 0.0 ? 1.0 / transform.m22() : 1.0;
+    const QFontMetricsF metrics(GraphTextFont(*painter.device()));
+    const double height = metrics.height() * unitsY;
+    const double margin = height / 4.0;
+    std::vector<QRectF> placed;
+    for (const PeakAboveTop& peak : peaks) {
+        const QString text = PeakText(peak);
+        const double width = metrics.horizontalAdvance(text) * unitsX;
+        // Centred over the peak, inside the frame's edges.
+        const double lowest = width / 2.0 + 2.0 * margin + 60.0;
+        const double centre = std::clamp(core::XOfFrequency(peak.hz), lowest,
+                                         std::max(lowest, core::FrameWidth - lowest));
+        QRectF box(centre - width / 2.0, TitleTop, width, height);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : placed) {
+                if (box.adjusted(-margin, -margin, margin, margin).intersects(other)) {
+                    box.moveTop(other.bottom() + 2.0 * margin);
+                    moved = true;
+                }
+            }
+        }
+        placed.push_back(box);
+        DrawGraphText(painter, QPointF(centre + xOff, box.top() + yOff),
+                      Qt::AlignHCenter | Qt::AlignTop, text, SlotColour(peak.slot),
+                      target == Target::Printer ? QColor(Qt::white) : GraphBackground());
+    }
 }
 
 namespace {
@@ -186,6 +323,119 @@ void DrawSegments(QPainter& painter, int slot, int width,
     painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
 }
 
+// A curve drawn with a dashed pen: the segments that join end to start as one line each,
+// so that the dashes run on along the curve instead of starting again at every point.
+void DrawDashedSegments(QPainter& painter, Target target, int slot,
+                        const std::vector<core::Segment>& segments, double xOff, double yOff) {
+    painter.setPen(DashedPen(SlotColour(slot), target, *painter.device()));
+    QPolygonF line;
+    const auto flush = [&] {
+        if (line.size() > 1) {
+            painter.drawPolyline(line);
+        }
+        line.clear();
+    };
+    for (const core::Segment& segment : segments) {
+        const QPointF start(segment.x0 + xOff, segment.y0 + yOff);
+        if (line.isEmpty() || line.back() != start) {
+            flush();
+            line.append(start);
+        }
+        line.append(QPointF(segment.x1 + xOff, segment.y1 + yOff));
+    }
+    flush();
+}
+
+// What a charted box lacks for a view by its type, grouped into the canvas's message.
+enum class Lack { None, Port, PortOfRadiatorBox, Radiator, RearPort, RearPortDiameter };
+
+Lack LackOf(core::Quantity q, const core::DesignState& state, int slot) {
+    const core::EnclosureType type = state.EnclosureOf(slot);
+    switch (q) {
+        case core::Quantity::PortAirSpeed:
+            if (type == core::EnclosureType::PassiveRadiator) {
+                return Lack::PortOfRadiatorBox;
+            }
+            return state.fb(slot) > 0.0f ? Lack::None : Lack::Port;
+        case core::Quantity::RadiatorExcursion:
+            return type == core::EnclosureType::PassiveRadiator ? Lack::None : Lack::Radiator;
+        case core::Quantity::RearPortAirSpeed: {
+            if (type != core::EnclosureType::Bandpass6) {
+                return Lack::RearPort;
+            }
+            const float rear = state.TypeOf(slot).rearPortDiameter;
+            return rear > 0.0f && std::isfinite(rear) ? Lack::None : Lack::RearPortDiameter;
+        }
+        default:
+            return Lack::None;
+    }
+}
+
+// "Box 1 has no passive radiator", "Boxes 1 and 3 have no passive radiator", ...
+QString LackText(Lack lack, const std::vector<int>& boxes) {
+    const bool one = boxes.size() == 1;
+    QString said;
+    switch (lack) {
+        case Lack::None:
+            return QString();
+        case Lack::Port:
+            said = one ? QStringLiteral(" is a closed box") : QStringLiteral(" are closed boxes");
+            break;
+        case Lack::PortOfRadiatorBox:
+            said = one ? QStringLiteral(" has passive radiators, no port")
+                       : QStringLiteral(" have passive radiators, no port");
+            break;
+        case Lack::Radiator:
+            said = one ? QStringLiteral(" has no passive radiator")
+                       : QStringLiteral(" have no passive radiator");
+            break;
+        case Lack::RearPort:
+            said = one ? QStringLiteral(" has no rear port") : QStringLiteral(" have no rear port");
+            break;
+        case Lack::RearPortDiameter:
+            said = one ? QStringLiteral(" has no rear port diameter")
+                       : QStringLiteral(" have no rear port diameter");
+            break;
+    }
+    return QString::fromStdString(core::BoxesText(boxes)) + said;
+}
+
+// When no charted box has what the view shows, what each lacks; empty when one has it or
+// nothing is charted. Closed boxes alone keep the port air speed's classic message.
+QString LackMessage(core::Quantity q, const core::DesignState& state, const ChartFlags& charted) {
+    std::vector<std::pair<Lack, std::vector<int>>> groups;
+    bool chartedBox = false;
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        if (!core::IsSlotCharted(state, slot, charted.Checked(slot))) {
+            continue;
+        }
+        chartedBox = true;
+        const Lack lack = LackOf(q, state, slot);
+        if (lack == Lack::None) {
+            return QString();
+        }
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [lack](const auto& g) { return g.first == lack; });
+        if (group != groups.end()) {
+            group->second.push_back(slot);
+        } else {
+            groups.push_back({lack, {slot}});
+        }
+    }
+    if (!chartedBox) {
+        return QString();
+    }
+    if (q == core::Quantity::PortAirSpeed && groups.size() == 1 &&
+        groups.front().first == Lack::Port) {
+        return QStringLiteral("Port air speed: no vented box is charted");
+    }
+    QStringList texts;
+    for (const auto& group : groups) {
+        texts << LackText(group.first, group.second);
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
 // Why no slot can draw the quantity, when the reason is the same for every slot.
 QString ViewMessage(core::Quantity q, const core::DesignState& state,
                     const core::DriverDetails& details, double portDiameterMm,
@@ -196,19 +446,9 @@ QString ViewMessage(core::Quantity q, const core::DesignState& state,
         return title + QStringLiteral(" needs ") +
                QString::fromStdString(core::DetailNamesText(missing));
     }
-    if (q == core::Quantity::PortAirSpeed) {
-        // Boxes are charted, but none has a port.
-        bool chartedBox = false;
-        bool ventedBox = false;
-        for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
-            if (core::IsSlotCharted(state, slot, charted.Checked(slot))) {
-                chartedBox = true;
-                ventedBox = ventedBox || state.fb(slot) > 0.0f;
-            }
-        }
-        if (chartedBox && !ventedBox) {
-            return QStringLiteral("Port air speed: no vented box is charted");
-        }
+    // Boxes are charted, but none has what the view shows (a port, a radiator).
+    if (QString lacking = LackMessage(q, state, charted); !lacking.isEmpty()) {
+        return lacking;
     }
     if (q == core::Quantity::PortAirSpeed && !(portDiameterMm > 0.0)) {
         return title + QStringLiteral(" needs a port diameter");
@@ -225,7 +465,74 @@ QString ViewMessage(core::Quantity q, const core::DesignState& state,
     return QString();
 }
 
+// The Port air speed view's title beyond the core's: which curves are the rear ports of
+// sixth-order boxes, and which of them have no rear port diameter.
+std::string RearPortsTitle(const core::DesignState& state, const std::vector<int>& drawn,
+                           const std::vector<int>& lacking) {
+    std::string text;
+    if (!drawn.empty()) {
+        bool same = true;
+        for (int slot : drawn) {
+            same = same && state.TypeOf(slot).rearPortDiameter ==
+                               state.TypeOf(drawn.front()).rearPortDiameter;
+        }
+        const auto diameter = [&state](int slot) {
+            return core::PlainDouble7Zero(state.TypeOf(slot).rearPortDiameter) + " mm";
+        };
+        if (same) {
+            text += "; rear port " + diameter(drawn.front()) + " dashed";
+        } else {
+            text += "; rear ports dashed (";
+            for (std::size_t n = 0; n < drawn.size(); ++n) {
+                text +=
+                    (n == 0 ? "" : ", ") + core::BoxesText({drawn[n]}) + " " + diameter(drawn[n]);
+            }
+            text += ")";
+        }
+    }
+    if (!lacking.empty()) {
+        text += "; " + core::BoxesText(lacking) + ": no rear port diameter";
+    }
+    return text;
+}
+
+// The maximum SPL's title with the Xmax of the charted radiator boxes' radiators, which
+// limit it too: "Maximum SPL (Pe 100 W, Xmax 6 mm, radiator Xmax 15 mm)".
+std::string RadiatorMaxSplTitle(std::string title, const std::vector<core::AxisLimit>& limits) {
+    if (limits.empty()) {
+        return title;
+    }
+    std::string radiators = "radiator Xmax ";
+    for (std::size_t n = 0; n < limits.size(); ++n) {
+        radiators += (n == 0 ? "" : ", ") + core::PlainDouble7Zero(limits[n].line.value) + " mm";
+    }
+    if (!title.empty() && title.back() == ')') {
+        title.insert(title.size() - 1, ", " + radiators);
+    } else {
+        title += " (" + radiators + ")";
+    }
+    return title;
+}
+
+void Widen(std::optional<std::pair<double, double>>& range, const std::vector<double>& values) {
+    for (double value : values) {
+        range = range
+                    ? std::make_pair(std::min(range->first, value), std::max(range->second, value))
+                    : std::make_pair(value, value);
+    }
+}
+
 }  // namespace
+
+bool ChartsRadiatorBox(const core::DesignState& state, const ChartFlags& charted) {
+    for (int slot = core::FirstSlot; slot <= core::LastUserSlot; ++slot) {
+        if (state.EnclosureOf(slot) == core::EnclosureType::PassiveRadiator &&
+            core::IsSlotCharted(state, slot, charted.Checked(slot))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
                               const core::DriverDetails& details, const ChartFlags& charted) {
@@ -241,6 +548,11 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
         response = core::EvaluateBox(state, slot, charted.Checked(slot));
         if (response) {
             view.captions.Set(slot, core::F3Caption(*response));
+            if (q == core::Quantity::Level) {
+                if (const std::optional<PeakAboveTop> peak = PeakAboveTopOf(state, slot)) {
+                    view.peaks.push_back(*peak);
+                }
+            }
         }
     }
     if (q == core::Quantity::Level) {
@@ -251,25 +563,52 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
     const double portDiameterMm = core::PortDiameterMillimetres(state.PortDiameterText);
     view.message = ViewMessage(q, state, details, portDiameterMm, charted);
     std::optional<std::pair<double, double>> range;
+    std::vector<int> drawn;
+    std::vector<int> rearDrawn;
+    std::vector<int> rearLacking;
     if (view.message.isEmpty()) {
+        const bool rearPorts = q == core::Quantity::PortAirSpeed;
         for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
-            core::BoxQuantities box = core::SweepQuantitiesAt(
-                state, details, slot, charted.Checked(slot), core::QuantitiesOf({q}),
-                core::ViewFrequencies(), portDiameterMm);
-            core::QuantityCurve& curve = box.curves[core::QuantityIndex(q)];
-            if (!box.response || curve.availability != core::Availability::Available) {
+            const bool sixthOrder = state.EnclosureOf(slot) == core::EnclosureType::Bandpass6;
+            const core::QuantitySet wanted =
+                rearPorts && sixthOrder ? core::QuantitiesOf({q, core::Quantity::RearPortAirSpeed})
+                                        : core::QuantitiesOf({q});
+            core::BoxQuantities box =
+                core::SweepQuantitiesAt(state, details, slot, charted.Checked(slot), wanted,
+                                        core::ViewFrequencies(), portDiameterMm);
+            if (!box.response) {
                 continue;
             }
-            for (double value : curve.values) {
-                range = range ? std::make_pair(std::min(range->first, value),
-                                               std::max(range->second, value))
-                              : std::make_pair(value, value);
+            const auto index = static_cast<std::size_t>(slot - 1);
+            core::QuantityCurve& curve = box.curves[core::QuantityIndex(q)];
+            if (curve.availability == core::Availability::Available) {
+                Widen(range, curve.values);
+                view.values[index] = std::move(curve.values);
+                drawn.push_back(slot);
             }
-            view.values[static_cast<std::size_t>(slot - 1)] = std::move(curve.values);
+            if (rearPorts && sixthOrder) {
+                core::QuantityCurve& rear =
+                    box.curves[core::QuantityIndex(core::Quantity::RearPortAirSpeed)];
+                if (rear.availability == core::Availability::Available) {
+                    Widen(range, rear.values);
+                    view.rearValues[index] = std::move(rear.values);
+                    rearDrawn.push_back(slot);
+                } else if (rear.availability == core::Availability::NoRearPortDiameter) {
+                    rearLacking.push_back(slot);
+                }
+            }
         }
     }
-    view.axis = core::AxisFor(q, range, details);
+    const std::vector<core::AxisLimit> radiatorLimits = core::RadiatorLimits(state, drawn);
+    view.axis = q == core::Quantity::RadiatorExcursion
+                    ? core::AxisFor(q, range, details, radiatorLimits)
+                    : core::AxisFor(q, range, details);
     view.axis.title = core::ViewTitle(q, details, portDiameterMm);
+    if (q == core::Quantity::PortAirSpeed) {
+        view.axis.title += RearPortsTitle(state, rearDrawn, rearLacking);
+    } else if (q == core::Quantity::MaxSpl) {
+        view.axis.title = RadiatorMaxSplTitle(std::move(view.axis.title), radiatorLimits);
+    }
     // Only the Response view draws the responses themselves.
     view.responses = {};
     return view;
@@ -292,12 +631,23 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
             if (const std::optional<core::BoxResponse>& response = view.responses[index]) {
                 DrawSegments(painter, slot, width, core::CurveSegments(*response), xOff, yOff);
             }
-        } else if (!view.values[index].empty()) {
+            continue;
+        }
+        if (!view.values[index].empty()) {
             DrawSegments(
                 painter, slot, width,
                 core::AxisCurveSegments(view.values[index], view.axis, core::ViewFrequencies()),
                 xOff, yOff);
         }
+        if (!view.rearValues[index].empty()) {
+            DrawDashedSegments(
+                painter, target, slot,
+                core::AxisCurveSegments(view.rearValues[index], view.axis, core::ViewFrequencies()),
+                xOff, yOff);
+        }
+    }
+    if (view.quantity == core::Quantity::Level) {
+        DrawPeakNotes(painter, target, view.peaks, xOff, yOff);
     }
     painter.restore();
     return view.captions;

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QTransform>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/design_state.h"
 #include "core/driver_details.h"
@@ -80,14 +82,36 @@ private:
 void DrawGrid(QPainter& painter, Target target, double xOff, double yOff);
 
 // For slots 1 to 6 in order: the curve of every charted slot in its colour (GridLineWidth),
-// clipped to -12..+9 dB, shifted by (xOff, yOff). Returns the f3 captions: user slots are
-// reset to "f3 : " and set when charted; the alignment slots only when charted.
+// clipped to -12..+9 dB, shifted by (xOff, yOff), then the notes of the peaks above the
+// top (DrawPeakNotes). Returns the f3 captions: user slots are reset to "f3 : " and set
+// when charted; the alignment slots only when charted.
 F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState& state,
                       const ChartFlags& charted, double xOff, double yOff);
 
 // Erases the curves on the screen canvas: fills (0, 0)-(10942, 3848) twips in cyan,
 // short of the right and bottom frame lines, which the next DrawGrid redraws.
 void EraseScreenGraph(QPainter& painter);
+
+// A radiator or bandpass box whose highest level in the Response view lies above the
+// view's top (+9 dB), where its curve leaves the frame: the view writes that level at the
+// top of the frame above the peak ("peak +12.3 dB"), in the box's colour. Closed and
+// vented boxes have no such note, so that their Response view stays the classic one.
+struct PeakAboveTop {
+    int slot = 0;
+    double hz = 0.0;
+    double db = 0.0;
+};
+// The note of a charted slot, or nothing (a closed or vented box, a peak inside the
+// frame): its highest level on core::ViewFrequencies().
+std::optional<PeakAboveTop> PeakAboveTopOf(const core::DesignState& state, int slot);
+// The text of the note: "peak +12.3 dB".
+QString PeakText(const PeakAboveTop& peak);
+
+// Draws the notes of peaks above the Response view's top (PeakAboveTop), each centred
+// above its peak in the top row of the frame and kept inside it, in its box's colour on
+// the background; a note that would meet one drawn before it goes a line lower.
+void DrawPeakNotes(QPainter& painter, Target target, const std::vector<PeakAboveTop>& peaks,
+                   double xOff, double yOff);
 
 // A view of the graph: one quantity of the charted boxes on a level axis that fits it.
 // The Response view (the level) is the designer's classic graph: its axis is
@@ -100,9 +124,18 @@ struct QuantityView {
     // draws no curve (not charted, not computable, a sealed box in the port air speed).
     std::array<std::optional<core::BoxResponse>, 6> responses;
     std::array<std::vector<double>, 6> values;
+    // The Port air speed view's second curve of a sixth-order bandpass box: its rear
+    // port's air speed (core::Quantity::RearPortAirSpeed), drawn dashed in the box's
+    // colour; empty for every other box and view.
+    std::array<std::vector<double>, 6> rearValues;
+    // The Response view's notes of peaks above its top (PeakAboveTopOf), in slot order.
+    std::vector<PeakAboveTop> peaks;
     // Why the view draws no curves at all, shown on the canvas instead: "Excursion
     // needs Re, Bl and Sd", "Port air speed needs a port diameter", "Port air speed: no
-    // vented box is charted", ...; empty otherwise.
+    // vented box is charted", and when no charted box has what the view shows, what
+    // each of them lacks ("Box 1 has no passive radiator", "Box 2 has passive
+    // radiators, no port", "Boxes 1 and 2 have no rear port", "Box 4 has no rear port
+    // diameter", joined by "; "); empty otherwise.
     QString message;
     // The f3 captions of the charted boxes' level responses, as DrawCurves returns them,
     // in every view: the f3 labels are the boxes' f3 whatever the view shows.
@@ -111,21 +144,39 @@ struct QuantityView {
 
 // Computes a view: the curves of the charted slots on core::ViewFrequencies() and the
 // axis that fits them (core::AxisFor), with the view's title; the f3 captions of the
-// level responses. The port air speed takes the diameter from PortDiameterText.
+// level responses. The port air speed takes the diameter from PortDiameterText; it also
+// draws the rear port of a sixth-order box with that box's own diameter, and its title
+// says which curves are the rear ports ("...; rear port 60 mm dashed") or which boxes
+// lack a rear port diameter. The radiator excursion's limit lines are the charted
+// radiator boxes' Xmax (core::RadiatorLimits); the maximum SPL's title names the
+// radiators' Xmax that limits it too.
 QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
                               const core::DriverDetails& details, const ChartFlags& charted);
 
-// Frame and grid of an axis as DrawGrid draws them, then its limit line (dashed, GridLineWidth,
+// Whether a radiator box is among the charted boxes (those drawn): its radiators' Xmax
+// limits the maximum SPL too, which the printed page says.
+bool ChartsRadiatorBox(const core::DesignState& state, const ChartFlags& charted);
+
+// Frame and grid of an axis as DrawGrid draws them, then its limit lines (dashed, GridLineWidth,
 // LimitLineColour, at +value and, when mirrored, at -value, each where it lies inside
-// the axis) with its caption above the line's right end, and the axis's title centred in
-// the top row on the background. DrawGrid is this with ResponseAxis(), which has no
-// title. Clears nothing.
+// the axis) with their captions above the line's right end (LimitCaptionBoxes), and the
+// axis's title centred in the top row on the background. DrawGrid is this with
+// ResponseAxis(), which has no title. Clears nothing.
 void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& axis, double xOff,
                       double yOff);
 
+// Where the captions of an axis's limit lines stand, in drawing units before any offset,
+// one for each line drawn inside the axis (core::AxisLimits order, +value before
+// -value), for captions `captionHeight` high whose widths `captionWidth` gives: above
+// the line's right end, and a caption that would meet one placed before it stands left
+// of that one instead.
+std::vector<QRectF> LimitCaptionBoxes(const core::LevelAxis& axis, double captionHeight,
+                                      const std::function<double(const QString&)>& captionWidth);
+
 // The curves of a view in slot order, each in its slot's colour (GridLineWidth), clipped to
-// the axis, shifted by (xOff, yOff); or, when the view has a message, that message
-// centred on the frame and no curves. Returns the view's f3 captions.
+// the axis, shifted by (xOff, yOff), a rear port's dashed; the notes of peaks above the
+// Response view's top; or, when the view has a message, that message centred on the
+// frame and no curves. Returns the view's f3 captions.
 F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityView& view,
                               double xOff, double yOff);
 

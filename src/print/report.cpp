@@ -8,11 +8,15 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/graph_geometry.h"
+#include "core/number_text.h"
 #include "core/quantities.h"
+#include "core/response.h"
 #include "graph/graph_vocabulary.h"
 
 namespace vantor::print {
@@ -114,6 +118,47 @@ constexpr double LevelLabelRight = 1045.0;
 constexpr double DateX = 8200.0;
 
 constexpr double CaptionY = 6400.0;
+// Where the list of boxes starts, under the frequency caption.
+constexpr double BoxesY = 7000.0;
+
+// The boxes the page lists: none unless a charted user box is a radiator or bandpass
+// box (a page of closed and vented boxes stays as it always was); then every charted
+// box in slot order, a radiator or bandpass box even when it cannot be drawn.
+std::vector<int> ListedBoxes(const ReportInput& input) {
+    std::vector<int> boxes;
+    bool typed = false;
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        const bool other = input.state.EnclosureOf(slot) != core::EnclosureType::Standard;
+        if (!input.charted.Checked(slot)) {
+            continue;
+        }
+        if (other || core::IsSlotCharted(input.state, slot, true)) {
+            boxes.push_back(slot);
+        }
+        typed = typed || other;
+    }
+    return typed ? boxes : std::vector<int>{};
+}
+
+// The rear ports of the charted sixth-order boxes, which the port air speed draws too:
+// ", Box 4 rear port 60 mm"; empty for the other views.
+std::string RearPortsText(const ReportInput& input) {
+    std::string text;
+    if (input.quantity != core::Quantity::PortAirSpeed) {
+        return text;
+    }
+    for (int slot = core::FirstSlot; slot <= core::LastUserSlot; ++slot) {
+        const float rear = input.state.TypeOf(slot).rearPortDiameter;
+        if (input.state.EnclosureOf(slot) == core::EnclosureType::Bandpass6 &&
+            core::IsSlotCharted(input.state, slot, input.charted.Checked(slot))) {
+            text += ", Box " + std::to_string(slot) +
+                    (rear > 0.0f && std::isfinite(rear)
+                         ? " rear port " + core::PlainDouble7Zero(rear) + " mm"
+                         : std::string(" no rear port diameter"));
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -256,11 +301,14 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
         head.SetX(450);
         head.Print(QStringLiteral("Details : ") +
                    QString::fromStdString(
-                       core::ViewDetailsText(input.quantity, input.details, portDiameterMm)));
+                       core::ViewDetailsText(input.quantity, input.details, portDiameterMm) +
+                       RearPortsText(input)));
         head.EndLine();
         head.SetX(450);
         head.Print(QStringLiteral("Drive level : ") +
-                   QString::fromStdString(core::ViewDriveText(input.quantity, input.details)));
+                   QString::fromStdString(
+                       core::ViewDriveText(input.quantity, input.details,
+                                           graph::ChartsRadiatorBox(input.state, input.charted))));
         head.EndLine();
     }
 
@@ -306,6 +354,28 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
             head.Print(QLatin1String(marks[n].text));
         }
         head.EndLine();
+    }
+
+    // A design with radiator or bandpass boxes lists its charted boxes under the graph,
+    // the type of each with its settings: the graph alone does not tell them apart.
+    if (const std::vector<int> boxes = ListedBoxes(input); !boxes.empty()) {
+        const double indent = 450.0 + head.Advance(QStringLiteral("Box 0 : "));
+        head.MoveTo(450, BoxesY * twipsY);
+        for (int slot : boxes) {
+            head.SetX(450);
+            head.Print(QStringLiteral("Box %1 : ").arg(slot));
+            const QString type = QString::fromStdString(core::BoxTypeText(input.state, slot));
+            const QString figures = QString::fromStdString(core::BoxFiguresText(input.state, slot));
+            if (input.state.EnclosureOf(slot) == core::EnclosureType::Standard) {
+                head.Print(type + QStringLiteral(", ") + figures);
+            } else {
+                head.Print(type);
+                head.EndLine();
+                head.SetX(indent);
+                head.Print(figures);
+            }
+            head.EndLine();
+        }
     }
 
     // Lines follow the mapping; their pen widths stay in device pixels, as many as the

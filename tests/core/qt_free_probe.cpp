@@ -17,6 +17,7 @@
 #include "core/port_options.h"
 #include "core/quantities.h"
 #include "core/response.h"
+#include "core/system.h"
 
 int main() {
     using namespace vantor::core;

@@ -9,8 +9,10 @@
 
 #include "core/graph_geometry.h"
 #include "pdf_reading.h"
+#include "print/graph_export.h"
 #include "print/report.h"
 #include "support/example_design.h"
+#include "support/typed_design.h"
 
 using namespace vantor;
 using testing::PdfText;
@@ -43,6 +45,26 @@ print::ReportInput ExampleInput(core::Quantity quantity) {
                               testing::ExampleDetails()};
 }
 
+// The lines of a page, top to bottom, each its words joined by blanks.
+QStringList PageLines(const PdfText& text) {
+    QStringList lines;
+    QList<double> tops;
+    for (const testing::PdfWord& word : text.words) {
+        if (!tops.contains(word.yMin)) {
+            tops << word.yMin;
+        }
+    }
+    std::sort(tops.begin(), tops.end());
+    double last = -100;
+    for (double top : tops) {
+        if (top - last > 2.0) {
+            lines << testing::Joined(text.Line(top, 2.0));
+            last = top;
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(core::Quantity)
@@ -56,6 +78,12 @@ private slots:
     void PrintsTheViewsLabels();
     void StatesTheTitleTheDetailsAndTheDrive_data();
     void StatesTheTitleTheDetailsAndTheDrive();
+    void ListsTheBoxesOfRadiatorAndBandpassDesigns();
+    void PageOfClosedAndVentedBoxesListsNoBoxes();
+    void StatesWhatRadiatorAndBandpassBoxesUse_data();
+    void StatesWhatRadiatorAndBandpassBoxesUse();
+    void PicturesOfRadiatorAndBandpassViews_data();
+    void PicturesOfRadiatorAndBandpassViews();
 
 private:
     QTemporaryDir dir_;
@@ -202,6 +230,152 @@ void ReportViewsTest::StatesTheTitleTheDetailsAndTheDrive() {
     // Inside the frame, under its top edge.
     const double frameTop = LogicalY(2500);
     QVERIFY(text.words[at].yMin > frameTop && text.words[at].yMin < frameTop + 20);
+}
+
+void ReportViewsTest::ListsTheBoxesOfRadiatorAndBandpassDesigns() {
+    print::ReportInput input = ExampleInput(core::Quantity::Level);
+    input.state = testing::ExampleTypedDesign();
+    input.charted = graph::ChartFlags::FromState(input.state);
+    const QString path = dir_.filePath(QStringLiteral("typed.pdf"));
+    const print::PdfResult result = print::WriteReportPdf(path, input);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const PdfText text = testing::ReadPdfText(path);
+    QVERIFY2(text.ok, qPrintable(text.error));
+    QCOMPARE(text.pages, 1);
+    const QStringList lines = PageLines(text);
+    // Under the frequency caption, each box with its type, its settings and its f3.
+    const qsizetype caption = lines.indexOf(QRegularExpression("^10 20 30 .* Hz$"));
+    QVERIFY2(caption >= 0, qPrintable(lines.join('\n')));
+    const QStringList expected{
+        "Box 1 : Vented, Vb 54.2 l, fb 29.2 Hz, f3 28.5 Hz",
+        "Box 2 : Passive radiator: 1 \u00D7 Sd 350 cm\u00B2, Vas 100 l, fs 18 Hz, Qms 6, Xmax 15 "
+        "mm, added mass 32.1 g",
+        "Vb 50 l net, fb 28 Hz, f3 34.9 Hz",
+        "Box 3 : 4th-order bandpass: front chamber 20 l",
+        "rear chamber 30 l, front chamber tuned to 55 Hz, f3 35.0 Hz, upper f3 86.0 Hz",
+        "Box 4 : 6th-order bandpass: front chamber 20 l, rear chamber tuned to 35 Hz, rear port "
+        "60 mm",
+        "rear chamber 30 l, front chamber tuned to 70 Hz, f3 35.9 Hz, upper f3 106.9 Hz"};
+    QCOMPARE(lines.mid(caption + 1), expected);
+    // Every line inside the printable area, the box lines below the graph.
+    const double graphBottom = LogicalY(print::GraphOffsetY + core::FrameHeight);
+    for (const testing::PdfWord& word : text.words) {
+        QVERIFY2(word.xMax < PageWidth - Margin, qPrintable(word.text));
+    }
+    QVERIFY(text.Find("Passive")->yMin > graphBottom + 10);
+    // A box whose tuning its radiator cannot reach is listed, with the reason.
+    input.state.fb(2) = 40.0f;
+    const QString unreachable = dir_.filePath(QStringLiteral("unreachable.pdf"));
+    QVERIFY(print::WriteReportPdf(unreachable, input).ok);
+    const QStringList refused = PageLines(testing::ReadPdfText(unreachable));
+    QVERIFY2(
+        refused.contains("Box 2 : Passive radiator: 1 \u00D7 Sd 350 cm\u00B2, Vas 100 l, fs 18 "
+                         "Hz, Qms 6, Xmax 15 mm, added mass not reached, highest tuning "
+                         "31.2 Hz"),
+        qPrintable(refused.join('\n')));
+    QVERIFY(refused.contains("Vb 50 l net, fb 40 Hz"));
+}
+
+void ReportViewsTest::PageOfClosedAndVentedBoxesListsNoBoxes() {
+    // The worked design's page, and the same with a radiator box that is not charted:
+    // the same picture, and no line names a box.
+    const print::ReportInput classic = ExampleInput(core::Quantity::Level);
+    print::ReportInput uncharted = classic;
+    uncharted.state.TypeOf(3) = testing::ExampleTypedDesign().TypeOf(2);
+    uncharted.state.Vb(3) = 50.0f;
+    uncharted.state.fb(3) = 28.0f;
+    const QString classicPath = dir_.filePath(QStringLiteral("classic.pdf"));
+    const QString unchartedPath = dir_.filePath(QStringLiteral("uncharted.pdf"));
+    QVERIFY(print::WriteReportPdf(classicPath, classic).ok);
+    QVERIFY(print::WriteReportPdf(unchartedPath, uncharted).ok);
+    const QImage classicPage = testing::RenderPdfPage(classicPath, 100);
+    QVERIFY(!classicPage.isNull());
+    QCOMPARE(testing::RenderPdfPage(unchartedPath, 100), classicPage);
+    for (const QString& line : PageLines(testing::ReadPdfText(classicPath))) {
+        QVERIFY2(!line.startsWith("Box"), qPrintable(line));
+    }
+}
+
+void ReportViewsTest::StatesWhatRadiatorAndBandpassBoxesUse_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("drive");
+    QTest::newRow("maximum SPL")
+        << core::Quantity::MaxSpl
+        << "Details : Re 6.2 \u03A9, Bl 9.5 T\u00B7m, Sd 214 cm\u00B2, Xmax 6 mm, Pe 100 W, "
+           "Qes 0.45"
+        << "Drive level : 24.9 V (Pe 100 W into Re 6.2 \u03A9), lower where the cone or a "
+           "radiator reaches Xmax";
+    QTest::newRow("port air speed")
+        << core::Quantity::PortAirSpeed
+        << "Details : Re 6.2 \u03A9, Bl 9.5 T\u00B7m, Sd 214 cm\u00B2, 50.8 mm port, Box 4 rear "
+           "port 60 mm"
+        << "Drive level : 2.83 V";
+    QTest::newRow("radiator excursion")
+        << core::Quantity::RadiatorExcursion
+        << "Details : Re 6.2 \u03A9, Bl 9.5 T\u00B7m, Sd 214 cm\u00B2"
+        << "Drive level : 2.83 V";
+}
+
+void ReportViewsTest::StatesWhatRadiatorAndBandpassBoxesUse() {
+    QFETCH(core::Quantity, quantity);
+    QFETCH(QString, details);
+    QFETCH(QString, drive);
+    print::ReportInput input = ExampleInput(quantity);
+    input.state = testing::ExampleTypedDesign();
+    input.charted = graph::ChartFlags::FromState(input.state);
+    const QString path = dir_.filePath(QStringLiteral("typed%1.pdf").arg(int(quantity)));
+    QVERIFY(print::WriteReportPdf(path, input).ok);
+    const QStringList lines = PageLines(testing::ReadPdfText(path));
+    const qsizetype fs = lines.indexOf(QRegularExpression("^fs : .*"));
+    QVERIFY2(fs >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.value(fs + 1), details);
+    QCOMPARE(lines.value(fs + 2), drive);
+}
+
+void ReportViewsTest::PicturesOfRadiatorAndBandpassViews_data() {
+    QTest::addColumn<core::Quantity>("quantity");
+    QTest::addColumn<QList<int>>("colouredSlots");  // the boxes whose colour the picture shows
+    QTest::newRow("response") << core::Quantity::Level << QList<int>{2, 3, 4};
+    QTest::newRow("radiator excursion") << core::Quantity::RadiatorExcursion << QList<int>{2};
+    QTest::newRow("port air speed") << core::Quantity::PortAirSpeed << QList<int>{3, 4};
+}
+
+void ReportViewsTest::PicturesOfRadiatorAndBandpassViews() {
+    QFETCH(core::Quantity, quantity);
+    QFETCH(QList<int>, colouredSlots);
+    const core::DesignState state = testing::ExampleTypedDesign();
+    const graph::QuantityView view = graph::MakeQuantityView(
+        quantity, state, testing::ExampleDetails(), graph::ChartFlags::FromState(state));
+    const QString png = dir_.filePath(QStringLiteral("picture%1.png").arg(int(quantity)));
+    const QString svg = dir_.filePath(QStringLiteral("picture%1.svg").arg(int(quantity)));
+    QVERIFY(print::WriteGraphPng(png, print::DefaultPictureWidth, view).ok);
+    QVERIFY(print::WriteGraphSvg(svg, print::DefaultPictureWidth, view).ok);
+    const QImage image(png);
+    QCOMPARE(image.width(), print::DefaultPictureWidth);
+    for (int slot = 2; slot <= 4; ++slot) {
+        const QRgb colour = graph::SlotColour(slot).rgb();
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                pixels += image.pixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        // Box 2's red caption of the f3 labels is not in the picture: only curves count.
+        QVERIFY2((pixels > 30) == colouredSlots.contains(slot),
+                 qPrintable(QStringLiteral("box %1: %2 pixels").arg(slot).arg(pixels)));
+    }
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<svg"));
+    if (quantity == core::Quantity::PortAirSpeed) {
+        // The rear port's dashed curve in box 4's colour, beside its solid front port.
+        QVERIFY(QString::fromUtf8(text).contains(
+            QRegularExpression(R"(<g [^>]*stroke="#ff00ff"[^>]*stroke-dasharray)")));
+        QVERIFY(QString::fromUtf8(text).contains(
+            QRegularExpression(R"(<g [^>]*stroke="#ff00ff" stroke-opacity="1" stroke-width)")));
+    }
 }
 
 QTEST_MAIN(ReportViewsTest)

@@ -233,11 +233,14 @@ void DesignerWindow::CreateViewMenu() {
         const char* caption;
         const char* name;
     };
-    static constexpr std::array<ViewItem, 8> items{{
+    // The radiator's excursion takes the "o" for its access key: every letter before it
+    // is another item's, and a shared one would stop that item's key from choosing it.
+    static constexpr std::array<ViewItem, 9> items{{
         {core::Quantity::Level, "&Response", "View_Response"},
         {core::Quantity::Phase, "&Phase", "View_Phase"},
         {core::Quantity::GroupDelay, "&Group Delay", "View_Group_Delay"},
         {core::Quantity::Excursion, "E&xcursion", "View_Excursion"},
+        {core::Quantity::RadiatorExcursion, "Radiat&or Excursion", "View_Radiator_Excursion"},
         {core::Quantity::PortAirSpeed, "Port &Air Speed", "View_Port_Air_Speed"},
         {core::Quantity::ImpedanceMagnitude, "&Impedance", "View_Impedance"},
         {core::Quantity::Spl, "&SPL", "View_SPL"},

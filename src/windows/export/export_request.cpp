@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/graph_geometry.h"
 #include "core/quantities.h"
 #include "core/response.h"
 
@@ -62,10 +63,14 @@ bool FrdGivesSpl(const core::DesignState& state, const core::DriverDetails& deta
 }
 
 std::vector<std::string> ExportHeader(const core::DesignState& state, int slot, double driveVolts) {
-    return {std::string(core::ProductName) + " export",
-            BoxName(slot) + ": Vb " + files::ExportNumber(state.Vb(slot)) + " l, fb " +
-                files::ExportNumber(state.fb(slot)) + " Hz",
-            "Drive level " + files::ExportNumber(driveVolts) + " V"};
+    std::vector<std::string> header{std::string(core::ProductName) + " export",
+                                    BoxName(slot) + ": Vb " + files::ExportNumber(state.Vb(slot)) +
+                                        " l, fb " + files::ExportNumber(state.fb(slot)) + " Hz"};
+    if (state.EnclosureOf(slot) != core::EnclosureType::Standard) {
+        header.push_back(core::BoxTypeText(state, slot, core::TextCharacters::Ascii));
+    }
+    header.push_back("Drive level " + files::ExportNumber(driveVolts) + " V");
+    return header;
 }
 
 files::ExportText MakeExport(const core::DesignState& state, const core::DriverDetails& details,

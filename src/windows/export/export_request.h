@@ -29,7 +29,9 @@ bool BoxEvaluated(const core::DesignState& state, int slot);
 bool FrdGivesSpl(const core::DesignState& state, const core::DriverDetails& details, int slot,
                  double driveVolts);
 
-// "Vantor export", "Box 2: Vb 50 l, fb 40 Hz", "Drive level 2.83 V".
+// "Vantor export", "Box 2: Vb 50 l, fb 40 Hz", "Drive level 2.83 V"; a radiator or
+// bandpass box has its type with its settings after its box line, in ASCII ("Passive
+// radiator: 1 x Sd 350 cm2, Vas 100 l, fs 18 Hz, Qms 6, Xmax 15 mm, added mass 32.1 g").
 std::vector<std::string> ExportHeader(const core::DesignState& state, int slot, double driveVolts);
 
 // The whole file, or why nothing can be written: a box without a response, a drive level

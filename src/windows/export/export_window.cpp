@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardItemModel>
 
+#include "core/graph_geometry.h"
 #include "core/number_text.h"
 #include "core/quantities.h"
 #include "files/export_formats.h"
@@ -115,6 +116,15 @@ void ExportWindow::Refresh() {
         const bool evaluated = BoxEvaluated(state_, slot);
         if (model != nullptr) {
             model->item(slot - 1)->setEnabled(evaluated);
+        }
+        if (core::IsUserSlot(slot)) {
+            // A radiator or bandpass box says what it is beside its number.
+            QString text = QStringLiteral("Box %1").arg(slot);
+            if (state_.EnclosureOf(slot) != core::EnclosureType::Standard) {
+                text += QStringLiteral(" (") + Cell(core::BoxTypeName(state_, slot)) +
+                        QStringLiteral(")");
+            }
+            box_->setItemText(slot - 1, text);
         }
         if (evaluated && firstEvaluated < 0) {
             firstEvaluated = slot - 1;

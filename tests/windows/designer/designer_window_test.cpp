@@ -34,6 +34,7 @@
 #include "support/example_design.h"
 #include "support/fake_services.h"
 #include "support/find_control.h"
+#include "support/typed_design.h"
 #include "windows/designer/designer_scale.h"
 #include "windows/designer/designer_window.h"
 #include "windows/export/text_file_choice.h"
@@ -333,6 +334,9 @@ private slots:
     void MeasurementAndExportLeaveTheDesignUnchanged();
     void SwitchingViewsRedrawsWithTheViewsAxis_data();
     void SwitchingViewsRedrawsWithTheViewsAxis();
+    void EveryViewDrawsRadiatorAndBandpassBoxes_data();
+    void EveryViewDrawsRadiatorAndBandpassBoxes();
+    void CanvasSaysWhatARadiatorBoxLacks();
     void ViewWithoutDetailsSaysWhatIsMissing();
     void DriverDetailsItemAsksForTheWindow();
     void F3LabelsFollowTheBoxesInEveryView_data();
@@ -1735,12 +1739,12 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
     auto* view = &testing::Control<QMenu>(designer.get(), "View_Cmd");
     QVERIFY(view != nullptr);
     QCOMPARE(view->title(), QString("&View"));
-    // The eight views, then after a separator the Export window and the measurement,
+    // The nine views, then after a separator the Export window and the measurement,
     // and after another the driver's details.
     const QList<QAction*> actions = view->actions();
-    QCOMPARE(actions.size(), 14);
+    QCOMPARE(actions.size(), 15);
     QStringList captions;
-    for (qsizetype n = 0; n < 8; ++n) {
+    for (qsizetype n = 0; n < 9; ++n) {
         QAction* action = actions[n];
         captions << action->text();
         QVERIFY(action->isCheckable());
@@ -1748,11 +1752,13 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
         QCOMPARE(action->isChecked(), action->objectName() == "View_Response");
     }
     QCOMPARE(captions, QStringList({"&Response", "&Phase", "&Group Delay", "E&xcursion",
-                                    "Port &Air Speed", "&Impedance", "&SPL", "&Max SPL"}));
-    QVERIFY(actions[8]->isSeparator());
+                                    "Radiat&or Excursion", "Port &Air Speed", "&Impedance", "&SPL",
+                                    "&Max SPL"}));
+    QCOMPARE(actions[4]->objectName(), QString("View_Radiator_Excursion"));
+    QVERIFY(actions[9]->isSeparator());
     QStringList others;
     QStringList names;
-    for (qsizetype n = 9; n < 12; ++n) {
+    for (qsizetype n = 10; n < 13; ++n) {
         others << actions[n]->text();
         names << actions[n]->objectName();
         QVERIFY(!actions[n]->isCheckable());
@@ -1760,11 +1766,11 @@ void DesignerWindowTest::ViewMenuOffersTheViews() {
     QCOMPARE(others, QStringList({"Expor&t…", "&Load Measurement…", "&Clear Measurement"}));
     QCOMPARE(names,
              QStringList({"View_Export", "View_Load_Measurement", "View_Clear_Measurement"}));
-    QVERIFY(!actions[11]->isEnabled());
-    QVERIFY(actions[12]->isSeparator());
-    QCOMPARE(actions[13]->text(), QString("Driver &Details…"));
-    QCOMPARE(actions[13]->objectName(), QString("View_Driver_Details"));
-    QVERIFY(!actions[13]->isCheckable());
+    QVERIFY(!actions[12]->isEnabled());
+    QVERIFY(actions[13]->isSeparator());
+    QCOMPARE(actions[14]->text(), QString("Driver &Details…"));
+    QCOMPARE(actions[14]->objectName(), QString("View_Driver_Details"));
+    QVERIFY(!actions[14]->isCheckable());
     // Every item of the menu has an access key of its own.
     QSet<QChar> keys;
     for (QAction* action : actions) {
@@ -2115,6 +2121,83 @@ void DesignerWindowTest::SwitchingViewsRedrawsWithTheViewsAxis() {
         QCOMPARE(Y_Axis(*designer, n)->geometry(), places[std::size_t(n)]);
     }
     QCOMPARE(F3Labels(*designer), f3);
+}
+
+void DesignerWindowTest::EveryViewDrawsRadiatorAndBandpassBoxes_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<core::Quantity>("quantity");
+    using core::Quantity;
+    QTest::newRow("response") << "View_Response" << Quantity::Level;
+    QTest::newRow("phase") << "View_Phase" << Quantity::Phase;
+    QTest::newRow("group delay") << "View_Group_Delay" << Quantity::GroupDelay;
+    QTest::newRow("excursion") << "View_Excursion" << Quantity::Excursion;
+    QTest::newRow("radiator excursion") << "View_Radiator_Excursion" << Quantity::RadiatorExcursion;
+    QTest::newRow("port air speed") << "View_Port_Air_Speed" << Quantity::PortAirSpeed;
+    QTest::newRow("impedance") << "View_Impedance" << Quantity::ImpedanceMagnitude;
+    QTest::newRow("spl") << "View_SPL" << Quantity::Spl;
+    QTest::newRow("max spl") << "View_Max_SPL" << Quantity::MaxSpl;
+}
+
+void DesignerWindowTest::EveryViewDrawsRadiatorAndBandpassBoxes() {
+    QFETCH(QString, item);
+    QFETCH(core::Quantity, quantity);
+    // One box of each type: vented, passive radiator, fourth- and sixth-order bandpass.
+    const std::string name = state.CurrentFileName;
+    state = testing::ExampleTypedDesign();
+    state.CurrentFileName = name;
+    details = FullDetails();
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), item).trigger();
+    QCOMPARE(designer->CurrentView(), quantity);
+    const QImage& canvas = Graph(*designer)->Image();
+    if (quantity == core::Quantity::Level) {
+        QCOMPARE(canvas, ExpectedCanvas(canvas, state, designer->ChartedBoxes()));
+    } else {
+        const graph::QuantityView view =
+            graph::MakeQuantityView(quantity, state, details, designer->ChartedBoxes());
+        QVERIFY2(view.message.isEmpty(), qPrintable(view.message));
+        QCOMPARE(canvas, ExpectedViewCanvas(canvas, view));
+        const std::array<QString, 8> axisTexts = graph::LevelLabelTexts(view.axis);
+        QCOMPARE(LevelLabels(*designer), QStringList(axisTexts.begin(), axisTexts.end()));
+    }
+    // Every box's f3, whatever the view.
+    for (int slot = 1; slot <= 4; ++slot) {
+        QVERIFY2(f3_text(*designer, slot)->text().endsWith("Hz"),
+                 qPrintable(f3_text(*designer, slot)->text()));
+    }
+    // A picture of the window for looking at, when a folder is named for it.
+    if (const QString folder = qEnvironmentVariable("VANTOR_SCREENSHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString file =
+            QStringLiteral("typed_") + QString(QTest::currentDataTag()).replace(' ', '_');
+        QVERIFY(designer->grab().save(QDir(folder).filePath(file + QStringLiteral(".png"))));
+    }
+}
+
+void DesignerWindowTest::CanvasSaysWhatARadiatorBoxLacks() {
+    // Only the radiator box charted: the Port air speed view has nothing to draw, and
+    // says why on the canvas.
+    const std::string name = state.CurrentFileName;
+    state = testing::ExampleTypedDesign();
+    state.CurrentFileName = name;
+    for (int slot : {1, 3, 4}) {
+        state.BoxShown(slot) = 0;
+    }
+    details = FullDetails();
+    QVERIFY(Open());
+    testing::Control<QAction>(designer.get(), "View_Port_Air_Speed").trigger();
+    const graph::QuantityView view = graph::MakeQuantityView(core::Quantity::PortAirSpeed, state,
+                                                             details, designer->ChartedBoxes());
+    QCOMPARE(view.message, QString("Box 2 has passive radiators, no port"));
+    const QImage& canvas = Graph(*designer)->Image();
+    QCOMPARE(canvas, ExpectedViewCanvas(canvas, view));
+    // Its own view draws it.
+    testing::Control<QAction>(designer.get(), "View_Radiator_Excursion").trigger();
+    const graph::QuantityView radiator = graph::MakeQuantityView(
+        core::Quantity::RadiatorExcursion, state, details, designer->ChartedBoxes());
+    QVERIFY(radiator.message.isEmpty());
+    QVERIFY(!radiator.values[1].empty());
+    QCOMPARE(Graph(*designer)->Image(), ExpectedViewCanvas(canvas, radiator));
 }
 
 void DesignerWindowTest::ViewWithoutDetailsSaysWhatIsMissing() {

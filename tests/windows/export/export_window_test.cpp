@@ -19,6 +19,7 @@
 #include "files/export_formats.h"
 #include "support/example_design.h"
 #include "support/fake_services.h"
+#include "support/typed_design.h"
 #include "tool_test_support.h"
 #include "windows/export/export_window.h"
 #include "windows/export/text_file_choice.h"
@@ -107,6 +108,9 @@ private slots:
     void Refused();
     void ReplacesAnOldFileAndReportsAFailedWrite();
     void OnlyBoxesWithAResponseAreOffered();
+    void ExportsRadiatorAndBandpassBoxes_data();
+    void ExportsRadiatorAndBandpassBoxes();
+    void NamesTheTypeOfEachBox();
     void ChoosesWithTheProgramsOwnDialog();
     void ChoosesNamesThatAreNoUtf8_data();
     void ChoosesNamesThatAreNoUtf8();
@@ -289,6 +293,87 @@ void ExportWindowTest::OnlyBoxesWithAResponseAreOffered() {
     form.Refresh();
     QCOMPARE(offered(), QList<int>{});
     QVERIFY(!Control<QPushButton>(&form, "Export_button").isEnabled());
+}
+
+void ExportWindowTest::ExportsRadiatorAndBandpassBoxes_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("typeLine");
+    QTest::newRow("radiator box, FRD")
+        << 2 << 0
+        << QByteArray(
+               "* Passive radiator: 1 x Sd 350 cm2, Vas 100 l, fs 18 Hz, Qms 6, Xmax 15 "
+               "mm, added mass 32.1 g\r");
+    QTest::newRow("radiator box, ZMA")
+        << 2 << 1
+        << QByteArray(
+               "* Passive radiator: 1 x Sd 350 cm2, Vas 100 l, fs 18 Hz, Qms 6, Xmax 15 "
+               "mm, added mass 32.1 g\r");
+    QTest::newRow("fourth-order bandpass, FRD")
+        << 3 << 0 << QByteArray("* 4th-order bandpass: front chamber 20 l\r");
+    QTest::newRow("sixth-order bandpass, ZMA")
+        << 4 << 1
+        << QByteArray(
+               "* 6th-order bandpass: front chamber 20 l, rear chamber tuned to 35 Hz, rear "
+               "port 60 mm\r");
+}
+
+void ExportWindowTest::ExportsRadiatorAndBandpassBoxes() {
+    QFETCH(int, slot);
+    QFETCH(int, format);
+    QFETCH(QByteArray, typeLine);
+    QTemporaryDir dir;
+    testing::FakeServices services;
+    services.chosenFile = dir.filePath(QStringLiteral("typed"));
+    core::DesignState state = testing::ExampleTypedDesign();
+    const core::DriverDetails details = FullDetails();
+    windows::ExportWindow form(state, details, services, events_, nullptr);
+    form.show();
+    Fill(form, {QStringLiteral("Box %1").arg(slot), format, QStringLiteral("15"),
+                QStringLiteral("300"), QStringLiteral("6"), QStringLiteral("2.83")});
+    form.Export();
+    const QString written = services.chosenFile + (format == 1 ? ".zma" : ".frd");
+    const files::ExportRange range{15.0, 300.0, 6};
+    // The values are the core's for the box's type, the SPL in an FRD file.
+    const QByteArray bytes = Read(written);
+    QCOMPARE(bytes, QByteArray::fromStdString(
+                        Expected(state, details, slot, format == 1, format == 0, range, 2.83)));
+    // The type with its settings stands after the box's line, in ASCII.
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines[1],
+             QByteArray("* Box ") + QByteArray::number(slot) + QByteArray(": Vb ") +
+                 QByteArray::fromStdString(files::ExportNumber(state.Vb(slot))) + " l, fb " +
+                 QByteArray::fromStdString(files::ExportNumber(state.fb(slot))) + " Hz\r");
+    QCOMPARE(lines[2], typeLine);
+    QCOMPARE(lines[3], QByteArray("* Drive level 2.83 V\r"));
+    for (char c : bytes) {
+        QVERIFY(static_cast<unsigned char>(c) < 128);
+    }
+    // The vented box beside them keeps its three header lines.
+    const std::vector<std::string> vented = windows::ExportHeader(state, 1, 2.83);
+    QCOMPARE(vented.size(), std::size_t(3));
+}
+
+void ExportWindowTest::NamesTheTypeOfEachBox() {
+    core::DesignState state = testing::ExampleTypedDesign();
+    const core::DriverDetails details;
+    windows::ExportWindow form(state, details, services_, events_, nullptr);
+    auto* box = &Control<QComboBox>(&form, "Box_choice");
+    const auto items = [box] {
+        QStringList texts;
+        for (int row = 0; row < box->count(); ++row) {
+            texts << box->itemText(row);
+        }
+        return texts;
+    };
+    form.Refresh();
+    QCOMPARE(items(), QStringList({"Box 1", "Box 2 (Passive radiator)",
+                                   "Box 3 (4th-order bandpass)", "Box 4 (6th-order bandpass)",
+                                   "Box 5 (Keele's Alignment)", "Box 6 (Dovan's Alignment)"}));
+    // A box made vented again reads as it always did.
+    state.TypeOf(2).type = core::EnclosureType::Standard;
+    form.Refresh();
+    QCOMPARE(box->itemText(1), QString("Box 2"));
 }
 
 // The choice is made in the program's own file dialog, on the suggested directory with
