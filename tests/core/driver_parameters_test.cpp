@@ -349,9 +349,9 @@ struct RefusalCase {
 };
 VANTOR_PRINT_CASE(RefusalCase)
 
-class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
+class ParameterRefusalTable : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTable, NamesEveryParameterAndDerivesNothing) {
+TEST_P(ParameterRefusalTable, NamesEveryParameterAndDerivesNothing) {
     const RefusalCase& c = GetParam();
     DriverParameters given;
     for (const auto& value : c.given) {
@@ -366,7 +366,7 @@ TEST_P(RefusalTable, NamesEveryParameterAndDerivesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RefusalTable,
+    Table, ParameterRefusalTable,
     ::testing::Values(
         RefusalCase{"Qts zero", {{P::Qts, 0.0}, {P::Fs, 30.0}}, {"Qts must be greater than 0."}},
         RefusalCase{"Vas negative", {{P::Vas, -1.0}}, {"Vas must be greater than 0."}},

@@ -399,9 +399,9 @@ struct RefusalCase {
 };
 VANTOR_PRINT_CASE(RefusalCase)
 
-class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
+class CurveRefusalTable : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTable, SaysWhyAndGivesNothing) {
+TEST_P(CurveRefusalTable, SaysWhyAndGivesNothing) {
     const RefusalCase& c = GetParam();
     const MeasureResult result = MeasureDriver(c.request);
     EXPECT_FALSE(result.ok);
@@ -452,7 +452,7 @@ const Loading InBox{0.0, TestBoxLitres};
 const Loading WithMass{AddedGrams * 1e-3, 0.0};
 
 INSTANTIATE_TEST_SUITE_P(
-    Curves, RefusalTable,
+    Curves, CurveRefusalTable,
     ::testing::Values(
         RefusalCase{"no points", FreeAir({}), "The curve holds no points.", FreeAirCurve},
         RefusalCase{"a single point", FreeAir({{{30.0, 50.0, 0.0}}, false}),
