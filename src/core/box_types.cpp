@@ -88,7 +88,6 @@ Polynomial WithoutFactorsOfS(const Polynomial& p) {
     return out;
 }
 
-
 bool Positive(float x) {
     return x > 0.0f && std::isfinite(x);
 }
@@ -406,8 +405,9 @@ BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, c
             rearSpeedScale_ = displacement * omegaS / portArea(rearPortDiameterMm);
         }
         if (const auto* pr = std::get_if<PassiveRadiatorBox>(&box)) {
-            radiatorScale_ = n * *details.Sd / (static_cast<double>(pr->radiator.Sd) *
-                                                static_cast<double>(pr->radiator.count));
+            radiatorScale_ =
+                n * *details.Sd /
+                (static_cast<double>(pr->radiator.Sd) * static_cast<double>(pr->radiator.count));
         }
     }
     const double qts = driver.Qts;
@@ -448,9 +448,9 @@ std::optional<BoxValues> BoxEvaluator::At(double f) const {
         v.rearPortSpeed = rearSpeedScale_ * std::abs(t.rearPort);
     }
     if (impedance_) {
-        v.impedance = re_ + std::complex<double>(0.0, u * leOmegaS_) +
-                      motionalScale_ * (ValueAt(motionalNumerator_, u) /
-                                        ValueAt(impedance_->denominator, u));
+        v.impedance =
+            re_ + std::complex<double>(0.0, u * leOmegaS_) +
+            motionalScale_ * (ValueAt(motionalNumerator_, u) / ValueAt(impedance_->denominator, u));
     }
     const auto finite = [](const std::optional<double>& x) { return !x || std::isfinite(*x); };
     if (!std::isfinite(v.levelDb) || !std::isfinite(v.phaseDegrees) ||

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "core/box_types.h"
 #include "core/design_state.h"
@@ -117,8 +117,7 @@ TEST(EnclosureTypes, QuantitiesEachTypeHas) {
     for (const Row& row : rows) {
         const A expected[] = {row.vented, row.radiator, row.bandpass4, row.bandpass6};
         for (int slot = 1; slot <= 4; ++slot) {
-            EXPECT_EQ(QuantityAvailability(row.q, state, details, slot, PortMm),
-                      expected[slot - 1])
+            EXPECT_EQ(QuantityAvailability(row.q, state, details, slot, PortMm), expected[slot - 1])
                 << "quantity " << QuantityIndex(row.q) << ", box " << slot;
         }
     }
@@ -146,8 +145,8 @@ TEST(EnclosureTypes, MaxSplIsTheLowestOfItsLimits) {
         for (double f = 12.0; f < 400.0; f *= 1.19) {
             const double spl = *QuantityAt(Quantity::Spl, state, details, slot, f);
             const double excursion = *QuantityAt(Quantity::Excursion, state, details, slot, f);
-            double expected = std::min(spl + thermalGain,
-                                       spl + 20.0 * std::log10(*details.Xmax / excursion));
+            double expected =
+                std::min(spl + thermalGain, spl + 20.0 * std::log10(*details.Xmax / excursion));
             if (slot == 2) {
                 const double radiator =
                     *QuantityAt(Quantity::RadiatorExcursion, state, details, slot, f);
