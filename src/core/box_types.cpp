@@ -145,6 +145,20 @@ double RadiatorHighestTuningHz(const PassiveRadiator& radiator, double vb) {
     return RadiatorTuningHz(radiator, vb, 0.0);
 }
 
+float RadiatorPanelTuning(const PassiveRadiator& radiator, double vb, double addedMassG) {
+    const double tuning = RadiatorTuningHz(radiator, vb, addedMassG);
+    const double highest = RadiatorHighestTuningHz(radiator, vb);
+    double hundredths = std::round(tuning * 100.0) / 100.0;
+    if (hundredths > highest) {
+        hundredths = std::floor(highest * 100.0) / 100.0;
+    }
+    float fb = StoreSingle(hundredths);
+    if (static_cast<double>(fb) > highest) {
+        fb = std::nextafter(fb, 0.0f);
+    }
+    return fb;
+}
+
 double RadiatorNotchHz(const PassiveRadiatorBox& box) {
     const RadiatorElements e = RadiatorElementsOf(box.radiator, box.addedMass);
     return 1.0 / (TwoPi * std::sqrt(e.map * e.cap));
