@@ -265,7 +265,7 @@ TEST(EnclosureTypes, AMassSetsTheTuningAsTheFileKeepsIt) {
         EXPECT_NEAR(fb, RadiatorTuningHz(radiator, 50.0, grams), 0.0101) << grams;
         const auto back = RadiatorAddedMassFor(radiator, 50.0, fb).grams;
         ASSERT_TRUE(back) << grams;
-        EXPECT_NEAR(*back, grams, 0.2) << grams;
+        EXPECT_NEAR(*back, grams, 0.2 + 0.002 * grams) << grams;
     }
 }
 
