@@ -846,6 +846,15 @@ std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lin
             return message;
         }
     }
+    // What has no effect is not written, so it is not kept either: the record read is
+    // the one its bytes give again. One driver is wired neither way, and the switch of
+    // a chain without filters switches nothing.
+    if (file.system.drivers == 1) {
+        file.system.wiring = core::Wiring::Parallel;
+    }
+    if (file.system.filters.filters.empty()) {
+        file.system.filters.on = true;
+    }
     return std::nullopt;
 }
 

@@ -198,7 +198,9 @@ SerialiseResult Serialise(const SpeakerFile& file);
 // 8."), a K that is not 1 to 8, a filter given before the one numbered just below it
 // (a gap or a wrong order), and AmpVolts together with AmpWatts. Watts and Volts may
 // both be given: Watts gives the drive. A file without these keys has the default
-// system (one driver, the details' drive, no limit, no filter).
+// system (one driver, the details' drive, no limit, no filter). What has no effect
+// reads but is not kept, as it is not written: the wiring of one driver (parallel) and
+// FiltersOn without a filter (on).
 // When line 38 is anything else, the lines after 37 are ignored.
 ReadResult Parse(std::string_view bytes);
 

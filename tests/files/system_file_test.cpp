@@ -287,14 +287,22 @@ TEST(SystemRead, KeysInAnyOrderAreWrittenBackInTheirOrder) {
               "Filter2=peq:40:2:-3\r\nLater=x\r\n");
 }
 
-// What has no effect reads, but is not written back: the wiring of one driver, the
-// switch of a chain without filters.
-TEST(SystemRead, TheWiringOfOneDriverAndTheSwitchOfNoFiltersRead) {
-    const SpeakerFile read = Loaded(WithKeys({"Wiring=series", "Drivers=1", "FiltersOn=0"}));
-    EXPECT_EQ(read.system.drivers, 1);
-    EXPECT_EQ(read.system.wiring, Wiring::Series);
-    EXPECT_FALSE(read.system.filters.on);
-    EXPECT_EQ(Serialise(read).bytes, Joined(testing::SampleSpeakerFile{}.Lines()));
+// What has no effect reads, but is neither kept nor written back: the wiring of one
+// driver, the switch of a chain without filters. The record read is the one its bytes
+// give again.
+TEST(SystemRead, TheWiringOfOneDriverAndTheSwitchOfNoFiltersReadAsNothing) {
+    for (const std::vector<std::string>& keys :
+         {std::vector<std::string>{"Wiring=series", "Drivers=1", "FiltersOn=0"},
+          std::vector<std::string>{"FiltersOn=0", "Drivers=1", "Wiring=series"},
+          std::vector<std::string>{"Wiring=series"}}) {
+        const SpeakerFile read = Loaded(WithKeys(keys));
+        EXPECT_EQ(read.system, SystemSettings{}) << keys.front();
+        const std::string written = Serialise(read).bytes;
+        EXPECT_EQ(written, Joined(testing::SampleSpeakerFile{}.Lines()));
+        EXPECT_EQ(Loaded(written), read);
+    }
+    const SpeakerFile two = Loaded(WithKeys({"Wiring=series", "Drivers=2"}));
+    EXPECT_EQ(two.system.wiring, Wiring::Series);
 }
 
 // Keys near the system's that are none of them are a later version's.
