@@ -429,20 +429,38 @@ double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues
 // speeds scaled by its magnitude (the drive voltage is); the impedance is the drivers'
 // and the maximum SPL's limits at the drivers themselves do not move (Evaluate puts the
 // chain's gain on the amplifier's limit).
-double WithChain(Quantity q, double value, const FilterResponse& chain) {
+// The chain's response at one frequency in the forms the quantities take, each formed
+// once for all of them.
+struct ChainPoint {
+    double gain = 1.0;     // |H|
+    double db = 0.0;       // 20·log10|H|
+    double degrees = 0.0;  // arg H
+    double delayMs = 0.0;  // its group delay
+};
+
+ChainPoint PointOf(const FilterResponse& response) {
+    ChainPoint point;
+    point.gain = std::abs(response.h);
+    point.db = 20.0 * std::log10(point.gain);
+    point.degrees = std::arg(response.h) * Degrees;
+    point.delayMs = response.groupDelay * 1000.0;
+    return point;
+}
+
+double WithChain(Quantity q, double value, const ChainPoint& chain) {
     switch (q) {
         case Quantity::Level:
         case Quantity::Spl:
-            return value + 20.0 * std::log10(std::abs(chain.h));
+            return value + chain.db;
         case Quantity::Phase:
-            return WrapDegrees(value + std::arg(chain.h) * Degrees);
+            return WrapDegrees(value + chain.degrees);
         case Quantity::GroupDelay:
-            return value + chain.groupDelay * 1000.0;
+            return value + chain.delayMs;
         case Quantity::Excursion:
         case Quantity::PortAirSpeed:
         case Quantity::RadiatorExcursion:
         case Quantity::RearPortAirSpeed:
-            return value * std::abs(chain.h);
+            return value * chain.gain;
         case Quantity::ImpedanceMagnitude:
         case Quantity::ImpedancePhase:
         case Quantity::MaxSpl:
@@ -457,8 +475,8 @@ double EvaluateBox(Quantity q, const BoxModel& m, const Point& p, double u, doub
 // One quantity at u = f/fs (log10U = log10 u) with the filter chain's response there
 // (nothing when no chain acts); not finite when it cannot be computed.
 double Evaluate(Quantity q, const BoxModel& m, const Point& p, double u, double log10U,
-                const FilterResponse* chain) {
-    const double ampGainDb = chain ? 20.0 * std::log10(std::abs(chain->h)) : 0.0;
+                const ChainPoint* chain) {
+    const double ampGainDb = chain ? chain->db : 0.0;
     const double value = m.chamber ? ChamberValue(q, m, m.chamber->At(u * m.fs), ampGainDb)
                                    : EvaluateBox(q, m, p, u, log10U, ampGainDb);
     return chain ? WithChain(q, value, *chain) : value;
@@ -549,8 +567,8 @@ std::optional<double> QuantityAt(Quantity q, const DesignState& state, const Dri
     const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
     const double u = f / m.fs;
     const Point p = Denominator(m, u);
-    const std::optional<FilterResponse> chain =
-        m.chain ? std::optional<FilterResponse>(m.chain->At(f)) : std::nullopt;
+    const std::optional<ChainPoint> chain =
+        m.chain ? std::optional<ChainPoint>(PointOf(m.chain->At(f))) : std::nullopt;
     return Finite(Evaluate(q, m, p, u, std::log10(f) - m.log10Fs, chain ? &*chain : nullptr));
 }
 
@@ -572,8 +590,8 @@ std::vector<std::optional<double>> QuantityAtEach(Quantity q, const DesignState&
         }
         const double u = f / m.fs;
         const Point p = Denominator(m, u);
-        const std::optional<FilterResponse> chain =
-            m.chain ? std::optional<FilterResponse>(m.chain->At(f)) : std::nullopt;
+        const std::optional<ChainPoint> chain =
+            m.chain ? std::optional<ChainPoint>(PointOf(m.chain->At(f))) : std::nullopt;
         out[i] = Finite(Evaluate(q, m, p, u, logarithmic ? std::log10(f) - m.log10Fs : 0.0,
                                  chain ? &*chain : nullptr));
     }
@@ -706,21 +724,27 @@ namespace {
 
 // The chain's responses at the frequencies, from a cache of the last chain and
 // frequencies asked for (each value ChainEvaluator::At's, bit for bit).
-const std::vector<FilterResponse>& ChainResponsesAt(const FilterChain& chain,
-                                                    const ChainEvaluator& evaluator,
-                                                    const std::vector<double>& frequencies) {
+const std::vector<ChainPoint>& ChainResponsesAt(const FilterChain& chain,
+                                                const ChainEvaluator& evaluator,
+                                                const std::vector<double>& frequencies) {
     struct Cache {
         FilterChain chain;
         std::vector<double> frequencies;
-        std::vector<FilterResponse> responses;
+        std::vector<ChainPoint> points;
     };
     thread_local Cache cache;
     if (!(cache.chain == chain) || cache.frequencies != frequencies) {
         cache.chain = chain;
         cache.frequencies = frequencies;
-        cache.responses = evaluator.AtEach(std::span<const double>(frequencies));
+        const std::vector<FilterResponse> responses =
+            evaluator.AtEach(std::span<const double>(frequencies));
+        cache.points.clear();
+        cache.points.reserve(responses.size());
+        for (const FilterResponse& response : responses) {
+            cache.points.push_back(PointOf(response));
+        }
     }
-    return cache.responses;
+    return cache.points;
 }
 
 // The chosen quantities of a slot on frequencies whose log10 are given; the level curve
@@ -757,14 +781,14 @@ void ComputeCurves(BoxQuantities& out, const DesignState& state, const DriverDet
     const BoxModel m = ModelOf(state, details, slot, portDiameterMm);
     // The chain's response is the same for every user box: formed once for the
     // frequencies and kept for the next slot.
-    const std::vector<FilterResponse>* chain =
+    const std::vector<ChainPoint>* chain =
         m.chain ? &ChainResponsesAt(state.system.filters, *m.chain, frequencies) : nullptr;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const FilterResponse* h = chain ? &(*chain)[i] : nullptr;
+        const ChainPoint* h = chain ? &(*chain)[i] : nullptr;
         if (m.chamber) {
             // As QuantityAt forms it: through u = f/fs.
             const std::optional<BoxValues> v = m.chamber->At(frequencies[i] / m.fs * m.fs);
-            const double ampGainDb = h ? 20.0 * std::log10(std::abs(h->h)) : 0.0;
+            const double ampGainDb = h ? h->db : 0.0;
             for (std::size_t k = 0; k < count; ++k) {
                 const double value = ChamberValue(computed[k], m, v, ampGainDb);
                 out.curves[QuantityIndex(computed[k])].values[i] =

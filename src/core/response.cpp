@@ -110,6 +110,26 @@ void FindF3(BoxResponse& response) {
     }
 }
 
+// The chain's gain in dB on the sweep frequencies, formed once for every user box and
+// kept while the chain stays the same.
+const std::vector<double>& ChainGainsOnSweep(const FilterChain& chain) {
+    struct Cache {
+        FilterChain chain;
+        std::vector<double> gains;
+    };
+    thread_local Cache cache;
+    if (cache.gains.empty() || !(cache.chain == chain)) {
+        cache.chain = chain;
+        const std::vector<FilterResponse> responses =
+            ChainEvaluator(chain).AtEach(std::span<const float>(SweepFrequencies()));
+        cache.gains.clear();
+        for (const FilterResponse& response : responses) {
+            cache.gains.push_back(20.0 * std::log10(std::abs(response.h)));
+        }
+    }
+    return cache.gains;
+}
+
 }  // namespace
 
 float ResponseLevel(const DesignState& state, int slot, float f) {
@@ -129,12 +149,10 @@ std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool 
     if (!response || !ChainActsOn(state, slot)) {
         return response;
     }
-    const std::vector<FilterResponse> chain =
-        ChainEvaluator(state.system.filters).AtEach(std::span<const float>(SweepFrequencies()));
+    const std::vector<double>& gains = ChainGainsOnSweep(state.system.filters);
     for (std::size_t i = 0; i < response->samples.size(); ++i) {
         Sample& sample = response->samples[i];
-        sample.L =
-            StoreSingle(static_cast<double>(sample.L) + 20.0 * std::log10(std::abs(chain[i].h)));
+        sample.L = StoreSingle(static_cast<double>(sample.L) + gains[i]);
     }
     response->f3 = 0.0;
     FindF3(*response);
