@@ -254,7 +254,7 @@ void DesignOptions::ApplyTo(core::DesignState& state, files::FieldTexts& fields)
     if (portDiameter) {
         state.PortDiameterText = *portDiameter;
     }
-    system.ApplyTo(state.system, details.count(core::DetailField::Volts) > 0);
+    system.ApplyTo(state.system, details.contains(core::DetailField::Volts));
 }
 
 double OptionNumber(std::ostream& err, bool strict, const std::string& where,
