@@ -442,3 +442,38 @@ TEST_F(AnalyseSystem, TwoDriversInParallelAndInSeries) {
 
 }  // namespace
 }  // namespace vantor::cli
+
+namespace vantor::cli {
+namespace {
+
+// save writes the system; a file's chain loads, --filter replaces it and --no-filters
+// switches it off; --volts makes a file's drive in watts a voltage again.
+TEST_F(AnalyseSystem, SaveWritesTheSystemAndTheOptionsActOnAFilesOwn) {
+    const std::string path = File("system.spk");
+    const CliRun save =
+        Cli(Join(Join({"save", path}, WorkedDriver),
+                 {"--box", "1=54.2,29.2", "--drivers", "2", "--wiring", "series", "--watts", "100",
+                  "--amp-volts", "40", "--filter", "hp:4:20", "--filter", "peq:40:2:-3"}));
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    const json loaded = Analyse({path})["system"];
+    EXPECT_EQ(loaded["drivers"], 2);
+    EXPECT_EQ(loaded["wiring"], "series");
+    EXPECT_EQ(loaded["drive_watts"], 100);
+    EXPECT_EQ(loaded["amp_volts"], 40);
+    EXPECT_EQ(loaded["filters"], json::array({"hp:4:20", "peq:40:2:-3"}));
+    EXPECT_EQ(loaded["filters_act"], true);
+    EXPECT_EQ(Analyse({path, "--filter", "lp:2:80"})["system"]["filters"],
+              json::array({"lp:2:80"}));
+    const json off = Analyse({path, "--no-filters"})["system"];
+    EXPECT_EQ(off["filters"], loaded["filters"]);
+    EXPECT_EQ(off["filters_on"], false);
+    const json volts = Analyse({path, "--volts", "4"})["system"];
+    EXPECT_EQ(volts["drive_volts"], 4);
+    EXPECT_EQ(volts["drive_watts"], nullptr);
+    const CliRun exported = Cli({"filters", path, "--format", "biquads"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, files::FormatBiquadsJson(Chain({"hp:4:20", "peq:40:2:-3"})).text);
+}
+
+}  // namespace
+}  // namespace vantor::cli
