@@ -11,9 +11,11 @@
 #include "cli/cli_json.h"
 #include "cli/cli_quantities.h"
 #include "core/alignment.h"
+#include "core/filters.h"
 #include "core/number_text.h"
 #include "core/port.h"
 #include "core/response.h"
+#include "core/system.h"
 #include "files/export_formats.h"
 
 namespace vantor::cli {
@@ -136,6 +138,30 @@ Json DetailsJson(const core::DriverDetails& details) {
     return out;
 }
 
+// The drivers, the amplifier and the filter chain: the drive as the amplifier's output
+// voltage (null when a drive in watts has no Re to give it) and as the power asked for
+// (null for a drive in volts), the limit as given and as a voltage, the filters as
+// their text forms.
+Json SystemJson(const core::SystemSettings& system, const core::DriverDetails& details) {
+    Json filters = Json::array();
+    for (const core::Filter& filter : system.filters.filters) {
+        filters.push_back(core::FormatFilter(filter));
+    }
+    const std::optional<double> re = details.Field(core::DetailField::Re);
+    return {{"drivers", system.drivers},
+            {"wiring", WiringName(system.wiring)},
+            {"drive_volts", OptionalNumber(core::AmplifierVolts(system, details))},
+            {"drive_watts", OptionalNumber(system.watts)},
+            {"driver_volts", OptionalNumber(core::DriverVolts(system, details))},
+            {"load_re", re ? DoubleNumber(core::LoadResistance(system, *re)) : Json(nullptr)},
+            {"amp_volts", OptionalNumber(system.ampVolts)},
+            {"amp_watts", OptionalNumber(system.ampWatts)},
+            {"amp_limit_volts", OptionalNumber(core::AmplifierLimitVolts(system, details))},
+            {"filters", std::move(filters)},
+            {"filters_on", system.filters.on},
+            {"filters_act", system.filters.Acts()}};
+}
+
 void AddSummary(Json& box, const BoxSummary& summary) {
     const auto value = [](const std::optional<AtFrequency>& at) {
         return at ? DoubleNumber(at->value) : Json(nullptr);
@@ -196,6 +222,7 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
     if (withDetails) {
         out["details"] = DetailsJson(design.details);
     }
+    out["system"] = SystemJson(state.system, design.details);
     out["check"] = {{"usable", analysis.check.AllUsable()}, {"failing", analysis.check.Failing()}};
     const core::AlignmentTexts* texts = analysis.alignments ? &*analysis.alignments : nullptr;
     out["keele"] = AlignmentJson(state, core::KeeleBox, texts ? &texts->keeleVb : nullptr,
@@ -281,6 +308,36 @@ std::string DetailsText(const core::DriverDetails& details) {
     return text + "drive " + ShortestDecimal(details.DriveVolts()) + " V";
 }
 
+// "2 drivers in series   drive 100 W (24.9 V)   amplifier 400 W   filters hp:4:20":
+// the text line of a system beyond one driver at the details' drive level.
+std::string SystemText(const core::SystemSettings& system, const core::DriverDetails& details) {
+    std::string text =
+        core::PlainDouble(system.drivers, false) +
+        (system.drivers == 1 ? " driver" : " drivers in ") +
+        (system.drivers == 1 ? std::string() : std::string(WiringName(system.wiring)));
+    if (system.watts) {
+        text += "   drive " + ShortestDecimal(*system.watts) + " W";
+        if (const std::optional<double> volts = core::AmplifierVolts(system, details)) {
+            text += " (" + TwoDecimals(*volts) + " V)";
+        }
+    }
+    if (system.ampVolts) {
+        text += "   amplifier " + ShortestDecimal(*system.ampVolts) + " V";
+    } else if (system.ampWatts) {
+        text += "   amplifier " + ShortestDecimal(*system.ampWatts) + " W";
+    }
+    if (!system.filters.filters.empty()) {
+        text += "   filters";
+        for (const core::Filter& filter : system.filters.filters) {
+            text += " " + core::FormatFilter(filter);
+        }
+        if (!system.filters.on) {
+            text += " (off)";
+        }
+    }
+    return text;
+}
+
 // One line for each radiator or bandpass box: its settings and its own figures.
 void PrintTypes(std::ostream& out, const core::DesignState& state, const Analysis& analysis) {
     const auto orNone = [](const std::optional<double>& value, const std::string& unit) {
@@ -326,6 +383,9 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
     const bool withDetails = !design.details.Empty();
     if (withDetails) {
         out << "Details   " << DetailsText(design.details) << '\n';
+    }
+    if (state.system != core::SystemSettings{}) {
+        out << "System    " << SystemText(state.system, design.details) << '\n';
     }
     if (analysis.alignments) {
         const core::AlignmentTexts& texts = *analysis.alignments;

@@ -54,6 +54,10 @@ int RunPort(Arguments& args);
 std::string ExportUsage();
 int RunExport(Arguments& args);
 
+// filters: the filter chain as the settings of the DSP that builds it.
+std::string FiltersUsage();
+int RunFilters(Arguments& args);
+
 // report and graph: the printed report as PDF, the response graph as SVG or PNG. They
 // draw with the Qt parts and live in vantor-cli-draw, which vantor-cli starts for them.
 std::string ReportUsage();

@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/quantities.h"
 #include "core/response.h"
+#include "core/system.h"
 #include "files/export_formats.h"
 #include "files/file_io.h"
 
@@ -112,11 +113,13 @@ std::vector<std::string> Header(const Design& design, int slot, Kind kind, bool 
     header.push_back(source);
     header.push_back(SlotName(slot) + ": " + BoxText(design.state, slot));
     if (kind == Kind::Frd) {
-        header.push_back(spl ? "Hz dB phase: SPL at " +
-                                   ShortestDecimal(design.details.DriveVolts()) +
-                                   " V, 1 m, half space; minimum phase in degrees"
-                             : "Hz dB phase: level relative to the pass band; minimum phase in "
-                               "degrees");
+        header.push_back(
+            spl ? "Hz dB phase: SPL at " +
+                      ShortestDecimal(core::AmplifierVolts(design.state.system, design.details)
+                                          .value_or(design.details.DriveVolts())) +
+                      " V, 1 m, half space; minimum phase in degrees"
+                : "Hz dB phase: level relative to the pass band; minimum phase in "
+                  "degrees");
     } else {
         header.emplace_back("Hz Ohm phase: impedance; phase in degrees");
     }

@@ -168,7 +168,7 @@ bool DesignOptions::Take(Arguments& args) {
         portDiameter = *diameterValue;
     } else if (args.Flag("--strict")) {
         strict = true;
-    } else if (types.Take(args)) {
+    } else if (types.Take(args) || system.Take(args)) {
         return true;
     } else {
         for (const core::DetailField field : core::AllDetailFields) {
@@ -254,6 +254,7 @@ void DesignOptions::ApplyTo(core::DesignState& state, files::FieldTexts& fields)
     if (portDiameter) {
         state.PortDiameterText = *portDiameter;
     }
+    system.ApplyTo(state.system, details.contains(core::DetailField::Volts));
 }
 
 double OptionNumber(std::ostream& err, bool strict, const std::string& where,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_box_types.h"
+#include "cli/cli_system.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "files/design_file.h"
@@ -117,6 +118,7 @@ struct DesignOptions {
     std::optional<std::string> vas;
     std::map<int, BoxOption> boxes;  // by slot 1-4; a later --box for a slot wins
     BoxTypeOptions types;            // --box-type, --pr, ... by slot 1-4
+    SystemOptions system;            // --drivers, --wiring, --watts, --filter, ...
     std::optional<int> portBox;
     std::optional<std::string> portDiameter;
     // The details' texts by field; each is committed as the other number options are.
@@ -132,7 +134,8 @@ struct DesignOptions {
     // Puts the options into the design on top of what is there: the parameter texts
     // are committed as on leaving their fields. The type options come after the boxes'
     // volumes and tunings (BoxTypeOptions::ApplyTo); a box they leave incomplete or
-    // refused is a UsageError that names what is missing.
+    // refused is a UsageError that names what is missing. The system options come last
+    // (SystemOptions::ApplyTo).
     void ApplyTo(core::DesignState& state, files::FieldTexts& fields) const;
     // The same, and the detail options replace the design's details of their fields
     // (the others are kept). A detail that the details fields refuse, given here or
@@ -175,6 +178,26 @@ inline constexpr std::string_view DesignOptionsUsage =
     "                    rating, electrical Q; they replace a file's (the others are\n"
     "                    kept) and save writes them into the file\n"
     "  --volts V         the drive level in V RMS (2.83 when not given)\n"
+    "  --drivers N       the number of identical drivers in each box, 1 to 8 (1 when\n"
+    "                    not given); they share the box's volume\n"
+    "  --wiring parallel|series\n"
+    "                    how the drivers are wired to the amplifier (parallel when\n"
+    "                    not given)\n"
+    "  --watts W         the drive as a power into the wired load's Re, instead of\n"
+    "                    --volts (not both)\n"
+    "  --amp-volts V, --amp-watts W\n"
+    "                    the amplifier's limit, its largest output voltage or its\n"
+    "                    power into the wired load's Re (not both); it bounds the\n"
+    "                    maximum SPL\n"
+    "  --filter SPEC     a filter acting on the drive of boxes 1 to 4; repeat it for\n"
+    "                    a chain of up to 8, in chain order; it replaces a file's\n"
+    "                    chain. SPEC is hp:ORDER:FC or lp:ORDER:FC (Butterworth,\n"
+    "                    order 1 to 8), hp-lr:ORDER:FC or lp-lr:ORDER:FC\n"
+    "                    (Linkwitz-Riley, order 2, 4 or 8), hp2:FC:Q or lp2:FC:Q\n"
+    "                    (second order), lt:F0:Q0:FP:QP (Linkwitz transform),\n"
+    "                    peq:F:Q:GAIN (peaking), ls:F:GAIN:Q or hs:F:GAIN:Q\n"
+    "                    (shelves); frequencies in Hz, gains in dB (-30 to 30)\n"
+    "  --no-filters      switch the chain off (a file's, or the --filter one)\n"
     "  --strict          refuse a number option that is not wholly a number (without\n"
     "                    it, its leading number is used and a note says so)\n";
 

@@ -37,6 +37,8 @@ const auto Commands = std::to_array<Command>({
      &vantor::cli::PortUsage, &vantor::cli::RunPort},
     {"export", "a box's response as FRD or its impedance as ZMA", &vantor::cli::ExportUsage,
      &vantor::cli::RunExport},
+    {"filters", "the filter chain for a DSP: CamillaDSP, Equalizer APO or biquads",
+     &vantor::cli::FiltersUsage, &vantor::cli::RunFilters},
 #ifdef VANTOR_CLI_DRAW_RELATIVE
     {"report", "the printed report as a PDF file", nullptr, nullptr},
     {"graph", "the response graph as an SVG or PNG picture", nullptr, nullptr},
