@@ -239,7 +239,18 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
         }
         ShowChain(row);
     });
-    connect(type_, &QComboBox::currentIndexChanged, this, [this] { ShowEditorRows(); });
+    connect(type_, &QComboBox::currentIndexChanged, this, [this] {
+        // A field the new type takes and that is empty starts from a usual value; fp and Qp
+        // of a transform are left for the user.
+        for (const auto& [field, usual] : {std::pair{Field::Order, "4"}, std::pair{Field::Hz, "20"},
+                                          std::pair{Field::Q, "0.7"}, std::pair{Field::Gain, "0"}}) {
+            if (RowOf(field).text->text().trimmed().isEmpty()) {
+                RowOf(field).text->setText(QLatin1String(usual));
+                RowOf(field).text->setModified(false);
+            }
+        }
+        ShowEditorRows();
+    });
     connect(add_, &QPushButton::clicked, this, &FiltersWindow::AddFilter);
     connect(change_, &QPushButton::clicked, this, &FiltersWindow::ChangeFilter);
     connect(remove_, &QPushButton::clicked, this, &FiltersWindow::RemoveFilter);
