@@ -654,12 +654,24 @@ void FiltersWindow::ShowEditorRows() {
     RowOf(Field::Gain).label->setText(QStringLiteral("Gain (dB)"));
     RowOf(Field::TargetHz).label->setText(QStringLiteral("fp (Hz)"));
     RowOf(Field::TargetQ).label->setText(QStringLiteral("Qp"));
+    // The type's fields in the order of its text form, three to a line.
     for (int each = 3; each <= 8; ++each) {
         Row& row = rows_.at(static_cast<std::size_t>(each));
-        const bool shown = std::find(fields.begin(), fields.end(), each) != fields.end();
+        const auto at = std::find(fields.begin(), fields.end(), each);
+        const bool shown = at != fields.end();
         row.label->setVisible(shown);
         row.text->setVisible(shown);
         row.frame->setVisible(shown);
+        if (!shown) {
+            continue;
+        }
+        const auto place = static_cast<std::size_t>(at - fields.begin());
+        const int left = ColumnLabels.at(place % ColumnLabels.size());
+        const int top = place < ColumnLabels.size() ? RowA : RowB;
+        platform::PlaceTwips(row.label, left, top, ColumnLabelWidth, FieldHeight);
+        platform::PlaceTwips(row.text, left + ColumnFieldOffset, top, FieldWidth, FieldHeight);
+        platform::PlaceTwips(row.frame, left + ColumnFieldOffset - 30, top - 30, FieldWidth + 60,
+                   FieldHeight + 60);
     }
 }
 
@@ -744,7 +756,7 @@ void FiltersWindow::RemoveFilter() {
     auto& filters = state_.system.filters.filters;
     filters.erase(filters.begin() + row);
     Changed();
-    ShowChain(std::min(row, static_cast<int>(filters.size()) - 1));
+    ShowChosen(std::min(row, static_cast<int>(filters.size()) - 1));
 }
 
 void FiltersWindow::MoveFilter(int by) {
@@ -757,7 +769,7 @@ void FiltersWindow::MoveFilter(int by) {
     }
     std::swap(filters[static_cast<std::size_t>(row)], filters[static_cast<std::size_t>(to)]);
     Changed();
-    ShowChain(to);
+    ShowChosen(to);
 }
 
 void FiltersWindow::FillTransform() {
@@ -841,6 +853,14 @@ void FiltersWindow::ExportFilters() {
                                QStringLiteral(":") + QLatin1String(core::LineBreakText) +
                                Text(files::WriteErrorText(*error)),
                            platform::Icon::Exclamation);
+    }
+}
+
+void FiltersWindow::ShowChosen(int select) {
+    ShowChain(select);
+    const auto& filters = state_.system.filters.filters;
+    if (select >= 0 && select < static_cast<int>(filters.size())) {
+        ShowInEditor(filters[static_cast<std::size_t>(select)]);
     }
 }
 

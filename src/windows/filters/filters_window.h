@@ -103,6 +103,8 @@ private:
 
     int SelectedRow() const;
     void ShowChain(int select);
+    // ShowChain, and the chosen filter in the editor.
+    void ShowChosen(int select);
     void ShowSystemNote();
     // The system changed: marked changed, told, shown again.
     void Changed(bool driveLevel = false);
