@@ -510,14 +510,14 @@ std::string EachText(const SystemSettings& system, const DriverDetails& details)
 }
 
 // What follows a view's name: " at 2.83 V", " at 100 W (24.9 V)", ", 2 drivers in parallel
-// at 2.83 V", ", 2 drivers in series at 2.83 V (1.41 V each)".
+// at 2.83 V", ", 2 drivers in series at 2.83 V, 1.41 V each".
 std::string DrivePhrase(const SystemSettings& system, const DriverDetails& details) {
     if (system.drivers < 2) {
         return " at " + AmplifierText(system, details);
     }
     const std::string each = EachText(system, details);
     return ", " + DriversText(system) + " at " + AmplifierText(system, details) +
-           (each.empty() ? "" : " (" + each + ")");
+           (each.empty() ? "" : ", " + each);
 }
 
 // "40 V", "400 W" of the amplifier's limit, or nothing.

@@ -139,7 +139,7 @@ const std::vector<double>& ViewFrequencies();
 std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiameterMm = 0.0);
 // The same for the system in front of the boxes: one driver at a voltage reads as above;
 // a drive in watts "Cone excursion at 100 W (24.9 V)"; several drivers "Cone excursion,
-// 2 drivers in parallel at 2.83 V", "SPL, 2 drivers in series at 2.83 V (1.41 V each),
+// 2 drivers in parallel at 2.83 V", "SPL, 2 drivers in series at 2.83 V, 1.41 V each,
 // 1 m, half space"; the maximum SPL names the drivers and the amplifier's limit
 // ("Maximum SPL, 2 drivers in parallel (Pe 100 W, Xmax 6 mm, amplifier 40 V)").
 std::string ViewTitle(Quantity q, const DriverDetails& details, const SystemSettings& system,
