@@ -564,9 +564,9 @@ std::string ViewTitle(Quantity q, const DriverDetails& details, const SystemSett
             }
             std::string brackets = Bracketed(details, {DetailField::Pe, DetailField::Xmax});
             if (const std::string limit = LimitText(system); !limit.empty()) {
-                brackets = brackets.empty() ? " (amplifier " + limit + ")"
-                                            : brackets.insert(brackets.size() - 1,
-                                                              ", amplifier " + limit);
+                brackets = brackets.empty()
+                               ? " (amplifier " + limit + ")"
+                               : brackets.insert(brackets.size() - 1, ", amplifier " + limit);
             }
             return title + brackets;
         }

@@ -74,12 +74,13 @@ void SystemViewsTest::TextsFollowTheSystem_data() {
     Setup filteredPower = watts;
     filteredPower.chain = true;
 
-    QTest::newRow("volts excursion") << plain << Quantity::Excursion
-                                     << "Cone excursion at 2.83 V" << "2.83 V";
-    QTest::newRow("watts excursion") << watts << Quantity::Excursion
-                                     << "Cone excursion at 100 W (24.9 V)" << "100 W (24.9 V)";
-    QTest::newRow("watts spl") << watts << Quantity::Spl
-                               << "SPL at 100 W (24.9 V), 1 m, half space" << "100 W (24.9 V)";
+    QTest::newRow("volts excursion") << plain << Quantity::Excursion << "Cone excursion at 2.83 V"
+                                     << "2.83 V";
+    QTest::newRow("watts excursion")
+        << watts << Quantity::Excursion << "Cone excursion at 100 W (24.9 V)"
+        << "100 W (24.9 V)";
+    QTest::newRow("watts spl") << watts << Quantity::Spl << "SPL at 100 W (24.9 V), 1 m, half space"
+                               << "100 W (24.9 V)";
     QTest::newRow("parallel excursion")
         << parallel << Quantity::Excursion << "Cone excursion, 2 drivers in parallel at 2.83 V"
         << "2.83 V, 2 drivers in parallel";
@@ -109,15 +110,16 @@ void SystemViewsTest::TextsFollowTheSystem_data() {
         << "49.8 V (Pe 100 W into Re 6.2 Ω of each of 2 drivers in series), lower where the "
            "cone reaches Xmax";
     // The canvas notes the chain; the titles leave it out, the printed drive line says it.
-    QTest::newRow("filtered excursion") << filtered << Quantity::Excursion
-                                        << "Cone excursion at 2.83 V"
-                                        << "2.83 V, through the filters";
+    QTest::newRow("filtered excursion")
+        << filtered << Quantity::Excursion << "Cone excursion at 2.83 V"
+        << "2.83 V, through the filters";
     QTest::newRow("filtered power max spl")
         << filteredPower << Quantity::MaxSpl << "Maximum SPL (Pe 100 W, Xmax 6 mm)"
         << "24.9 V (Pe 100 W into Re 6.2 Ω), lower where the cone reaches Xmax, through the "
            "filters";
     QTest::newRow("impedance") << series << Quantity::ImpedanceMagnitude
-                               << "Impedance (Re 6.2 Ω, Le 0.5 mH)" << "not used";
+                               << "Impedance (Re 6.2 Ω, Le 0.5 mH)"
+                               << "not used";
     QTest::newRow("phase") << filteredPower << Quantity::Phase << "Phase of the response"
                            << "not used";
 }
@@ -142,7 +144,8 @@ void SystemViewsTest::TextsFollowTheSystem() {
 void SystemViewsTest::OneDriverAtAVoltageReadsAsBefore() {
     const core::DesignState state = testing::ExampleDesign();
     for (const bool withDetails : {true, false}) {
-        core::DriverDetails details = withDetails ? testing::ExampleDetails() : core::DriverDetails{};
+        core::DriverDetails details =
+            withDetails ? testing::ExampleDetails() : core::DriverDetails{};
         details.Volts = withDetails ? std::optional<double>(4.0) : std::nullopt;
         for (const Quantity q : core::AllQuantities) {
             QCOMPARE(core::ViewTitle(q, details, state.system, 50.8),

@@ -1253,7 +1253,8 @@ void DesignerWindow::DrawChainNote(QPainter& painter) const {
     const QTransform toPixels = Graph->DrawingTransform();
     const QPointF at = toPixels.map(QPointF(60.0, 45.0));
     const QRectF room(at, QSizeF(toPixels.m11() * core::FrameWidth * 0.3, toPixels.m22() * 300.0));
-    QRectF box = painter.fontMetrics().boundingRect(room.toRect(), Qt::AlignLeft | Qt::AlignTop, note);
+    QRectF box =
+        painter.fontMetrics().boundingRect(room.toRect(), Qt::AlignLeft | Qt::AlignTop, note);
     painter.fillRect(box.adjusted(-2, -1, 2, 1), graph::GraphBackground());
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, note);

@@ -126,7 +126,8 @@ void ToolsMenu::OpenBoxType() {
 void ToolsMenu::OpenFilters() {
     if (filters_.isNull()) {
         filters_ = new FiltersWindow(window_, state_, details_, services_, events_);
-        connect(filters_, &FiltersWindow::systemChanged, this, [this] { emit systemChanged(false); });
+        connect(filters_, &FiltersWindow::systemChanged, this,
+                [this] { emit systemChanged(false); });
         connect(filters_, &FiltersWindow::driveLevelChanged, this,
                 [this] { emit systemChanged(true); });
     }

@@ -15,8 +15,8 @@ std::string Ordinal(int order) {
     static constexpr std::array<const char*, 4> endings{"th", "st", "nd", "rd"};
     const int last = order % 10;
     const bool teen = order % 100 >= 11 && order % 100 <= 13;
-    const char* ending = !teen && last >= 1 && last <= 3 ? endings.at(static_cast<std::size_t>(last))
-                                                         : endings[0];
+    const char* ending =
+        !teen && last >= 1 && last <= 3 ? endings.at(static_cast<std::size_t>(last)) : endings[0];
     return std::to_string(order) + ending + " order";
 }
 
@@ -43,8 +43,8 @@ std::string FilterDescription(const core::Filter& f) {
         case FilterType::SecondOrderLowPass:
             return "2nd-order low-pass, " + hz + ", Q " + Number(f.q);
         case FilterType::LinkwitzTransform:
-            return "Linkwitz transform, " + hz + " Q " + Number(f.q) + " to " +
-                   Number(f.targetHz) + " Hz Q " + Number(f.targetQ);
+            return "Linkwitz transform, " + hz + " Q " + Number(f.q) + " to " + Number(f.targetHz) +
+                   " Hz Q " + Number(f.targetQ);
         case FilterType::Peaking:
             return "Peaking EQ, " + hz + ", Q " + Number(f.q) + ", " + Gain(f.gainDb);
         case FilterType::LowShelf:

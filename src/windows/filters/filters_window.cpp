@@ -80,10 +80,10 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
       state_(state),
       details_(details != nullptr ? *details : ownDetails_) {
     // ---- The system ----
-    QLineEdit* drivers =
-        CreateTextField(Field::Drivers, QStringLiteral("Drivers_text"), SystemFieldLeft, 195,
-                        FieldWidth, QStringLiteral("Enter the number of identical drivers in each "
-                                                   "box, 1 to 8"));
+    QLineEdit* drivers = CreateTextField(
+        Field::Drivers, QStringLiteral("Drivers_text"), SystemFieldLeft, 195, FieldWidth,
+        QStringLiteral("Enter the number of identical drivers in each "
+                       "box, 1 to 8"));
     CreateLabel(this, QStringLiteral("Drivers_label"), QStringLiteral("Number of &drivers"),
                 LabelLeft, 195, SystemLabelWidth, FieldHeight, drivers);
     wiring_ = CreateChoice(this, QStringLiteral("Wiring_choice"),
@@ -101,27 +101,27 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
                 SystemLabelWidth, FieldHeight, drive_);
     CreateTextField(Field::Drive, QStringLiteral("Drive_text"), ValueLeft, 1005, FieldWidth,
                     QStringLiteral("Enter the amplifier's drive in Volts RMS or Watts"));
-    limit_ = CreateChoice(this, QStringLiteral("Limit_choice"),
-                          {QStringLiteral("None"), QStringLiteral("Voltage (V)"),
-                           QStringLiteral("Power (W)")},
-                          SystemFieldLeft, 1365, ChoiceWidth, ChoiceHeight,
-                          QStringLiteral("Choose the amplifier's largest output, which bounds "
-                                         "the Maximum SPL"));
-    CreateLabel(this, QStringLiteral("Limit_label"), QStringLiteral("Amplifier l&imit"),
-                LabelLeft, 1410, SystemLabelWidth, FieldHeight, limit_);
+    limit_ = CreateChoice(
+        this, QStringLiteral("Limit_choice"),
+        {QStringLiteral("None"), QStringLiteral("Voltage (V)"), QStringLiteral("Power (W)")},
+        SystemFieldLeft, 1365, ChoiceWidth, ChoiceHeight,
+        QStringLiteral("Choose the amplifier's largest output, which bounds "
+                       "the Maximum SPL"));
+    CreateLabel(this, QStringLiteral("Limit_label"), QStringLiteral("Amplifier l&imit"), LabelLeft,
+                1410, SystemLabelWidth, FieldHeight, limit_);
     CreateTextField(Field::Limit, QStringLiteral("Limit_text"), ValueLeft, 1410, FieldWidth,
                     QStringLiteral("Enter the amplifier's largest output in Volts RMS or Watts"));
 
     platform::SSPanel* notePanel =
         CreatePanel(QStringLiteral("System_panel"), 5160, 150, 4080, 1560);
-    systemNote_ = CreateLabel(notePanel, QStringLiteral("System_note"), QString(), 120, 90, 3840,
-                              1380);
+    systemNote_ =
+        CreateLabel(notePanel, QStringLiteral("System_note"), QString(), 120, 90, 3840, 1380);
     systemNote_->setWordWrap(true);
     systemNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // ---- The chain ----
-    on_ = CreateCheck(this, QStringLiteral("Filters_on"), QStringLiteral("Filters &on"),
-                      LabelLeft, 1860, 3000, FieldHeight,
+    on_ = CreateCheck(this, QStringLiteral("Filters_on"), QStringLiteral("Filters &on"), LabelLeft,
+                      1860, 3000, FieldHeight,
                       QStringLiteral("Switch the whole chain on or off for every user Box"));
     table_ = CreateTable(this, QStringLiteral("Filters_table"),
                          {QStringLiteral("Filter"), QStringLiteral("Description")}, {1800}, 120,
@@ -148,9 +148,9 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
         960, 4275, 3000, ChoiceHeight, QStringLiteral("Choose the type of the filter to add"));
     CreateLabel(this, QStringLiteral("Type_label"), QStringLiteral("T&ype"), LabelLeft, 4320, 840,
                 FieldHeight, type_);
-    add_ = CreateButton(this, QStringLiteral("Add_button"), QStringLiteral("&Add"), 6360, 4275,
-                        1380, ButtonHeight,
-                        QStringLiteral("Add the filter at the end of the chain"));
+    add_ =
+        CreateButton(this, QStringLiteral("Add_button"), QStringLiteral("&Add"), 6360, 4275, 1380,
+                     ButtonHeight, QStringLiteral("Add the filter at the end of the chain"));
     change_ = CreateButton(this, QStringLiteral("Change_button"), QStringLiteral("&Change"), 7860,
                            4275, 1380, ButtonHeight,
                            QStringLiteral("Put the filter in place of the chosen one"));
@@ -172,8 +172,7 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
     for (const Place& place : places) {
         const int left = ColumnLabels.at(static_cast<std::size_t>(place.column));
         CreateTextField(place.field, QLatin1String(place.name) + QStringLiteral("_text"),
-                        left + ColumnFieldOffset, place.top, FieldWidth,
-                        QLatin1String(place.help));
+                        left + ColumnFieldOffset, place.top, FieldWidth, QLatin1String(place.help));
         CreateFieldLabel(place.field, QLatin1String(place.name) + QStringLiteral("_label"), left,
                          place.top, ColumnLabelWidth);
     }
@@ -184,8 +183,8 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
                                               "transform starts from"));
     CreateLabel(this, QStringLiteral("Transform_box_label"), QStringLiteral("&Box"), LabelLeft,
                 5640, 840, FieldHeight, transformBox_);
-    transform_ = CreateButton(this, QStringLiteral("Transform_button"), QString(), 1815, 5580,
-                              3600, ButtonHeight,
+    transform_ = CreateButton(this, QStringLiteral("Transform_button"), QString(), 1815, 5580, 3600,
+                              ButtonHeight,
                               QStringLiteral("Fill f0 and Q0 of a Linkwitz transform from the "
                                              "closed Box's fc and Qtc"));
 
@@ -200,11 +199,11 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
     QLineEdit* rate =
         CreateTextField(Field::Rate, QStringLiteral("Rate_text"), 4980, 6120, FieldWidth,
                         QStringLiteral("Enter the DSP's sample rate in Hertz"));
-    CreateLabel(this, QStringLiteral("Rate_label"), QStringLiteral("Sample &rate (Hz)"), 3480,
-                6120, 1440, FieldHeight, rate);
+    CreateLabel(this, QStringLiteral("Rate_label"), QStringLiteral("Sample &rate (Hz)"), 3480, 6120,
+                1440, FieldHeight, rate);
     rate->setText(Figure(core::DefaultSampleRate));
-    export_ = CreateButton(this, QStringLiteral("Export_button"), QStringLiteral("&Export Filters…"),
-                           6120, 6060, 1680, ButtonHeight,
+    export_ = CreateButton(this, QStringLiteral("Export_button"),
+                           QStringLiteral("&Export Filters…"), 6120, 6060, 1680, ButtonHeight,
                            QStringLiteral("Choose the file name and write the DSP's settings"));
     close_ = CreateButton(this, QStringLiteral("Close_button"), QStringLiteral("C&lose"), 7920,
                           6060, 1320, ButtonHeight, QStringLiteral("Close the window (Esc)"));
@@ -213,14 +212,32 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
         button->setAutoDefault(false);
     }
 
-    const std::vector<QWidget*> order{
-        RowOf(Field::Drivers).text, wiring_,  drive_,  RowOf(Field::Drive).text, limit_,
-        RowOf(Field::Limit).text,   on_,      table_,  remove_,
-        up_,                        down_,    type_,   RowOf(Field::Order).text,
-        RowOf(Field::Hz).text,      RowOf(Field::Q).text, RowOf(Field::Gain).text,
-        RowOf(Field::TargetHz).text, RowOf(Field::TargetQ).text, add_,
-        change_,                    transformBox_, transform_, format_,
-        RowOf(Field::Rate).text,    export_,  close_};
+    const std::vector<QWidget*> order{RowOf(Field::Drivers).text,
+                                      wiring_,
+                                      drive_,
+                                      RowOf(Field::Drive).text,
+                                      limit_,
+                                      RowOf(Field::Limit).text,
+                                      on_,
+                                      table_,
+                                      remove_,
+                                      up_,
+                                      down_,
+                                      type_,
+                                      RowOf(Field::Order).text,
+                                      RowOf(Field::Hz).text,
+                                      RowOf(Field::Q).text,
+                                      RowOf(Field::Gain).text,
+                                      RowOf(Field::TargetHz).text,
+                                      RowOf(Field::TargetQ).text,
+                                      add_,
+                                      change_,
+                                      transformBox_,
+                                      transform_,
+                                      format_,
+                                      RowOf(Field::Rate).text,
+                                      export_,
+                                      close_};
     for (std::size_t n = 1; n < order.size(); ++n) {
         setTabOrder(order[n - 1], order[n]);
     }
@@ -242,8 +259,9 @@ FiltersWindow::FiltersWindow(QWidget* parent, core::DesignState& state,
     connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         // A field the new type takes and that is empty starts from a usual value; fp and Qp
         // of a transform are left for the user.
-        for (const auto& [field, usual] : {std::pair{Field::Order, "4"}, std::pair{Field::Hz, "20"},
-                                          std::pair{Field::Q, "0.7"}, std::pair{Field::Gain, "0"}}) {
+        for (const auto& [field, usual] :
+             {std::pair{Field::Order, "4"}, std::pair{Field::Hz, "20"}, std::pair{Field::Q, "0.7"},
+              std::pair{Field::Gain, "0"}}) {
             if (RowOf(field).text->text().trimmed().isEmpty()) {
                 RowOf(field).text->setText(QLatin1String(usual));
                 RowOf(field).text->setModified(false);
@@ -383,29 +401,55 @@ std::string FilterText(core::FilterType type, const std::vector<QString>& texts)
 
 }  // namespace
 
+namespace {
+
+std::string DriversRefusal(const core::SystemSettings& current, std::optional<double> value) {
+    if (!value) {
+        return "the number of drivers must be a number";
+    }
+    if (*value != std::floor(*value) && *value >= 1.0 && *value <= core::MaxDrivers) {
+        return "the number of drivers must be a whole number from 1 to 8";
+    }
+    core::SystemSettings system = current;
+    system.drivers = std::abs(*value) <= 100.0 ? static_cast<int>(*value) : 0;
+    const std::optional<core::SystemRefusal> refusal = core::CheckSystem(system);
+    return refusal ? refusal->message : std::string();
+}
+
+// A power or voltage of the system (the drive in watts, the amplifier's limit).
+std::string SystemValueRefusal(core::SystemField named, std::optional<double> value) {
+    if (!value) {
+        return "the " + core::SystemFieldName(named) + " must be a number";
+    }
+    core::SystemSettings system;
+    (named == core::SystemField::Watts      ? system.watts
+     : named == core::SystemField::AmpVolts ? system.ampVolts
+                                            : system.ampWatts) = *value;
+    const std::optional<core::SystemRefusal> refusal = core::CheckSystem(system);
+    return refusal ? refusal->message : std::string();
+}
+
+std::string RateRefusal(std::optional<double> value) {
+    if (!value) {
+        return "the sample rate must be a number";
+    }
+    core::Filter lowest;
+    lowest.type = core::FilterType::ButterworthHighPass;
+    lowest.order = 1;
+    lowest.hz = core::MinFilterHz;
+    const core::BiquadDesign design = core::BiquadsOf(lowest, *value);
+    return design.ok ? std::string() : design.message;
+}
+
+}  // namespace
+
 std::string FiltersWindow::Refusal(Field field, const QString& text) const {
     const std::optional<double> value = ParseNumber(text);
     switch (field) {
-        case Field::Drivers: {
-            if (!value) {
-                return "the number of drivers must be a number";
-            }
-            core::SystemSettings system = state_.system;
-            system.drivers = *value == std::floor(*value) && std::abs(*value) <= 100.0
-                                 ? static_cast<int>(*value)
-                                 : 0;
-            if (*value != std::floor(*value) && *value >= 1.0 && *value <= core::MaxDrivers) {
-                return "the number of drivers must be a whole number from 1 to 8";
-            }
-            const std::optional<core::SystemRefusal> refusal = core::CheckSystem(system);
-            return refusal ? refusal->message : std::string();
-        }
+        case Field::Drivers:
+            return DriversRefusal(state_.system, value);
         case Field::Drive:
-        case Field::Limit: {
-            const bool volts = field == Field::Drive
-                                   ? drive_->currentIndex() == static_cast<int>(DriveChoice::Volts)
-                                   : limit_->currentIndex() == static_cast<int>(LimitChoice::Volts);
-            if (field == Field::Drive && volts) {
+            if (drive_->currentIndex() == static_cast<int>(DriveChoice::Volts)) {
                 if (!value) {
                     return "Drive level must be a number.";
                 }
@@ -413,31 +457,14 @@ std::string FiltersWindow::Refusal(Field field, const QString& text) const {
                                            static_cast<double>(state_.Qts))
                     .value_or(std::string());
             }
-            const core::SystemField named =
-                field == Field::Drive ? core::SystemField::Watts
-                                      : (volts ? core::SystemField::AmpVolts
-                                               : core::SystemField::AmpWatts);
-            if (!value) {
-                return "the " + core::SystemFieldName(named) + " must be a number";
-            }
-            core::SystemSettings system;
-            (named == core::SystemField::Watts      ? system.watts
-             : named == core::SystemField::AmpVolts ? system.ampVolts
-                                                    : system.ampWatts) = *value;
-            const std::optional<core::SystemRefusal> refusal = core::CheckSystem(system);
-            return refusal ? refusal->message : std::string();
-        }
-        case Field::Rate: {
-            if (!value) {
-                return "the sample rate must be a number";
-            }
-            core::Filter lowest;
-            lowest.type = core::FilterType::ButterworthHighPass;
-            lowest.order = 1;
-            lowest.hz = core::MinFilterHz;
-            const core::BiquadDesign design = core::BiquadsOf(lowest, *value);
-            return design.ok ? std::string() : design.message;
-        }
+            return SystemValueRefusal(core::SystemField::Watts, value);
+        case Field::Limit:
+            return SystemValueRefusal(limit_->currentIndex() == static_cast<int>(LimitChoice::Volts)
+                                          ? core::SystemField::AmpVolts
+                                          : core::SystemField::AmpWatts,
+                                      value);
+        case Field::Rate:
+            return RateRefusal(value);
         default:
             break;
     }
@@ -671,7 +698,7 @@ void FiltersWindow::ShowEditorRows() {
         platform::PlaceTwips(row.label, left, top, ColumnLabelWidth, FieldHeight);
         platform::PlaceTwips(row.text, left + ColumnFieldOffset, top, FieldWidth, FieldHeight);
         platform::PlaceTwips(row.frame, left + ColumnFieldOffset - 30, top - 30, FieldWidth + 60,
-                   FieldHeight + 60);
+                             FieldHeight + 60);
     }
 }
 
@@ -791,8 +818,8 @@ void FiltersWindow::FillTransform() {
     }
     // The closed box's own second-order high-pass: fc = fs·√(1 + Vas/Vb), Qtc = Qts·√(1 +
     // Vas/Vb), with the combined driver's Vas.
-    const double ratio = std::sqrt(1.0 + static_cast<double>(driver.Vas) /
-                                             static_cast<double>(state_.Vb(slot)));
+    const double ratio =
+        std::sqrt(1.0 + static_cast<double>(driver.Vas) / static_cast<double>(state_.Vb(slot)));
     const double fc = static_cast<double>(driver.fs) * ratio;
     const double qtc = static_cast<double>(driver.Qts) * ratio;
     type_->setCurrentIndex(static_cast<int>(core::FilterType::LinkwitzTransform));
@@ -821,8 +848,8 @@ void FiltersWindow::ExportFilters() {
         files::DspFormat::CamillaDsp, files::DspFormat::EqualizerApo, files::DspFormat::Biquads};
     static constexpr std::array<const char*, 3> extensions{".yml", ".txt", ".json"};
     const auto index = static_cast<std::size_t>(std::clamp(format_->currentIndex(), 0, 2));
-    const files::DspExport text =
-        files::FormatDspExport(formats.at(index), state_.system.filters, *ParseNumber(rate.text->text()));
+    const files::DspExport text = files::FormatDspExport(formats.at(index), state_.system.filters,
+                                                         *ParseNumber(rate.text->text()));
     if (!text.ok) {
         const bool rateRefused = text.message.find("sample rate") != std::string::npos;
         RefuseField(rateRefused ? static_cast<QWidget*>(rate.text) : export_, Text(text.message));
@@ -847,7 +874,8 @@ void FiltersWindow::ExportFilters() {
     if (QFileInfo(Text(path)).suffix().isEmpty()) {
         path += Std(extension);
     }
-    if (const std::optional<files::FileError> error = files::WriteBytesAtomically(path, text.text)) {
+    if (const std::optional<files::FileError> error =
+            files::WriteBytesAtomically(path, text.text)) {
         Services().Message(this, QString::fromUtf8(core::ProductName),
                            QStringLiteral("The filters could not be written to ") + Text(path) +
                                QStringLiteral(":") + QLatin1String(core::LineBreakText) +
@@ -905,7 +933,8 @@ void FiltersWindow::ShowSystemNote() {
     QStringList lines;
     if (details_.Re && *details_.Re > 0.0) {
         lines << QStringLiteral("Load: ") +
-                     Text(core::PatternDouble(core::LoadResistance(system, *details_.Re), "#0.00")) +
+                     Text(
+                         core::PatternDouble(core::LoadResistance(system, *details_.Re), "#0.00")) +
                      QStringLiteral(" \u03a9");
     } else {
         lines << QStringLiteral("Load: Re not given");
@@ -946,7 +975,8 @@ void FiltersWindow::Refresh() {
     refreshing_ = true;
     const core::SystemSettings& system = state_.system;
     wiring_->setCurrentIndex(system.wiring == core::Wiring::Parallel ? 0 : 1);
-    drive_->setCurrentIndex(static_cast<int>(system.watts ? DriveChoice::Watts : DriveChoice::Volts));
+    drive_->setCurrentIndex(
+        static_cast<int>(system.watts ? DriveChoice::Watts : DriveChoice::Volts));
     limit_->setCurrentIndex(static_cast<int>(system.ampVolts   ? LimitChoice::Volts
                                              : system.ampWatts ? LimitChoice::Watts
                                                                : LimitChoice::None));

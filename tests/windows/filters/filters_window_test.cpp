@@ -102,7 +102,8 @@ void Click(QWidget* form, const char* name) {
 }
 
 // Types a filter into the editor: its type, then its fields in the order given.
-void Edit(QWidget* form, TypeIndex type, const std::vector<std::pair<const char*, QString>>& values) {
+void Edit(QWidget* form, TypeIndex type,
+          const std::vector<std::pair<const char*, QString>>& values) {
     Choose(form, "Type_choice", type);
     for (const auto& [name, text] : values) {
         TypeAndEnter(Field(form, name), text);
@@ -209,12 +210,10 @@ void FiltersWindowTest::BuildsReordersAndSwitchesTheChain() {
     Click(form, "Add_button");
     Edit(form, Ls, {{"Frequency_text", "100"}, {"Gain_text", "3"}, {"Q_text", "0.7"}});
     Click(form, "Add_button");
-    QCOMPARE(ChainTexts(program.state),
-             (QStringList{"hp:4:20", "peq:40:2:-3", "ls:100:3:0.7"}));
-    QCOMPARE(TableRows(form),
-             (QStringList{"hp:4:20 | Butterworth high-pass, 4th order, 20 Hz",
-                          "peq:40:2:-3 | Peaking EQ, 40 Hz, Q 2, -3 dB",
-                          "ls:100:3:0.7 | Low shelf, 100 Hz, +3 dB, Q 0.7"}));
+    QCOMPARE(ChainTexts(program.state), (QStringList{"hp:4:20", "peq:40:2:-3", "ls:100:3:0.7"}));
+    QCOMPARE(TableRows(form), (QStringList{"hp:4:20 | Butterworth high-pass, 4th order, 20 Hz",
+                                           "peq:40:2:-3 | Peaking EQ, 40 Hz, Q 2, -3 dB",
+                                           "ls:100:3:0.7 | Low shelf, 100 Hz, +3 dB, Q 0.7"}));
     QVERIFY(program.state.DataChanged);
     QVERIFY(program.boxes.isEmpty());
     // The graph is drawn through the chain.
@@ -282,7 +281,8 @@ void FiltersWindowTest::TransformFromAClosedBox() {
     QVERIFY(program.state.system.filters.filters.empty());
 
     // Box 2, 50 l closed: fc = 30·√2, Qtc = 0.4·√2; for two drivers (Vas 100 l) √3.
-    for (const auto& [drivers, ratio] : {std::pair{1, std::sqrt(2.0)}, std::pair{2, std::sqrt(3.0)}}) {
+    for (const auto& [drivers, ratio] :
+         {std::pair{1, std::sqrt(2.0)}, std::pair{2, std::sqrt(3.0)}}) {
         program.state.system.drivers = drivers;
         box.setValue(2);
         QCOMPARE(button.text(), QStringLiteral("Linkwitz &Transform for Box 2"));
@@ -303,8 +303,7 @@ void FiltersWindowTest::TransformFromAClosedBox() {
     // Without fp and Qp the filter is refused, naming fp.
     Click(form, "Add_button");
     QCOMPARE(program.boxes.size(), 1);
-    QVERIFY2(program.boxes.takeFirst().text.contains(QStringLiteral("fp")),
-             "the refusal names fp");
+    QVERIFY2(program.boxes.takeFirst().text.contains(QStringLiteral("fp")), "the refusal names fp");
     QVERIFY(program.state.system.filters.filters.empty());
     TypeAndEnter(Field(form, "Fp_text"), QStringLiteral("20"));
     TypeAndEnter(Field(form, "Qp_text"), QStringLiteral("0.5"));
@@ -318,42 +317,63 @@ void FiltersWindowTest::TransformFromAClosedBox() {
 }
 
 void FiltersWindowTest::RefusesWhereTyped_data() {
-    QTest::addColumn<int>("type");  // the editor's type, -1: a system field
-    QTest::addColumn<int>("drive"); // Drive_choice / Limit_choice index to set first
+    QTest::addColumn<int>("type");   // the editor's type, -1: a system field
+    QTest::addColumn<int>("drive");  // Drive_choice / Limit_choice index to set first
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString q = QStringLiteral("Q_text");
     const QString f = QStringLiteral("Frequency_text");
-    QTest::newRow("drivers 9") << -1 << 0 << "Drivers_text" << "9"
+    QTest::newRow("drivers 9") << -1 << 0 << "Drivers_text"
+                               << "9"
                                << "the number of drivers must be 1 to 8";
-    QTest::newRow("drivers 0") << -1 << 0 << "Drivers_text" << "0"
+    QTest::newRow("drivers 0") << -1 << 0 << "Drivers_text"
+                               << "0"
                                << "the number of drivers must be 1 to 8";
-    QTest::newRow("drivers 2.5") << -1 << 0 << "Drivers_text" << "2.5"
+    QTest::newRow("drivers 2.5") << -1 << 0 << "Drivers_text"
+                                 << "2.5"
                                  << "the number of drivers must be a whole number from 1 to 8";
-    QTest::newRow("volts 0") << -1 << 0 << "Drive_text" << "0"
+    QTest::newRow("volts 0") << -1 << 0 << "Drive_text"
+                             << "0"
                              << "Drive level must be greater than 0.";
-    QTest::newRow("watts 0") << -1 << 1 << "Drive_text" << "0"
+    QTest::newRow("watts 0") << -1 << 1 << "Drive_text"
+                             << "0"
                              << "the drive power must be above 0 and at most 100000 W";
-    QTest::newRow("watts text") << -1 << 1 << "Drive_text" << "lots"
+    QTest::newRow("watts text") << -1 << 1 << "Drive_text"
+                                << "lots"
                                 << "the drive power must be a number";
-    QTest::newRow("amp volts") << -1 << 1 << "Limit_text" << "20000"
+    QTest::newRow("amp volts") << -1 << 1 << "Limit_text"
+                               << "20000"
                                << "the amplifier voltage must be above 0 and at most 10000 V";
-    QTest::newRow("amp watts") << -1 << 2 << "Limit_text" << "-5"
+    QTest::newRow("amp watts") << -1 << 2 << "Limit_text"
+                               << "-5"
                                << "the amplifier power must be above 0 and at most 100000 W";
-    QTest::newRow("rate") << -1 << 0 << "Rate_text" << "0" << "the sample rate must be above 0 Hz";
-    QTest::newRow("order 9") << int(Hp) << 0 << "Order_text" << "9" << "the order must be 1 to 8";
-    QTest::newRow("order 0") << int(Lp) << 0 << "Order_text" << "0" << "the order must be 1 to 8";
-    QTest::newRow("lr order 3") << int(HpLr) << 0 << "Order_text" << "3"
+    QTest::newRow("rate") << -1 << 0 << "Rate_text"
+                          << "0"
+                          << "the sample rate must be above 0 Hz";
+    QTest::newRow("order 9") << int(Hp) << 0 << "Order_text"
+                             << "9"
+                             << "the order must be 1 to 8";
+    QTest::newRow("order 0") << int(Lp) << 0 << "Order_text"
+                             << "0"
+                             << "the order must be 1 to 8";
+    QTest::newRow("lr order 3") << int(HpLr) << 0 << "Order_text"
+                                << "3"
                                 << "the order must be 2, 4 or 8";
     QTest::newRow("corner 0") << int(Hp) << 0 << f << "0"
                               << "the corner frequency must be above 0 Hz";
-    QTest::newRow("q 0") << int(Hp2) << 0 << q << "0" << "the Q must be above 0";
-    QTest::newRow("q0 0") << int(Lt) << 0 << q << "0" << "Q0 must be above 0";
-    QTest::newRow("qp 0") << int(Lt) << 0 << "Qp_text" << "0" << "Qp must be above 0";
-    QTest::newRow("gain 31") << int(Peq) << 0 << "Gain_text" << "31"
+    QTest::newRow("q 0") << int(Hp2) << 0 << q << "0"
+                         << "the Q must be above 0";
+    QTest::newRow("q0 0") << int(Lt) << 0 << q << "0"
+                          << "Q0 must be above 0";
+    QTest::newRow("qp 0") << int(Lt) << 0 << "Qp_text"
+                          << "0"
+                          << "Qp must be above 0";
+    QTest::newRow("gain 31") << int(Peq) << 0 << "Gain_text"
+                             << "31"
                              << "the gain must be from -30 to 30 dB";
-    QTest::newRow("shelf gain") << int(Ls) << 0 << "Gain_text" << "-40"
+    QTest::newRow("shelf gain") << int(Ls) << 0 << "Gain_text"
+                                << "-40"
                                 << "the gain must be from -30 to 30 dB";
 }
 
@@ -495,7 +515,8 @@ void FiltersWindowTest::ExportsThroughTheFileChoice() {
         const platform::FileRequest& asked = program.services.fileRequests.first();
         QVERIFY(asked.save);
         QCOMPARE(asked.kind.extension, QLatin1String(each.extension));
-        QVERIFY(asked.suggested.endsWith(QStringLiteral("Filters") + QLatin1String(each.extension)));
+        QVERIFY(
+            asked.suggested.endsWith(QStringLiteral("Filters") + QLatin1String(each.extension)));
         // A bare name gets the format's extension.
         QFile written(program.services.chosenFile + QLatin1String(each.extension));
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -553,8 +574,9 @@ void FiltersWindowTest::ChainNoteAndDescriptions() {
     QCOMPARE(windows::ChainNote(off), std::string());
     QCOMPARE(windows::ChainNote(chain({"hp:4:20", "peq:40:2:-3"})),
              std::string("Filters on: hp:4:20, peq:40:2:-3"));
-    QCOMPARE(windows::ChainNote(chain({"hp:4:20", "peq:40:2:-3", "ls:100:3:0.7", "hs:2000:-2:0.7"})),
-             std::string("Filters: 4 on"));
+    QCOMPARE(
+        windows::ChainNote(chain({"hp:4:20", "peq:40:2:-3", "ls:100:3:0.7", "hs:2000:-2:0.7"})),
+        std::string("Filters: 4 on"));
     const std::pair<const char*, const char*> words[] = {
         {"hp:1:20", "Butterworth high-pass, 1st order, 20 Hz"},
         {"lp:3:80", "Butterworth low-pass, 3rd order, 80 Hz"},
@@ -567,7 +589,8 @@ void FiltersWindowTest::ChainNoteAndDescriptions() {
         {"ls:100:3:0.7", "Low shelf, 100 Hz, +3 dB, Q 0.7"},
         {"hs:2000:-2.5:0.7", "High shelf, 2000 Hz, -2.5 dB, Q 0.7"}};
     for (const auto& [text, described] : words) {
-        QCOMPARE(windows::FilterDescription(*core::ParseFilter(text).filter), std::string(described));
+        QCOMPARE(windows::FilterDescription(*core::ParseFilter(text).filter),
+                 std::string(described));
     }
 }
 
