@@ -556,6 +556,13 @@ void FiltersWindowTest::CanvasNotesAnActingChain() {
     designer.activateWindow();
     testing::SaveScreenshot(&designer, QStringLiteral("chain_excursion_with"));
 
+    // At 100 W the view's title names the power and its voltage.
+    program.state.system.watts = 100.0;
+    designer.RedrawAll();
+    QVERIFY(designer::Graph(designer)->Image() != with);
+    testing::SaveScreenshot(&designer, QStringLiteral("chain_excursion_with_100w"));
+    program.state.system.watts.reset();
+
     // Switched off, the canvas is the one without a chain again.
     program.state.system.filters.on = false;
     designer.RedrawAll();
