@@ -1200,6 +1200,10 @@ void DesignerWindow::ShowChangedBox(int slot) {
 }
 
 void DesignerWindow::ShowChangedSystem(bool driveLevel) {
+    // The reference boxes are the combined driver's: they follow the number of drivers.
+    if (core::CheckParameters(state_).AllUsable()) {
+        ShowAlignments();
+    }
     RedrawAll();
     state_.DataChanged = true;
     if (driveLevel) {

@@ -422,8 +422,14 @@ void FiltersWindowTest::SetsTheDriversAndTheDrive() {
     Program program;
     windows::FiltersWindow* form = program.Open();
     QVERIFY(form);
+    const QString keele = designer::Keele_Vb(program.Designer())->text();
     TypeAndEnter(Field(form, "Drivers_text"), QStringLiteral("2"));
     QCOMPARE(program.state.system.drivers, 2);
+    // The reference boxes are the combined driver's (Vas 100 l).
+    QVERIFY(designer::Keele_Vb(program.Designer())->text() != keele);
+    TypeAndEnter(Field(form, "Drivers_text"), QStringLiteral("1"));
+    QCOMPARE(designer::Keele_Vb(program.Designer())->text(), keele);
+    TypeAndEnter(Field(form, "Drivers_text"), QStringLiteral("2"));
     Choose(form, "Wiring_choice", 1);
     QCOMPARE(program.state.system.wiring, core::Wiring::Series);
     // A drive in watts starts from the power the drive level gives into the load.
