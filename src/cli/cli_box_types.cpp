@@ -332,13 +332,9 @@ void ApplyMass(core::DesignState& state, int slot, const BoxTypeOption& box) {
     if (!std::isfinite(tuning) || !(tuning > 0.0)) {
         throw UsageError(where + "the added mass gives no tuning");
     }
-    // Rounded down to a float if need be, so that the mass 0 gives a tuning the
-    // radiators reach.
-    float fb = core::StoreSingle(tuning);
-    if (static_cast<double>(fb) > tuning) {
-        fb = std::nextafter(fb, 0.0f);
-    }
-    state.fb(slot) = fb;
+    // To 0.01 Hz as the speaker file keeps it, so that a saved design reads back with
+    // the mass it shows; never above the highest tuning.
+    state.fb(slot) = core::RadiatorPanelTuning(settings.radiator, vb, box.mass->value);
 }
 
 }  // namespace

@@ -88,7 +88,6 @@ Polynomial WithoutFactorsOfS(const Polynomial& p) {
     return out;
 }
 
-
 bool Positive(float x) {
     return x > 0.0f && std::isfinite(x);
 }
@@ -144,6 +143,20 @@ double RadiatorTuningHz(const PassiveRadiatorBox& box) {
 
 double RadiatorHighestTuningHz(const PassiveRadiator& radiator, double vb) {
     return RadiatorTuningHz(radiator, vb, 0.0);
+}
+
+float RadiatorPanelTuning(const PassiveRadiator& radiator, double vb, double addedMassG) {
+    const double tuning = RadiatorTuningHz(radiator, vb, addedMassG);
+    const double highest = RadiatorHighestTuningHz(radiator, vb);
+    double hundredths = std::round(tuning * 100.0) / 100.0;
+    if (hundredths > highest) {
+        hundredths = std::floor(highest * 100.0) / 100.0;
+    }
+    float fb = StoreSingle(hundredths);
+    if (static_cast<double>(fb) > highest) {
+        fb = std::nextafter(fb, 0.0f);
+    }
+    return fb;
 }
 
 double RadiatorNotchHz(const PassiveRadiatorBox& box) {
@@ -406,8 +419,9 @@ BoxEvaluator::BoxEvaluator(const Driver& driver, const DriverDetails& details, c
             rearSpeedScale_ = displacement * omegaS / portArea(rearPortDiameterMm);
         }
         if (const auto* pr = std::get_if<PassiveRadiatorBox>(&box)) {
-            radiatorScale_ = n * *details.Sd / (static_cast<double>(pr->radiator.Sd) *
-                                                static_cast<double>(pr->radiator.count));
+            radiatorScale_ =
+                n * *details.Sd /
+                (static_cast<double>(pr->radiator.Sd) * static_cast<double>(pr->radiator.count));
         }
     }
     const double qts = driver.Qts;
@@ -448,9 +462,9 @@ std::optional<BoxValues> BoxEvaluator::At(double f) const {
         v.rearPortSpeed = rearSpeedScale_ * std::abs(t.rearPort);
     }
     if (impedance_) {
-        v.impedance = re_ + std::complex<double>(0.0, u * leOmegaS_) +
-                      motionalScale_ * (ValueAt(motionalNumerator_, u) /
-                                        ValueAt(impedance_->denominator, u));
+        v.impedance =
+            re_ + std::complex<double>(0.0, u * leOmegaS_) +
+            motionalScale_ * (ValueAt(motionalNumerator_, u) / ValueAt(impedance_->denominator, u));
     }
     const auto finite = [](const std::optional<double>& x) { return !x || std::isfinite(*x); };
     if (!std::isfinite(v.levelDb) || !std::isfinite(v.phaseDegrees) ||

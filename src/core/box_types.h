@@ -48,6 +48,12 @@ double RadiatorHighestTuningHz(const PassiveRadiator& radiator, double vb);
 // level response.
 double RadiatorNotchHz(const PassiveRadiatorBox& box);
 
+// The tuning an added mass gives, as a box panel and the speaker file keep it: to 0.01 Hz,
+// and never above the highest tuning (the mass 0 gives the highest, rounded down), so
+// that the mass a design shows is the one it reads back with. Not finite for a radiator
+// CheckBox refuses.
+float RadiatorPanelTuning(const PassiveRadiator& radiator, double vb, double addedMassG);
+
 // The added mass for a tuning: the grams per radiator, or nothing when the tuning is
 // above the highest (or not above 0); the highest tuning is given either way.
 struct AddedMass {

@@ -19,6 +19,7 @@ PortTexts PortCalculation(const DesignState& state, std::string_view diameterTex
     // The port tunes the front chamber of a bandpass box; a radiator box has none.
     const std::optional<PortChamber> chamber = PortChamberOf(state, chosenBox);
     if (!chamber) {
+        texts.repeatData = PassiveRadiatorPortText;
         return texts;
     }
     const double V = static_cast<double>(chamber->litres) / 1000.0;

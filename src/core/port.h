@@ -19,6 +19,9 @@ inline constexpr double EndCorrection = 1.46;
 inline constexpr const char* PortTooNarrowNote =
     "The port is too narrow for this box and tuning: choose a wider port";
 
+// The calculator's box line for a passive radiator box, which has no port to size.
+inline constexpr const char* PassiveRadiatorPortText = " PR box: no port";
+
 struct PortTexts {
     std::string repeatData;      // « 50 Ltrs, 40 Hz», or empty
     std::string portLengthText;  // «Pl = 38.9 mm», or empty

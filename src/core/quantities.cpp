@@ -1,14 +1,14 @@
 #include "core/quantities.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <limits>
 
 #include "core/air.h"
 #include "core/box_types.h"
-#include "core/system.h"
 #include "core/number_text.h"
+#include "core/system.h"
 
 namespace vantor::core {
 
@@ -186,9 +186,9 @@ struct BoxModel {
     Polynomial pm;               // Pm(s): P(s) with Qms for Qts
 
     // SPL (needs Re, Qes) and maximum SPL (also Pe, Bl, Sd, Xmax).
-    double splOffset = 0.0;   // the pass-band level at the drive level, dB SPL
-    double peOffset = 0.0;    // the pass-band level at the voltage √(Pe·Re), dB SPL
-    double xmaxOffset = 0.0;  // splOffset + 20·log10(Xmax/x0)
+    double splOffset = 0.0;           // the pass-band level at the drive level, dB SPL
+    double peOffset = 0.0;            // the pass-band level at the voltage √(Pe·Re), dB SPL
+    double xmaxOffset = 0.0;          // splOffset + 20·log10(Xmax/x0)
     std::optional<double> ampOffset;  // the pass-band level at the amplifier's limit
 
     // The filter chain in front of the drivers, when it acts on this slot (user boxes).
@@ -418,8 +418,8 @@ double ChamberValue(Quantity q, const BoxModel& m, const std::optional<BoxValues
     }
     lowest = std::min(lowest, spl + 20.0 * std::log10(m.xmaxMm / *v->excursionMm));
     if (m.radiatorXmaxMm > 0.0 && v->radiatorExcursionMm) {
-        lowest = std::min(lowest, spl + 20.0 * std::log10(m.radiatorXmaxMm /
-                                                          *v->radiatorExcursionMm));
+        lowest =
+            std::min(lowest, spl + 20.0 * std::log10(m.radiatorXmaxMm / *v->radiatorExcursionMm));
     }
     return lowest;
 }
@@ -707,8 +707,8 @@ namespace {
 // The chain's responses at the frequencies, from a cache of the last chain and
 // frequencies asked for (each value ChainEvaluator::At's, bit for bit).
 const std::vector<FilterResponse>& ChainResponsesAt(const FilterChain& chain,
-                                                   const ChainEvaluator& evaluator,
-                                                   const std::vector<double>& frequencies) {
+                                                    const ChainEvaluator& evaluator,
+                                                    const std::vector<double>& frequencies) {
     struct Cache {
         FilterChain chain;
         std::vector<double> frequencies;

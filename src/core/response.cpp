@@ -133,8 +133,8 @@ std::optional<BoxResponse> EvaluateBox(const DesignState& state, int slot, bool 
         ChainEvaluator(state.system.filters).AtEach(std::span<const float>(SweepFrequencies()));
     for (std::size_t i = 0; i < response->samples.size(); ++i) {
         Sample& sample = response->samples[i];
-        sample.L = StoreSingle(static_cast<double>(sample.L) +
-                               20.0 * std::log10(std::abs(chain[i].h)));
+        sample.L =
+            StoreSingle(static_cast<double>(sample.L) + 20.0 * std::log10(std::abs(chain[i].h)));
     }
     response->f3 = 0.0;
     FindF3(*response);

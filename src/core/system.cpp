@@ -1,5 +1,6 @@
 #include "core/system.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/number_text.h"
@@ -77,16 +78,18 @@ std::optional<SystemRefusal> CheckSystem(const SystemSettings& system) {
     const auto refused = [](const std::optional<double>& value, double largest) {
         return value && !(*value > 0.0 && *value <= largest);
     };
-    const struct {
-        const std::optional<double>& value;
+    struct Limit {
+        const std::optional<double>* value;
         SystemField field;
         double largest;
         const char* unit;
-    } values[] = {{system.watts, SystemField::Watts, LargestWatts, " W"},
-                  {system.ampVolts, SystemField::AmpVolts, LargestVolts, " V"},
-                  {system.ampWatts, SystemField::AmpWatts, LargestWatts, " W"}};
-    for (const auto& v : values) {
-        if (refused(v.value, v.largest)) {
+    };
+    const std::array<Limit, 3> values{
+        {{&system.watts, SystemField::Watts, LargestWatts, " W"},
+         {&system.ampVolts, SystemField::AmpVolts, LargestVolts, " V"},
+         {&system.ampWatts, SystemField::AmpWatts, LargestWatts, " W"}}};
+    for (const Limit& v : values) {
+        if (refused(*v.value, v.largest)) {
             return SystemRefusal{v.field, "the " + SystemFieldName(v.field) +
                                               " must be above 0 and at most " +
                                               PlainDouble(v.largest, false) + v.unit};

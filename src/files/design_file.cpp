@@ -63,6 +63,7 @@ SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fi
     file.portBoxText = core::PatternDouble(state.PortBox, "#");
     file.portBoxValue = core::LeadingNumber(file.portBoxText);
     file.portDiameterText = state.PortDiameterText;
+    file.system = state.system;
     return file;
 }
 
@@ -103,6 +104,9 @@ void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTe
         state.PortBox = static_cast<std::int16_t>(portBox);
     }
     state.PortDiameterText = file.portDiameterText;
+    // The file's drivers, amplifier and filters: the defaults when it gives none, so
+    // nothing of the design before stays.
+    state.system = file.system;
 }
 
 }  // namespace vantor::files

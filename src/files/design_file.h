@@ -26,9 +26,9 @@ struct FieldTexts {
 
 // The record a save writes: the seven field texts unchanged, boxes 1 to 4 in "#0.00"
 // with their flags ("Show" only for BoxShown 1), the port box in "#" and the port
-// diameter text, and each user box's type with the settings of that type only (those
-// the design keeps for its other types are not written). The fs, Qts and Vas numbers
-// are not consulted.
+// diameter text, each user box's type with the settings of that type only (those
+// the design keeps for its other types are not written), and the drivers, the amplifier
+// and the filter chain (state.system). The fs, Qts and Vas numbers are not consulted.
 SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields);
 // The same with the driver details, written after line 37 (nothing when they are empty).
 SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields,
@@ -39,7 +39,8 @@ SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fi
 // rewritten); boxes 1 to 4 take the values of their lines, their flags and their types
 // (Standard with default settings for a box the file gives no type, so nothing of the
 // design before stays); the port box is taken only when the line names box 1 to 4; the
-// port diameter text is taken.
+// port diameter text is taken; the drivers, the amplifier and the filters become the
+// file's (SystemSettings{} for a file that gives none, again keeping nothing).
 // Slots 5 and 6 are left alone. The designer's box fields take the line texts
 // (file.Box(i).vbText, .fbText). The caller then sets CurrentFileName and clears
 // DataChanged once its controls are filled.

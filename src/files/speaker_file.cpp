@@ -9,8 +9,10 @@
 
 #include "core/box_types.h"
 #include "core/design_state.h"
+#include "core/filters.h"
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
+#include "core/system.h"
 #include "files/windows_1252.h"
 
 namespace vantor::files {
@@ -246,6 +248,50 @@ std::optional<float> WrittenMass(const core::PassiveRadiator& radiator, const Bo
     return grams;
 }
 
+// The system's keys, in the order they are written.
+constexpr std::string_view DriversKey = "Drivers";
+constexpr std::string_view WiringKey = "Wiring";
+constexpr std::string_view WattsKey = "Watts";
+constexpr std::string_view AmpVoltsKey = "AmpVolts";
+constexpr std::string_view AmpWattsKey = "AmpWatts";
+constexpr std::string_view FiltersOnKey = "FiltersOn";
+constexpr std::string_view FilterKeyPrefix = "Filter";  // Filter1 to Filter8
+
+constexpr std::string_view ParallelValue = "parallel";
+constexpr std::string_view SeriesValue = "series";
+
+std::string FilterKeyText(int number) {
+    return std::string(FilterKeyPrefix) + core::PlainDouble(number, false);
+}
+
+// A key of the form FilterK, K nothing or digits only: the filter 1 to 8 that K names,
+// or 0 when it names none of them ("Filter", "Filter0", "Filter9", "Filter01").
+std::optional<int> FilterKeyOf(std::string_view key) {
+    if (key.substr(0, FilterKeyPrefix.size()) != FilterKeyPrefix) {
+        return std::nullopt;
+    }
+    const std::string_view number = key.substr(FilterKeyPrefix.size());
+    for (const char c : number) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+    }
+    if (number.size() == 1 && number[0] >= '1' && number[0] <= '0' + core::MaxChainFilters) {
+        return number[0] - '0';
+    }
+    return 0;
+}
+
+bool IsSystemKey(std::string_view key) {
+    for (const std::string_view name :
+         {DriversKey, WiringKey, WattsKey, AmpVoltsKey, AmpWattsKey, FiltersOnKey}) {
+        if (key == name) {
+            return true;
+        }
+    }
+    return FilterKeyOf(key).has_value();
+}
+
 using KeyLines = std::vector<std::pair<std::string, std::string>>;  // key, value text
 
 // The box types' lines of a record, or the reason they cannot be written.
@@ -299,6 +345,48 @@ TypesOutput TypeLines(const SpeakerFile& file) {
     return out;
 }
 
+// The system's lines of a record, or the reason they cannot be written.
+struct SystemOutput {
+    KeyLines lines;
+    std::string refusal;
+};
+
+SystemOutput SystemLines(const core::SystemSettings& system) {
+    SystemOutput out;
+    if (const std::optional<core::SystemRefusal> refusal = core::CheckSystem(system)) {
+        out.refusal = "The system settings cannot be saved: " + refusal->message + ".";
+        return out;
+    }
+    if (const std::optional<std::string> refusal = core::FilterChainRefusal(system.filters)) {
+        out.refusal = "The filters cannot be saved: " + *refusal + ".";
+        return out;
+    }
+    // One driver is wired neither way: its wiring is not written.
+    if (system.drivers > 1) {
+        out.lines.emplace_back(DriversKey, core::PlainDouble(system.drivers, false));
+        out.lines.emplace_back(WiringKey,
+                               system.wiring == core::Wiring::Series ? SeriesValue : ParallelValue);
+    }
+    if (system.watts) {
+        out.lines.emplace_back(WattsKey, DetailValueText(*system.watts));
+    }
+    // The voltage is the limit that acts when both are held (core::AmplifierLimitVolts).
+    if (system.ampVolts) {
+        out.lines.emplace_back(AmpVoltsKey, DetailValueText(*system.ampVolts));
+    } else if (system.ampWatts) {
+        out.lines.emplace_back(AmpWattsKey, DetailValueText(*system.ampWatts));
+    }
+    // The switch of an empty chain changes nothing: it is written with the filters only.
+    if (!system.filters.filters.empty()) {
+        out.lines.emplace_back(FiltersOnKey, system.filters.on ? "1" : "0");
+        int number = 0;
+        for (const core::Filter& filter : system.filters.filters) {
+            out.lines.emplace_back(FilterKeyText(++number), core::FormatFilter(filter));
+        }
+    }
+    return out;
+}
+
 // The details lines of a record (without the header line), or the reason they cannot
 // be written: the known details, and the keys of a later version.
 struct DetailsOutput {
@@ -323,7 +411,7 @@ DetailsOutput DetailsLines(const core::DriverDetails& details, double qts) {
     for (const auto& [key, value] : details.laterKeys) {
         if (key.empty() || key.find('=') != std::string::npos ||
             core::DetailFieldOfKey(key).has_value() || BoxKeyOf(key).has_value() ||
-            !laterKeys.insert(key).second) {
+            IsSystemKey(key) || !laterKeys.insert(key).second) {
             out.refusal = "The driver detail \"" + key + "\" cannot be stored in a speaker file.";
             out.known.clear();
             out.later.clear();
@@ -390,9 +478,15 @@ SerialiseResult Serialise(const SpeakerFile& file) {
         result.error = {Unnumbered, types.refusal};
         return result;
     }
-    // The known details, the box types, then the keys of a later version.
+    const SystemOutput systemLines = SystemLines(file.system);
+    if (!systemLines.refusal.empty()) {
+        result.error = {Unnumbered, systemLines.refusal};
+        return result;
+    }
+    // The known details, the box types, the system, then the keys of a later version.
     KeyLines keyLines = details.known;
     keyLines.insert(keyLines.end(), types.lines.begin(), types.lines.end());
+    keyLines.insert(keyLines.end(), systemLines.lines.begin(), systemLines.lines.end());
     keyLines.insert(keyLines.end(), details.later.begin(), details.later.end());
     // cppcheck-suppress variableScope ; lines keeps views of these texts until the end
     std::vector<std::string> keyTexts;
@@ -592,13 +686,110 @@ std::optional<std::string> CheckTypeRead(int box, const TypeRead& read,
     return std::nullopt;
 }
 
-// Reads the details lines, with the box types' lines among them; lines[0] is the file's
-// line `firstNumber`. The details go to file.details, the types to file.types. Nothing
-// on success, else the message naming the line.
+// What the system's lines have given so far.
+struct SystemRead {
+    int lastFilter = 0;            // the number of the last FilterK line, 0 before the first
+    std::size_t ampVoltsLine = 0;  // the line of AmpVolts, 0 without it
+    std::size_t ampWattsLine = 0;  // the line of AmpWatts, 0 without it
+};
+
+// core::CheckSystem's refusal of settings that hold the one value of a line, as the
+// message of that line.
+std::optional<std::string> SystemRefusalText(const core::SystemSettings& system) {
+    if (const std::optional<core::SystemRefusal> refusal = core::CheckSystem(system)) {
+        return refusal->message + ".";
+    }
+    return std::nullopt;
+}
+
+// Reads one of the system's lines (IsSystemKey(key)). Nothing on success, else the
+// message after "Line n: ".
+std::optional<std::string> ReadSystemLine(std::string_view key, std::string_view value,
+                                          std::size_t lineNumber, SystemRead& read,
+                                          core::SystemSettings& system) {
+    const std::string name = DecodeWindows1252(key);
+    if (const std::optional<int> filter = FilterKeyOf(key)) {
+        if (*filter == 0) {
+            return name + " does not name one of the filters 1 to " +
+                   core::PlainDouble(core::MaxChainFilters, false) + ".";
+        }
+        if (*filter != read.lastFilter + 1) {
+            return name + " is given before " + FilterKeyText(read.lastFilter + 1) + ".";
+        }
+        const core::FilterParse parsed = core::ParseFilter(value);
+        if (!parsed.filter) {
+            return name + " (" + DecodeWindows1252(value) + "): " + parsed.message + ".";
+        }
+        system.filters.filters.push_back(*parsed.filter);
+        read.lastFilter = *filter;
+        return std::nullopt;
+    }
+    if (key == WiringKey) {
+        if (value == ParallelValue) {
+            system.wiring = core::Wiring::Parallel;
+        } else if (value == SeriesValue) {
+            system.wiring = core::Wiring::Series;
+        } else {
+            return "the value of " + name + " is not a wiring: parallel or series.";
+        }
+        return std::nullopt;
+    }
+    if (key == FiltersOnKey) {
+        if (value != "1" && value != "0") {
+            return "the value of " + name + " is not 1 or 0.";
+        }
+        system.filters.on = value == "1";
+        return std::nullopt;
+    }
+    const std::optional<double> number = ValueNumber(value);
+    if (!number) {
+        return "the value of " + name + " is not a number.";
+    }
+    core::SystemSettings checked;
+    if (key == DriversKey) {
+        // A count that is not whole, or far outside the int range, is as refused as 9.
+        checked.drivers = *number == std::floor(*number) && std::abs(*number) <= 1000.0
+                              ? static_cast<int>(*number)
+                              : 0;
+        if (auto refusal = SystemRefusalText(checked)) {
+            return refusal;
+        }
+        system.drivers = checked.drivers;
+        return std::nullopt;
+    }
+    if (key == WattsKey) {
+        checked.watts = *number;
+        if (auto refusal = SystemRefusalText(checked)) {
+            return refusal;
+        }
+        system.watts = *number;
+        return std::nullopt;
+    }
+    const bool volts = key == AmpVoltsKey;
+    (volts ? checked.ampVolts : checked.ampWatts) = *number;
+    if (auto refusal = SystemRefusalText(checked)) {
+        return refusal;
+    }
+    const std::size_t otherLine = volts ? read.ampWattsLine : read.ampVoltsLine;
+    if (otherLine != 0) {
+        return name + " is given beside " + std::string(volts ? AmpWattsKey : AmpVoltsKey) +
+               " (line " + core::PlainDouble(static_cast<double>(otherLine), false) +
+               "): the amplifier's limit is a voltage or a power, not both.";
+    }
+    (volts ? read.ampVoltsLine : read.ampWattsLine) = lineNumber;
+    (volts ? system.ampVolts : system.ampWatts) = *number;
+    return std::nullopt;
+}
+
+// Reads the details lines, with the box types' and the system's lines among them;
+// lines[0] is the file's line `firstNumber`. The details go to file.details, the types
+// to file.types, the system to file.system. Nothing on success, else the message naming
+// the line.
 std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lines,
                                         std::size_t firstNumber, double qts, SpeakerFile& file) {
     core::DriverDetails& details = file.details;
     std::array<TypeRead, UserBoxes> typeReads{};
+    SystemRead systemRead;
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -614,6 +805,13 @@ std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lin
         const std::string_view value = line.substr(equals + 1);
         if (!seen.insert(key).second) {
             return where + ": " + DecodeWindows1252(key) + " is given a second time.";
+        }
+        if (IsSystemKey(key)) {
+            if (auto message =
+                    ReadSystemLine(key, value, firstNumber + i, systemRead, file.system)) {
+                return where + ": " + *message;
+            }
+            continue;
         }
         if (const std::optional<BoxKey> boxKey = BoxKeyOf(key)) {
             if (boxKey->box == 0) {
@@ -647,6 +845,15 @@ std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lin
                 CheckTypeRead(box, typeReads.at(index), file.types.at(index), file.Box(box))) {
             return message;
         }
+    }
+    // What has no effect is not written, so it is not kept either: the record read is
+    // the one its bytes give again. One driver is wired neither way, and the switch of
+    // a chain without filters switches nothing.
+    if (file.system.drivers == 1) {
+        file.system.wiring = core::Wiring::Parallel;
+    }
+    if (file.system.filters.filters.empty()) {
+        file.system.filters.on = true;
     }
     return std::nullopt;
 }

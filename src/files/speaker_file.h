@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/design_state.h"
 #include "core/driver_details.h"
 
 namespace vantor::files {
@@ -57,8 +58,9 @@ struct SpeakerFile {
     std::string portDiameterText;           // line 37
     // Lines 39 on, after the line 38 "Vantor details 1": one Key=Value line per detail
     // that has a value (Re, Le, Bl, Sd, Xmax, Pe, Qes, Volts in that order), then the
-    // box types' lines (types), then the keys of a later version (details.laterKeys)
-    // in their order. Empty details and Standard boxes write no line after line 37.
+    // box types' lines (types), then the system's lines (system), then the keys of a
+    // later version (details.laterKeys) in their order. Empty details, Standard boxes
+    // and the default system write no line after line 37.
     core::DriverDetails details;
     // The enclosure type of each user box. A box whose type is not Standard writes, in
     // box order, BoxN.Type=pr|bp4|bp6 and the keys of its type only:
@@ -72,6 +74,18 @@ struct SpeakerFile {
     // Lines 21 to 32 hold the panel's Vb and fb for every type, so a version without
     // the types reads a typed box as a vented one and keeps its keys as later keys.
     std::array<core::BoxTypeSettings, UserBoxes> types{};
+    // The drivers, the amplifier and the filter chain in front of the boxes. Only what
+    // differs from SystemSettings{} is written, in this order:
+    //   Drivers=N and Wiring=parallel|series, when N is above 1;
+    //   Watts=W, when the drive is a power (the details' Volts, when they hold one, is
+    //     written as well: Watts gives the drive, and a version without the system
+    //     drives at Volts);
+    //   AmpVolts=V, or else AmpWatts=W, the amplifier's limit (the one that acts when
+    //     the record holds both);
+    //   FiltersOn=1|0 and Filter1=... to FilterK=... in chain order, each in
+    //     core::FormatFilter's text ("hp:4:20"), when the chain holds filters.
+    // A one-driver design writes no wiring, and an empty chain no switch.
+    core::SystemSettings system;
 
     // Box 1 to 4; any other number throws std::out_of_range.
     BoxLines& Box(int box) { return boxes.at(static_cast<std::size_t>(box - 1)); }
@@ -152,8 +166,12 @@ bool PassesHeaderTest(std::string_view firstLine);
 // character that Windows-1252 cannot hold, when a detail is one the details fields
 // refuse (core::DetailRefusal against the Qts of line 7), when a box's type has a
 // setting that core::CheckBox refuses ("The type of box 2 cannot be saved: radiator Sd
-// must be above 0."), or when a later version's key could not be read back as itself
-// (empty, holding "=", a known key or one of the box types' keys, given twice).
+// must be above 0."), when the system holds a setting that core::CheckSystem refuses
+// ("The system settings cannot be saved: the number of drivers must be 1 to 8.") or a
+// chain that core::FilterChainRefusal refuses ("The filters cannot be saved: filter 2
+// (peq:40:0:-3): the Q must be above 0."), or when a later version's key could not be
+// read back as itself (empty, holding "=", a known key, one of the box types' or the
+// system's keys, given twice).
 SerialiseResult Serialise(const SpeakerFile& file);
 
 // Bytes to record. Line ends may be CR LF, LF or CR. Header test first (Rejected),
@@ -171,8 +189,19 @@ SerialiseResult Serialise(const SpeakerFile& file);
 // or does not agree with its Vb and fb lines (BoxLineRounding); a BoxN.Type line that
 // lacks a key of its type (PrMass and RearPortDia may be left out) fails naming that
 // line and the key. A box without a Type line is Standard. A BoxN key of any other name
-// is a later version's key. When line 38 is anything else, the lines after 37 are
-// ignored.
+// is a later version's key.
+// The system's keys (Drivers, Wiring, Watts, AmpVolts, AmpWatts, FiltersOn and FilterK,
+// K any digits) fail the read, naming the line, for a value that is not a number (or
+// not parallel or series, not 1 or 0), one that core::CheckSystem refuses (a driver
+// count not a whole 1 to 8, a power or voltage not above 0 or too large), a filter text
+// that core::ParseFilter refuses ("Line 45: Filter2 (hp:0:20): the order must be 1 to
+// 8."), a K that is not 1 to 8, a filter given before the one numbered just below it
+// (a gap or a wrong order), and AmpVolts together with AmpWatts. Watts and Volts may
+// both be given: Watts gives the drive. A file without these keys has the default
+// system (one driver, the details' drive, no limit, no filter). What has no effect
+// reads but is not kept, as it is not written: the wiring of one driver (parallel) and
+// FiltersOn without a filter (on).
+// When line 38 is anything else, the lines after 37 are ignored.
 ReadResult Parse(std::string_view bytes);
 
 // Lines 1 to 4 only: the header test and the three preview texts. A file that passes

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .args = Plus(RadiatorBox, {"--pr-mass", "2=0"}),
                     .slot = 2,
                     .type = EnclosureType::PassiveRadiator,
-                    .fb = 31.177f,
+                    .fb = 31.17f,
                     .radiator = ExampleRadiator},
         GoodOptions{.name = "Bandpass4",
                     .args = {"--front", "3=20", "--box-type", "3=bp4", "--box", "3=30,55"},
@@ -652,10 +652,11 @@ TEST_F(CliTest, SaveWritesTheTypesAndAFileLoadsWithThem) {
     ASSERT_EQ(closed.exitCode, 0) << closed.err;
     EXPECT_EQ(closed.out.find("Box1."), std::string::npos);
     EXPECT_NE(closed.out.find("\r\nBox2.Type=bp4\r\n"), std::string::npos);
-    // A new mass retunes the file's radiator box.
+    // A new mass retunes the file's radiator box, to 0.01 Hz as the file keeps the
+    // tuning: the mass 0 gives the highest tuning, 31.177 Hz, rounded down.
     const json retuned = Analyse({typed, "--pr-mass", "1=0"});
-    EXPECT_NEAR(retuned["boxes"][0]["fb"].get<double>(), 31.18, 0.005);
-    EXPECT_NEAR(retuned["boxes"][0]["pr_mass_g"].get<double>(), 0.0, 0.01);
+    EXPECT_NEAR(retuned["boxes"][0]["fb"].get<double>(), 31.17, 1e-4);
+    EXPECT_NEAR(retuned["boxes"][0]["pr_mass_g"].get<double>(), 0.06, 0.01);
 }
 
 // Every command that takes the design options refuses a bad type option alike: exit

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "core/box_types.h"
 #include "core/design_state.h"
@@ -117,8 +117,7 @@ TEST(EnclosureTypes, QuantitiesEachTypeHas) {
     for (const Row& row : rows) {
         const A expected[] = {row.vented, row.radiator, row.bandpass4, row.bandpass6};
         for (int slot = 1; slot <= 4; ++slot) {
-            EXPECT_EQ(QuantityAvailability(row.q, state, details, slot, PortMm),
-                      expected[slot - 1])
+            EXPECT_EQ(QuantityAvailability(row.q, state, details, slot, PortMm), expected[slot - 1])
                 << "quantity " << QuantityIndex(row.q) << ", box " << slot;
         }
     }
@@ -146,8 +145,8 @@ TEST(EnclosureTypes, MaxSplIsTheLowestOfItsLimits) {
         for (double f = 12.0; f < 400.0; f *= 1.19) {
             const double spl = *QuantityAt(Quantity::Spl, state, details, slot, f);
             const double excursion = *QuantityAt(Quantity::Excursion, state, details, slot, f);
-            double expected = std::min(spl + thermalGain,
-                                       spl + 20.0 * std::log10(*details.Xmax / excursion));
+            double expected =
+                std::min(spl + thermalGain, spl + 20.0 * std::log10(*details.Xmax / excursion));
             if (slot == 2) {
                 const double radiator =
                     *QuantityAt(Quantity::RadiatorExcursion, state, details, slot, f);
@@ -240,9 +239,34 @@ TEST(EnclosureTypes, ThePortTunesTheFrontChamber) {
     EXPECT_EQ(bandpass.portLengthText, PortCalculation(vented, "50.8 mm, 2'", 3).portLengthText);
     EXPECT_FALSE(bandpass.portLengthText.empty());
     EXPECT_TRUE(PortCalculation(state, "50.8 mm, 2'", 2).portLengthText.empty());
+    EXPECT_EQ(PortCalculation(state, "50.8 mm, 2'", 2).repeatData, " PR box: no port");
     EXPECT_FALSE(PortChamberOf(state, 2));
     EXPECT_EQ(PortChamberOf(state, 4)->litres, 20.0f);
     EXPECT_EQ(PortChamberOf(state, 1)->litres, 54.2f);
+}
+
+}  // namespace
+}  // namespace vantor::core
+
+namespace vantor::core {
+namespace {
+
+// A mass typed sets the tuning to 0.01 Hz, as the panel and the file keep it: the mass
+// read back from that tuning is within the rounding of the tuning of the one typed, and
+// the tuning never leaves the radiators' reach.
+TEST(EnclosureTypes, AMassSetsTheTuningAsTheFileKeepsIt) {
+    const PassiveRadiator radiator = ExampleRadiator();
+    const double highest = RadiatorHighestTuningHz(radiator, 50.0);
+    for (double grams : {0.0, 0.01, 5.0, 20.0, 32.07, 250.0}) {
+        const float fb = RadiatorPanelTuning(radiator, 50.0, grams);
+        EXPECT_NEAR(fb * 100.0, std::round(fb * 100.0), 1e-3) << grams;
+        EXPECT_LE(fb, highest) << grams;
+        // Half a hundredth, or a whole one where rounding up would pass the highest.
+        EXPECT_NEAR(fb, RadiatorTuningHz(radiator, 50.0, grams), 0.0101) << grams;
+        const auto back = RadiatorAddedMassFor(radiator, 50.0, fb).grams;
+        ASSERT_TRUE(back) << grams;
+        EXPECT_NEAR(*back, grams, 0.2 + 0.002 * grams) << grams;
+    }
 }
 
 }  // namespace

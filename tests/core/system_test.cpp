@@ -253,8 +253,8 @@ Filter HighPass(int order, double hz) {
 TEST(FilterChainInTheDesign, EveryQuantityButTheImpedanceTakesTheChain) {
     const DesignState plain = Boxes(1.0f);
     DesignState filtered = plain;
-    filtered.system.filters.filters = {HighPass(4, 20.0), Filter{FilterType::Peaking, 2, 40.0,
-                                                                  2.0, -3.0, 0.0, 0.0}};
+    filtered.system.filters.filters = {HighPass(4, 20.0),
+                                       Filter{FilterType::Peaking, 2, 40.0, 2.0, -3.0, 0.0, 0.0}};
     const DriverDetails details = testing::ExampleDetails();
     for (int slot = 1; slot <= 4; ++slot) {
         for (double f = 11.0; f < 500.0; f *= 1.37) {
@@ -311,8 +311,7 @@ TEST(FilterChainInTheDesign, TheAmplifiersLimitIsBeforeTheChain) {
         const double xmax = spl + Db(6.0 / *ExcursionMm(state, details, 1, f));
         const double amp = spl + Db(10.0 / 2.83) + Db(gain);
         ampBinds = ampBinds || amp < std::min(thermal, xmax);
-        EXPECT_NEAR(*MaxSplDb(filtered, details, 1, f), std::min({thermal, xmax, amp}), 1e-9)
-            << f;
+        EXPECT_NEAR(*MaxSplDb(filtered, details, 1, f), std::min({thermal, xmax, amp}), 1e-9) << f;
     }
     EXPECT_TRUE(ampBinds);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/filters.h"
 #include "support/sample_speaker_file.h"
 
 namespace vantor::files {
@@ -21,7 +22,23 @@ void PrintTo(const SpeakerFile& file, std::ostream* out) {
              << "'=" << b.fb << (b.shown ? " Show" : " NoShow");
     }
     *out << ", port box '" << file.portBoxText << "'=" << file.portBoxValue << ", diameter '"
-         << file.portDiameterText << "'}";
+         << file.portDiameterText << "'";
+    const core::SystemSettings& system = file.system;
+    *out << ", " << system.drivers
+         << (system.wiring == core::Wiring::Series ? " in series" : " in parallel");
+    const auto optional = [out](const char* name, const std::optional<double>& value) {
+        if (value) {
+            *out << ", " << name << " " << *value;
+        }
+    };
+    optional("watts", system.watts);
+    optional("amp volts", system.ampVolts);
+    optional("amp watts", system.ampWatts);
+    *out << ", filters " << (system.filters.on ? "on" : "off");
+    for (const core::Filter& filter : system.filters.filters) {
+        *out << " " << core::FormatFilter(filter);
+    }
+    *out << "}";
 }
 
 void PrintTo(const FileError& error, std::ostream* out) {

@@ -267,7 +267,7 @@ std::optional<core::BoxRefusal> BoxTypeWindow::Refusal(Field field, double value
         if (value >= 0.0) {
             return std::nullopt;
         }
-        return core::BoxRefusal{BoxParameter::RearFb, "the rear port diameter must be 0 or above"};
+        return core::BoxRefusal{BoxParameter::RearFb, "The rear port diameter must be above 0"};
     }
     return RefusedBoxValue(state_, Slot(), parameters.at(static_cast<std::size_t>(field)), value);
 }
@@ -280,7 +280,15 @@ bool BoxTypeWindow::CommitRow(Row& row, bool keepFocus) {
     }
     const core::CommittedNumber committed =
         core::CommitNumericField(platform::ToStd(row.text->text()));
-    if (const std::optional<core::BoxRefusal> refusal = Refusal(row.field, committed.value)) {
+    std::optional<core::BoxRefusal> refusal = Refusal(row.field, committed.value);
+    // An empty rear port diameter is none; a typed 0 is no diameter a port can have.
+    if (!refusal && row.field == Field::RearPortDiameter && !(committed.value > 0.0) &&
+        !row.text->text().trimmed().isEmpty()) {
+        refusal = core::BoxRefusal{core::BoxParameter::RearFb,
+                                   "The rear port diameter must be above 0 (an empty field is "
+                                   "no rear port)"};
+    }
+    if (refusal) {
         row.text->setText(StoredText(row.field));
         if (keepFocus) {
             RefuseField(row.text, Text(refusal->message));
@@ -338,8 +346,9 @@ void BoxTypeWindow::Apply(Field field, double value) {
             break;
         case Field::RadiatorMass:
             // The mass is not kept: it sets the tuning, which the panel shows.
-            state_.fb(slot) =
-                core::StoreSingle(core::RadiatorTuningHz(radiator, state_.Vb(slot), value));
+            // To 0.01 Hz, as the panel and the speaker file keep the tuning: the mass the
+            // window then shows is the one a saved design reads back with.
+            state_.fb(slot) = core::RadiatorPanelTuning(radiator, state_.Vb(slot), value);
             break;
         case Field::Front:
             settings.front = single;
@@ -423,8 +432,11 @@ void BoxTypeWindow::Refresh() {
         // A value being typed stays as it is, and so does a field that shows the design's
         // value already: the field just tabbed into keeps its text selected, so that what
         // is typed replaces it.
+        // A text typed and left uncommitted while the design changed elsewhere (the
+        // window inactive, File > New in the main window) is stale: the design's value
+        // replaces it, so that it can never be committed over the new design later.
         const QString stored = StoredText(row.field);
-        if (row.text->isModified() || row.text->text() == stored) {
+        if ((row.text->isModified() && row.text->hasFocus()) || row.text->text() == stored) {
             continue;
         }
         row.text->setText(stored);

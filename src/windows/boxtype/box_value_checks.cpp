@@ -37,8 +37,87 @@ std::optional<core::BoxRefusal> RadiatorRefusal(const core::PassiveRadiator& rad
     return core::CheckBox(core::PassiveRadiatorBox{1.0f, radiator, 0.0f});
 }
 
+namespace {
+
+std::optional<core::BoxRefusal> OwnRefusal(const core::DesignState& state, int slot,
+                                           core::BoxParameter parameter, double value);
+
+// A radiator box's volume or radiator figure that would leave its tuning out of the
+// radiators' reach: refused naming the field and the highest tuning it would leave.
+std::optional<core::BoxRefusal> TuningRefusal(const core::DesignState& state, int slot,
+                                              core::BoxParameter parameter, double value) {
+    using core::BoxParameter;
+    const core::BoxTypeSettings& settings = state.TypeOf(slot);
+    if (settings.type != core::EnclosureType::PassiveRadiator || !(state.fb(slot) > 0.0f)) {
+        return std::nullopt;
+    }
+    const float single = core::StoreSingle(value);
+    core::PassiveRadiator radiator = settings.radiator;
+    float vb = state.Vb(slot);
+    switch (parameter) {
+        case BoxParameter::Vb:
+            vb = single;
+            break;
+        case BoxParameter::RadiatorSd:
+            radiator.Sd = single;
+            break;
+        case BoxParameter::RadiatorVas:
+            radiator.Vas = single;
+            break;
+        case BoxParameter::RadiatorFs:
+            radiator.fs = single;
+            break;
+        case BoxParameter::RadiatorQms:
+            radiator.Qms = single;
+            break;
+        case BoxParameter::RadiatorCount:
+            radiator.count = static_cast<int>(value);
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (RadiatorRefusal(radiator) || !(vb > 0.0f)) {
+        return std::nullopt;  // the box is not complete yet: nothing to reach
+    }
+    std::optional<core::BoxRefusal> refusal =
+        core::CheckRadiatorTuning(radiator, vb, state.fb(slot));
+    if (refusal) {
+        refusal->parameter = parameter;
+        refusal->message = std::string(core::BoxParameterName(parameter)) + " " +
+                           core::PlainDouble(single, false) + " would leave the tuning out of reach: " +
+                           refusal->message;
+    }
+    return refusal;
+}
+
+}  // namespace
+
 std::optional<core::BoxRefusal> RefusedBoxValue(const core::DesignState& state, int slot,
                                                 core::BoxParameter parameter, double value) {
+    std::optional<core::BoxRefusal> refusal = OwnRefusal(state, slot, parameter, value);
+    if (!refusal) {
+        refusal = TuningRefusal(state, slot, parameter, value);
+    }
+    if (refusal) {
+        refusal->message = Sentence(refusal->message);
+    }
+    return refusal;
+}
+
+std::string Sentence(std::string message) {
+    // A message box's sentence starts with a capital, unless it starts with a symbol
+    // whose case is its meaning (fb, fs).
+    const bool symbol = message.rfind("fb ", 0) == 0 || message.rfind("fs ", 0) == 0;
+    if (!symbol && !message.empty() && message[0] >= 'a' && message[0] <= 'z') {
+        message[0] = static_cast<char>(message[0] - 'a' + 'A');
+    }
+    return message;
+}
+
+namespace {
+
+std::optional<core::BoxRefusal> OwnRefusal(const core::DesignState& state, int slot,
+                                           core::BoxParameter parameter, double value) {
     using core::BoxParameter;
     const float single = core::StoreSingle(value);
     const core::BoxTypeSettings& settings = state.TypeOf(slot);
@@ -95,5 +174,7 @@ std::optional<core::BoxRefusal> RefusedBoxValue(const core::DesignState& state, 
     }
     return Own(core::PassiveRadiatorBox{1.0f, radiator, 0.0f}, parameter);
 }
+
+}  // namespace
 
 }  // namespace vantor::windows

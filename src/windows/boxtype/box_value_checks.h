@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "core/box_types.h"
 #include "core/design_state.h"
@@ -19,8 +20,15 @@ namespace vantor::windows {
 //   - the added mass sets the tuning, so it needs the radiator's figures and the volume.
 // Every value is checked alone; the box's other parameters are not looked at except
 // where the check needs them.
+// A radiator box's volume or radiator figure that would leave its tuning fb out of the
+// radiators' reach is refused too, naming the field and the highest tuning. Messages
+// are sentences (Sentence).
 std::optional<core::BoxRefusal> RefusedBoxValue(const core::DesignState& state, int slot,
                                                 core::BoxParameter parameter, double value);
+
+// A message as a message box shows it: its first letter a capital, unless it starts
+// with the symbol fb or fs.
+std::string Sentence(std::string message);
 
 // The first refusal of the radiator's own figures (Sd, Vas, fs, Qms, Xmax and the
 // count), or nothing when they are all given.

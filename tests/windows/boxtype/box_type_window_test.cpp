@@ -445,20 +445,24 @@ void BoxTypeWindowTest::AddedMassAndTuningFollowEachOther() {
     QCOMPARE(Result(form, "Result_Mass"),
              QStringLiteral("Added mass :  ") + massText(25.0) + QStringLiteral(" g"));
 
-    // The mass sets the tuning; the mass shown is the one typed.
+    // The mass sets the tuning, to 0.01 Hz as the panel and the file keep it; the mass
+    // shown is the one typed.
     TypeAndEnter(Field(form, "Added_Mass_text"), QStringLiteral("20"));
     const double tuning = core::RadiatorTuningHz(radiator, 50.0, 20.0);
-    QVERIFY2(std::abs(program.state.fb(1) - tuning) < 1e-4,
+    QCOMPARE(program.state.fb(1), core::RadiatorPanelTuning(radiator, 50.0, 20.0));
+    QVERIFY2(std::abs(program.state.fb(1) - tuning) < 0.005,
              qPrintable(QString::number(program.state.fb(1))));
     QCOMPARE(designer::fb_text(program.Designer(), 1)->text(),
              QString::fromStdString(core::PlainSingle(program.state.fb(1), false)));
     QCOMPARE(Field(form, "Added_Mass_text")->text(), QStringLiteral("20"));
     QCOMPARE(Field(form, "fb_text")->text(), designer::fb_text(program.Designer(), 1)->text());
 
-    // No mass at all: the highest tuning.
+    // No mass at all: the highest tuning, rounded down to 0.01 Hz so that it stays in
+    // reach.
     TypeAndEnter(Field(form, "Added_Mass_text"), QStringLiteral("0"));
     QCOMPARE(Result(form, "Result_Highest"), QStringLiteral("Highest tuning :  31.2 Hz"));
-    QVERIFY(std::abs(program.state.fb(1) - core::RadiatorHighestTuningHz(radiator, 50.0)) < 1e-4);
+    const double highest = core::RadiatorHighestTuningHz(radiator, 50.0);
+    QVERIFY(program.state.fb(1) <= highest && program.state.fb(1) > highest - 0.01);
 
     // fb in the panel.
     QVERIFY(program.TypeInPanel(designer::fb_text(program.Designer(), 1), "28",
@@ -558,19 +562,19 @@ void BoxTypeWindowTest::BadInputsAreRefused_data() {
     };
     row("Vb 0", pr, "Vb_text", "0", "Vb must be above 0");
     row("fb 0", pr, "fb_text", "0", "fb must be above 0");
-    row("Sd 0", pr, "Radiator_Sd_text", "0", "radiator Sd must be above 0");
-    row("Vas 0", pr, "Radiator_Vas_text", "0", "radiator Vas must be above 0");
-    row("fs 0", pr, "Radiator_fs_text", "0", "radiator fs must be above 0");
-    row("Qms 0", pr, "Radiator_Qms_text", "0", "radiator Qms must be above 0");
-    row("Qms .", pr, "Radiator_Qms_text", ".", "radiator Qms must be above 0");
-    row("Xmax 0", pr, "Radiator_Xmax_text", "0", "radiator Xmax must be above 0");
-    row("count 0", pr, "Radiator_Count_text", "0", "the number of radiators must be 1 to 4");
-    row("count 5", pr, "Radiator_Count_text", "5", "the number of radiators must be 1 to 4");
-    row("count 1.5", pr, "Radiator_Count_text", "1.5", "the number of radiators must be 1 to 4");
-    row("front 0", BoxTypeChoice::Bandpass4, "Front_text", "0", "front chamber must be above 0");
+    row("Sd 0", pr, "Radiator_Sd_text", "0", "Radiator Sd must be above 0");
+    row("Vas 0", pr, "Radiator_Vas_text", "0", "Radiator Vas must be above 0");
+    row("fs 0", pr, "Radiator_fs_text", "0", "Radiator fs must be above 0");
+    row("Qms 0", pr, "Radiator_Qms_text", "0", "Radiator Qms must be above 0");
+    row("Qms .", pr, "Radiator_Qms_text", ".", "Radiator Qms must be above 0");
+    row("Xmax 0", pr, "Radiator_Xmax_text", "0", "Radiator Xmax must be above 0");
+    row("count 0", pr, "Radiator_Count_text", "0", "The number of radiators must be 1 to 4");
+    row("count 5", pr, "Radiator_Count_text", "5", "The number of radiators must be 1 to 4");
+    row("count 1.5", pr, "Radiator_Count_text", "1.5", "The number of radiators must be 1 to 4");
+    row("front 0", BoxTypeChoice::Bandpass4, "Front_text", "0", "Front chamber must be above 0");
     row("front tuning 0", BoxTypeChoice::Bandpass4, "fb_text", "0", "fb must be above 0");
     row("rear chamber 0", BoxTypeChoice::Bandpass6, "Vb_text", "0", "Vb must be above 0");
-    row("rear tuning 0", BoxTypeChoice::Bandpass6, "Rear_fb_text", "0", "rear fb must be above 0");
+    row("rear tuning 0", BoxTypeChoice::Bandpass6, "Rear_fb_text", "0", "Rear fb must be above 0");
     row("vented fb 0", BoxTypeChoice::Vented, "fb_text", "0", "fb must be above 0");
     // Letters never reach a field: each one beeps.
     row("text", pr, "Radiator_Qms_text", "abc", "");
@@ -661,12 +665,19 @@ void BoxTypeWindowTest::FollowsThePanelsAndTheDesign() {
     QVERIFY(Result(form, "Result_Highest") != highest);
     QCOMPARE(Shown(form), fresh());
 
-    // A volume the radiators cannot be tuned to 28 Hz in: the window says why.
-    QVERIFY(program.TypeInPanel(designer::Vb_text(program.Designer(), 1), "120",
-                                designer::fb_text(program.Designer(), 1)));
-    QVERIFY2(Result(form, "Note_text").contains(QStringLiteral("above the highest tuning")),
-             qPrintable(Result(form, "Note_text")));
-    QCOMPARE(Result(form, "Result_f3"), QStringLiteral("f3 :"));
+    // A volume the radiators cannot be tuned to 28 Hz in is refused in the panel, naming
+    // the highest tuning it would leave; the box and the window stay as they were.
+    program.boxes.clear();
+    program.TypeInPanel(designer::Vb_text(program.Designer(), 1), "120",
+                        designer::fb_text(program.Designer(), 1));
+    QCOMPARE(program.boxes.size(), 1);
+    QVERIFY2(program.boxes.first().text.startsWith(
+                 QStringLiteral("Vb 120 would leave the tuning out of reach: fb 28.0 Hz is above "
+                                "the highest tuning of the radiators, ")),
+             qPrintable(program.boxes.first().text));
+    program.boxes.clear();
+    QCOMPARE(program.state.Vb(1), 40.0f);
+    QCOMPARE(Field(form, "Vb_text")->text(), QStringLiteral("40"));
     QCOMPARE(Shown(form), fresh());
 
     // A box put in by the Alignments window.
@@ -678,6 +689,18 @@ void BoxTypeWindowTest::FollowsThePanelsAndTheDesign() {
     QCOMPARE(Field(form, "Vb_text")->text(), designer::Vb_text(program.Designer(), 1)->text());
     QCOMPARE(Field(form, "fb_text")->text(), designer::fb_text(program.Designer(), 1)->text());
     QCOMPARE(Shown(form), fresh());
+
+    // A text typed into the window and left uncommitted while the design changes
+    // elsewhere (the window inactive) gives way to the new design, so that it cannot be
+    // committed over it later.
+    QLineEdit* volume = Field(form, "Vb_text");
+    volume->setText(QStringLiteral("77"));
+    volume->setModified(true);
+    volume->clearFocus();
+    program.state.Vb(1) = 41.0f;
+    emit program.events.DesignChanged();
+    QCOMPARE(volume->text(), QStringLiteral("41"));
+    QVERIFY(!volume->isModified());
 
     // File > New: every box closed and empty again.
     program.state.DataChanged = false;
