@@ -7,6 +7,7 @@
 #include "core/box_types.h"
 #include "core/number_text.h"
 #include "core/response.h"
+#include "core/system.h"
 
 namespace vantor::core {
 
@@ -480,6 +481,117 @@ std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiame
     return "Maximum SPL" + Bracketed(details, {DetailField::Pe, DetailField::Xmax});
 }
 
+namespace {
+
+// The amplifier's drive: "2.83 V", "100 W (24.9 V)", "100 W" without Re.
+std::string AmplifierText(const SystemSettings& system, const DriverDetails& details) {
+    if (!system.watts) {
+        return VoltsText(details);
+    }
+    std::string text = PlainDouble7Zero(*system.watts) + " W";
+    if (const std::optional<double> volts = AmplifierVolts(system, details)) {
+        text += " (" + PatternDouble(*volts, "#0.0") + " V)";
+    }
+    return text;
+}
+
+std::string DriversText(const SystemSettings& system) {
+    return std::to_string(system.drivers) + " drivers in " +
+           (system.wiring == Wiring::Series ? "series" : "parallel");
+}
+
+// "1.41 V each" of drivers in series, or nothing.
+std::string EachText(const SystemSettings& system, const DriverDetails& details) {
+    if (system.drivers < 2 || system.wiring != Wiring::Series) {
+        return std::string();
+    }
+    const std::optional<double> each = DriverVolts(system, details);
+    return each ? PatternDouble(*each, "#0.00") + " V each" : std::string();
+}
+
+// What follows a view's name: " at 2.83 V", " at 100 W (24.9 V)", ", 2 drivers in parallel
+// at 2.83 V", ", 2 drivers in series at 2.83 V, 1.41 V each".
+std::string DrivePhrase(const SystemSettings& system, const DriverDetails& details) {
+    if (system.drivers < 2) {
+        return " at " + AmplifierText(system, details);
+    }
+    const std::string each = EachText(system, details);
+    return ", " + DriversText(system) + " at " + AmplifierText(system, details) +
+           (each.empty() ? "" : ", " + each);
+}
+
+// "40 V", "400 W" of the amplifier's limit, or nothing.
+std::string LimitText(const SystemSettings& system) {
+    if (system.ampVolts) {
+        return PlainDouble7Zero(*system.ampVolts) + " V";
+    }
+    return system.ampWatts ? PlainDouble7Zero(*system.ampWatts) + " W" : std::string();
+}
+
+bool SystemIsPlain(const SystemSettings& system) {
+    return system.drivers < 2 && !system.watts && !system.ampVolts && !system.ampWatts &&
+           !system.filters.Acts();
+}
+
+}  // namespace
+
+std::string ViewTitle(Quantity q, const DriverDetails& details, const SystemSettings& system,
+                      double portDiameterMm) {
+    if (SystemIsPlain(system)) {
+        return ViewTitle(q, details, portDiameterMm);
+    }
+    const std::string drive = DrivePhrase(system, details);
+    switch (q) {
+        case Quantity::Excursion:
+            return "Cone excursion" + drive;
+        case Quantity::RadiatorExcursion:
+            return "Radiator excursion" + drive;
+        case Quantity::RearPortAirSpeed:
+            return "Rear port air speed" + drive;
+        case Quantity::PortAirSpeed: {
+            std::string title = "Port air speed" + drive;
+            if (portDiameterMm > 0.0 && std::isfinite(portDiameterMm)) {
+                title += ", " + PortText(portDiameterMm);
+            }
+            return title;
+        }
+        case Quantity::Spl:
+            return "SPL" + drive + ", 1 m, half space";
+        case Quantity::MaxSpl: {
+            std::string title = "Maximum SPL";
+            if (system.drivers > 1) {
+                title += ", " + DriversText(system);
+            }
+            std::string brackets = Bracketed(details, {DetailField::Pe, DetailField::Xmax});
+            if (const std::string limit = LimitText(system); !limit.empty()) {
+                brackets = brackets.empty()
+                               ? " (amplifier " + limit + ")"
+                               : brackets.insert(brackets.size() - 1, ", amplifier " + limit);
+            }
+            return title + brackets;
+        }
+        case Quantity::Level:
+        case Quantity::Phase:
+        case Quantity::GroupDelay:
+        case Quantity::ImpedanceMagnitude:
+        case Quantity::ImpedancePhase:
+            break;
+    }
+    return ViewTitle(q, details, portDiameterMm);
+}
+
+std::string SystemDriveText(const SystemSettings& system, const DriverDetails& details) {
+    std::string text = AmplifierText(system, details);
+    if (system.drivers > 1) {
+        text += ", " + DriversText(system);
+        const std::string each = EachText(system, details);
+        if (!each.empty()) {
+            text += ", " + each;
+        }
+    }
+    return text;
+}
+
 std::string ViewDetailsText(Quantity q, const DriverDetails& details, double portDiameterMm) {
     std::string text;
     for (DetailField field : NeededDetails(q)) {
@@ -517,6 +629,54 @@ std::string ViewDriveText(Quantity q, const DriverDetails& details, bool radiato
                        DetailText(DetailField::Re, *details.Re) + ")" + cones;
             }
             return "the drive that reaches Pe" + cones;
+        case Quantity::Level:
+        case Quantity::Phase:
+        case Quantity::GroupDelay:
+        case Quantity::ImpedanceMagnitude:
+        case Quantity::ImpedancePhase:
+            break;
+    }
+    return "not used";
+}
+
+std::string ViewDriveText(Quantity q, const DriverDetails& details, const SystemSettings& system,
+                          bool radiators) {
+    if (SystemIsPlain(system)) {
+        return ViewDriveText(q, details, radiators);
+    }
+    const std::string filters = system.filters.Acts() ? ", through the filters" : "";
+    switch (q) {
+        case Quantity::Excursion:
+        case Quantity::PortAirSpeed:
+        case Quantity::Spl:
+        case Quantity::RadiatorExcursion:
+        case Quantity::RearPortAirSpeed:
+            return SystemDriveText(system, details) + filters;
+        case Quantity::MaxSpl: {
+            const std::string cones = radiators
+                                          ? ", lower where the cone or a radiator reaches Xmax"
+                                          : ", lower where the cone reaches Xmax";
+            std::string text;
+            if (details.Pe && details.Re) {
+                // The amplifier's voltage at which each driver takes Pe in its Re: √(Pe·Re)
+                // across each, n times that for n in series.
+                const double each = std::sqrt(*details.Pe * *details.Re);
+                const double n = static_cast<double>(std::max(system.drivers, 1));
+                const double volts = system.wiring == Wiring::Series ? each * n : each;
+                text = PatternDouble(volts, "#0.0") + " V (" +
+                       DetailText(DetailField::Pe, *details.Pe) + " into " +
+                       DetailText(DetailField::Re, *details.Re) +
+                       (system.drivers > 1 ? " of each of " + DriversText(system) : "") + ")";
+            } else {
+                text = "the drive that reaches Pe";
+            }
+            text += cones;
+            const std::string limit = LimitText(system);
+            if (!limit.empty()) {
+                text += ", or the amplifier's limit of " + limit;
+            }
+            return text + filters;
+        }
         case Quantity::Level:
         case Quantity::Phase:
         case Quantity::GroupDelay:

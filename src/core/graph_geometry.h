@@ -137,6 +137,13 @@ const std::vector<double>& ViewFrequencies();
 // "Maximum SPL (Pe 100 W, Xmax 6 mm)"; empty for the Response view. Details that are
 // missing are left out of the brackets.
 std::string ViewTitle(Quantity q, const DriverDetails& details, double portDiameterMm = 0.0);
+// The same for the system in front of the boxes: one driver at a voltage reads as above;
+// a drive in watts "Cone excursion at 100 W (24.9 V)"; several drivers "Cone excursion,
+// 2 drivers in parallel at 2.83 V", "SPL, 2 drivers in series at 2.83 V, 1.41 V each,
+// 1 m, half space"; the maximum SPL names the drivers and the amplifier's limit
+// ("Maximum SPL, 2 drivers in parallel (Pe 100 W, Xmax 6 mm, amplifier 40 V)").
+std::string ViewTitle(Quantity q, const DriverDetails& details, const SystemSettings& system,
+                      double portDiameterMm = 0.0);
 
 // What the curves of a view used, for the printed page: the details with their units
 // ("Re 6.2 Ω, Bl 9.5 T·m, Sd 214 cm²", with the port for the port air speed; "none" for
@@ -149,6 +156,17 @@ std::string ViewDriveText(Quantity q, const DriverDetails& details);
 // maximum SPL is also lower where a radiator reaches its Xmax ("..., lower where the cone
 // or a radiator reaches Xmax"); the other views' texts are ViewDriveText's.
 std::string ViewDriveText(Quantity q, const DriverDetails& details, bool radiators);
+// The same for the system in front of the boxes: one driver at a voltage reads as above;
+// otherwise the drive ("100 W (24.9 V)", "2.83 V, 2 drivers in series, 1.41 V each"), and
+// for the maximum SPL the amplifier's voltage at which each driver takes Pe, the limit of
+// the amplifier and the filters ("..., or the amplifier's limit of 40 V, through the
+// filters").
+std::string ViewDriveText(Quantity q, const DriverDetails& details, const SystemSettings& system,
+                          bool radiators);
+// The drive of the system: "2.83 V", "100 W (24.9 V)" ("100 W" without Re), and for
+// several drivers their number and wiring ("2.83 V, 2 drivers in parallel", "2.83 V, 2
+// drivers in series, 1.41 V each").
+std::string SystemDriveText(const SystemSettings& system, const DriverDetails& details);
 
 // How the printed page and the export files name a box's type: "Closed", "Vented",
 // "Passive radiator", "4th-order bandpass", "6th-order bandpass".

@@ -603,7 +603,7 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
     view.axis = q == core::Quantity::RadiatorExcursion
                     ? core::AxisFor(q, range, details, radiatorLimits)
                     : core::AxisFor(q, range, details);
-    view.axis.title = core::ViewTitle(q, details, portDiameterMm);
+    view.axis.title = core::ViewTitle(q, details, state.system, portDiameterMm);
     if (q == core::Quantity::PortAirSpeed) {
         view.axis.title += RearPortsTitle(state, rearDrawn, rearLacking);
     } else if (q == core::Quantity::MaxSpl) {

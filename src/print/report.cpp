@@ -307,7 +307,7 @@ graph::F3Captions RenderReport(QPainter& painter, const ReportInput& input) {
         head.SetX(450);
         head.Print(QStringLiteral("Drive level : ") +
                    QString::fromStdString(
-                       core::ViewDriveText(input.quantity, input.details,
+                       core::ViewDriveText(input.quantity, input.details, input.state.system,
                                            graph::ChartsRadiatorBox(input.state, input.charted))));
         head.EndLine();
     }

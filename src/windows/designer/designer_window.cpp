@@ -36,6 +36,7 @@
 #include "platform/ss_panel.h"
 #include "windows/designer/tools_menu.h"
 #include "windows/export/export_window.h"
+#include "windows/filters/filter_texts.h"
 #include "windows/measurement/measurement_window.h"
 
 namespace vantor::windows {
@@ -226,6 +227,7 @@ void DesignerWindow::CreateMenu() {
     menuBar()->addMenu(tools);
     connect(tools, &ToolsMenu::boxPutIn, this, &DesignerWindow::PutInBox);
     connect(tools, &ToolsMenu::boxChanged, this, &DesignerWindow::ShowChangedBox);
+    connect(tools, &ToolsMenu::systemChanged, this, &DesignerWindow::ShowChangedSystem);
 }
 
 void DesignerWindow::CreateViewMenu() {
@@ -1197,6 +1199,20 @@ void DesignerWindow::ShowChangedBox(int slot) {
     emit events_.DesignChanged();
 }
 
+void DesignerWindow::ShowChangedSystem(bool driveLevel) {
+    // The reference boxes are the combined driver's: they follow the number of drivers.
+    if (core::CheckParameters(state_).AllUsable()) {
+        ShowAlignments();
+    }
+    RedrawAll();
+    state_.DataChanged = true;
+    if (driveLevel) {
+        emit events_.DetailsChanged();
+    } else {
+        emit events_.DesignChanged();
+    }
+}
+
 bool DesignerWindow::RefuseTyped(int k, core::BoxParameter parameter) {
     QLineEdit* field = parameter == core::BoxParameter::Vb ? Vb_text(k) : fb_text(k);
     // The focus stays in the designer: a refused value keeps it in its field.
@@ -1219,6 +1235,34 @@ void DesignerWindow::ApplyF3Captions(const graph::F3Captions& captions) {
             f3_text(i)->setText(platform::FromStd(*caption));
         }
     }
+}
+
+QString DesignerWindow::CanvasNote() const {
+    return platform::FromStd(ChainNote(state_.system.filters));
+}
+
+void DesignerWindow::DrawChainNote(QPainter& painter) const {
+    const QString note = CanvasNote();
+    if (note.isEmpty()) {
+        return;
+    }
+    // In small text in the frame's top left corner, left of the view's title and above the
+    // curves' usual area: a chain that acts nearly always takes the lowest frequencies
+    // down (a high-pass) or shapes them, so the corner stays clear of them. Drawn on the
+    // canvas itself, it moves no control.
+    painter.save();
+    painter.resetTransform();
+    QFont font = platform::ArialFont(7, false);
+    painter.setFont(Graph->PaintFont(font));
+    const QTransform toPixels = Graph->DrawingTransform();
+    const QPointF at = toPixels.map(QPointF(60.0, 45.0));
+    const QRectF room(at, QSizeF(toPixels.m11() * core::FrameWidth * 0.3, toPixels.m22() * 300.0));
+    QRectF box =
+        painter.fontMetrics().boundingRect(room.toRect(), Qt::AlignLeft | Qt::AlignTop, note);
+    painter.fillRect(box.adjusted(-2, -1, 2, 1), graph::GraphBackground());
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, note);
+    painter.restore();
 }
 
 void DesignerWindow::RedrawAll() {
@@ -1269,6 +1313,7 @@ void DesignerWindow::RedrawAll() {
             painter.setPen(Qt::black);
             painter.drawText(canvas, Qt::AlignCenter, note);
         }
+        DrawChainNote(painter);
     }
     Graph->update();
     ApplyF3Captions(captions);

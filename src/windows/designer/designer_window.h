@@ -36,6 +36,8 @@
 #include "windows/designer/designer_widgets.h"
 #include "windows/measurement/measurement_overlay.h"
 
+class QPainter;
+
 namespace vantor::windows {
 
 // What a dropped box panel lands on.
@@ -108,6 +110,13 @@ public:
     // its volume and tuning again (through their commit), the graph is redrawn, the
     // design is marked changed and the open windows are told.
     void ShowChangedBox(int slot);
+    // The Filters window changed the system in front of the boxes (the drivers, the
+    // drive, the amplifier, the filter chain; `driveLevel`: the details' drive level): the
+    // graph is redrawn, the design is marked changed and the open windows are told.
+    void ShowChangedSystem(bool driveLevel);
+    // The small note the canvas shows while a filter chain acts ("Filters on: hp:4:20");
+    // empty when none acts.
+    QString CanvasNote() const;
 
     // Erases the canvas, draws grid and curves, updates the f3 labels and the port
     // calculator (keeping DataChanged), and disables Redraw.
@@ -184,6 +193,8 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
+    // Draws CanvasNote() on the canvas.
+    void DrawChainNote(QPainter& painter) const;
     // Computes Keele's and Dovan's boxes (slots 5 and 6) and writes their panels.
     void ShowAlignments();
     // RedrawAll for a reason other than the boxes' values (the size, the driver).

@@ -7,6 +7,7 @@
 #include "windows/boxtype/box_type_window.h"
 #include "windows/designer/designer_widgets.h"
 #include "windows/enclosure/enclosure_window.h"
+#include "windows/filters/filters_window.h"
 #include "windows/optimise/optimise_window.h"
 #include "windows/portoptions/port_options_window.h"
 
@@ -28,7 +29,7 @@ void ShowRefreshed(Form& form) {
 
 }  // namespace
 
-ToolsMenu::ToolsMenu(QWidget* window, core::DesignState& state, const core::DriverDetails* details,
+ToolsMenu::ToolsMenu(QWidget* window, core::DesignState& state, core::DriverDetails* details,
                      platform::Services& services, const platform::DesignEvents& events)
     : QMenu(QStringLiteral("&Tools"), window),
       window_(window),
@@ -57,6 +58,10 @@ ToolsMenu::ToolsMenu(QWidget* window, core::DesignState& state, const core::Driv
     QAction* boxType = addAction(QStringLiteral("Box &Type…"));
     boxType->setObjectName(QStringLiteral("Tools_Box_Type"));
     connect(boxType, &QAction::triggered, this, &ToolsMenu::OpenBoxType);
+
+    QAction* filters = addAction(QStringLiteral("&Filters…"));
+    filters->setObjectName(QStringLiteral("Tools_Filters"));
+    connect(filters, &QAction::triggered, this, &ToolsMenu::OpenFilters);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* /*old*/, QWidget* now) { FocusChanged(now); });
 }
@@ -116,6 +121,17 @@ void ToolsMenu::OpenBoxType() {
     boxType_->ShowBox(lastPanel_);
     lastPanel_ = 0;
     ShowRefreshed(*boxType_);
+}
+
+void ToolsMenu::OpenFilters() {
+    if (filters_.isNull()) {
+        filters_ = new FiltersWindow(window_, state_, details_, services_, events_);
+        connect(filters_, &FiltersWindow::systemChanged, this,
+                [this] { emit systemChanged(false); });
+        connect(filters_, &FiltersWindow::driveLevelChanged, this,
+                [this] { emit systemChanged(true); });
+    }
+    ShowRefreshed(*filters_);
 }
 
 }  // namespace vantor::windows

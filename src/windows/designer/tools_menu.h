@@ -16,22 +16,25 @@ namespace vantor::windows {
 class AlignmentsWindow;
 class BoxTypeWindow;
 class EnclosureWindow;
+class FiltersWindow;
 class OptimiseWindow;
 class PortOptionsWindow;
 
 // The menu "&Tools" (object name "Tools_Cmd") with "&Alignments…", "&Optimise…",
-// "&Enclosure…", "&Port Options…" and "Box &Type…". Each command creates its window on
+// "&Enclosure…", "&Port Options…", "Box &Type…" and "&Filters…". Each command creates its window on
 // first use (owned by `window`, kept when closed), refreshes it from `state` and shows
 // it; the windows are handed `services` and `events`, and the port options `details`,
 // when given (the design's driver details, for its 17 m/s diameter). The Box Type window
 // edits the types of the user boxes in `state`; it opens on the box whose panel (a
 // BoxPanel of `window`) last had the focus since it last opened, or on the box it showed.
+// The Filters window edits the drivers, the drive, the amplifier and the filter chain of
+// `state.system`, and the drive level of `details`.
 // The owner adds the menu to its menu bar.
 class ToolsMenu : public QMenu {
     Q_OBJECT
 
 public:
-    ToolsMenu(QWidget* window, core::DesignState& state, const core::DriverDetails* details,
+    ToolsMenu(QWidget* window, core::DesignState& state, core::DriverDetails* details,
               platform::Services& services, const platform::DesignEvents& events);
 
 signals:
@@ -40,6 +43,9 @@ signals:
     // The Box Type window changed user box `slot` in the design (its type, a setting of
     // its type, its volume or tuning): the box's panel and the graph show it again.
     void boxChanged(int slot);
+    // The Filters window changed the drivers, their wiring, the drive, the amplifier's
+    // limit or the filter chain; `driveLevel` when it changed the details' drive level.
+    void systemChanged(bool driveLevel);
 
 private:
     Q_SLOT void OpenAlignments();
@@ -47,12 +53,13 @@ private:
     Q_SLOT void OpenEnclosure();
     Q_SLOT void OpenPortOptions();
     Q_SLOT void OpenBoxType();
+    Q_SLOT void OpenFilters();
     // Notes the user box whose panel takes the focus.
     void FocusChanged(QWidget* now);
 
     QWidget* window_;
     core::DesignState& state_;
-    const core::DriverDetails* details_;
+    core::DriverDetails* details_;
     platform::Services& services_;
     const platform::DesignEvents& events_;
     QPointer<AlignmentsWindow> alignments_;
@@ -60,6 +67,7 @@ private:
     QPointer<EnclosureWindow> enclosure_;
     QPointer<PortOptionsWindow> portOptions_;
     QPointer<BoxTypeWindow> boxType_;
+    QPointer<FiltersWindow> filters_;
     // The user box whose panel last had the focus since the Box Type window last
     // opened; 0 when none had.
     int lastPanel_ = 0;

@@ -60,8 +60,8 @@ void ToolsMenuTest::CommandsAndAccessKeys() {
     QCOMPARE(designer.menuBar()->actions().size(), 2);
     QVERIFY(AccessKey(designer.menuBar()->actions()[0]->text()) != AccessKey(tools->title()));
     const QStringList expected{QStringLiteral("&Alignments…"), QStringLiteral("&Optimise…"),
-                               QStringLiteral("&Enclosure…"), QStringLiteral("&Port Options…"),
-                               QStringLiteral("Box &Type…")};
+                               QStringLiteral("&Enclosure…"),  QStringLiteral("&Port Options…"),
+                               QStringLiteral("Box &Type…"),   QStringLiteral("&Filters…")};
     QStringList texts;
     QSet<QChar> keys;
     for (const QAction* action : tools->actions()) {
@@ -69,8 +69,9 @@ void ToolsMenuTest::CommandsAndAccessKeys() {
         keys.insert(AccessKey(action->text()));
     }
     QCOMPARE(texts, expected);
-    QCOMPARE(keys.size(), 5);
+    QCOMPARE(keys.size(), 6);
     QCOMPARE(tools->actions()[4]->objectName(), QStringLiteral("Tools_Box_Type"));
+    QCOMPARE(tools->actions()[5]->objectName(), QStringLiteral("Tools_Filters"));
 }
 
 void ToolsMenuTest::EachCommandOpensItsWindowOverTheDesigner() {
@@ -82,9 +83,9 @@ void ToolsMenuTest::EachCommandOpensItsWindowOverTheDesigner() {
     designer.resize(600, 400);
     QMenu* tools = AddToolsMenu(designer, state, services_, events_);
     designer.show();
-    const char* names[] = {"AlignmentsForm", "OptimiseForm", "EnclosureForm", "PortOptionsForm",
-                           "Box_Type"};
-    for (int i = 0; i < 5; ++i) {
+    const char* names[] = {"AlignmentsForm",  "OptimiseForm", "EnclosureForm",
+                           "PortOptionsForm", "Box_Type",     "Filters"};
+    for (int i = 0; i < 6; ++i) {
         QVERIFY(designer.findChild<QDialog*>(QLatin1String(names[i])) == nullptr);
         tools->actions()[i]->trigger();
         auto* form = designer.findChild<QDialog*>(QLatin1String(names[i]));
