@@ -98,6 +98,24 @@ DriverDetailsWindow::DriverDetailsWindow(core::DesignState& state, core::DriverD
     // The warning compares Qes with what fs, Qts and Vas give: it follows them too.
     connect(&events_, &platform::DesignEvents::DesignChanged, this,
             &DriverDetailsWindow::UpdateWarning);
+    // A detail changed elsewhere (the drive level in the Filters window) shows at once;
+    // the field being typed in keeps its text.
+    connect(&events_, &platform::DesignEvents::DetailsChanged, this, [this] {
+        if (!isVisible()) {
+            return;
+        }
+        const bool changed = state_.DataChanged;
+        for (Row& row : rows_) {
+            const QString stored = StoredText(row.field);
+            if (row.text->hasFocus() || row.text->text() == stored) {
+                continue;
+            }
+            row.text->setText(stored);
+            row.text->setCursorPosition(0);
+        }
+        state_.DataChanged = changed;
+        UpdateWarning();
+    });
 }
 
 DriverDetailsWindow::~DriverDetailsWindow() {

@@ -448,8 +448,13 @@ void FiltersWindowTest::SetsTheDriversAndTheDrive() {
     // Back to volts: the details' drive level, which the field sets.
     Choose(form, "Drive_choice", 0);
     QVERIFY(!program.state.system.watts);
+    // The Driver Details window, open beside, shows the drive level typed here at once.
+    Control<QAction>(*program.window, QStringLiteral("Driver_Details")).trigger();
+    QLineEdit* detailsVolts = &Control<QLineEdit>(*program.window, QStringLiteral("Volts_text"));
+    form->activateWindow();
     TypeAndEnter(Field(form, "Drive_text"), QStringLiteral("4"));
     QCOMPARE(program.details.Volts, std::optional<double>(4.0));
+    QCOMPARE(detailsVolts->text(), QStringLiteral("4"));
     Choose(form, "Limit_choice", 0);
     QVERIFY(!program.state.system.ampVolts && !program.state.system.ampWatts);
     QVERIFY(!Field(form, "Limit_text")->isVisible());
