@@ -125,7 +125,7 @@ Json OptionalNumber(const std::optional<double>& value) {
 }
 
 // The details as the file has them, by their lower-case names, and the drive level used.
-Json DetailsJson(const core::DriverDetails& details) {
+Json DetailsJson(const core::DriverDetails& details, const core::SystemSettings& system) {
     Json out;
     for (const core::DetailField field : core::AllDetailFields) {
         std::string key(core::DetailKey(field));
@@ -134,7 +134,9 @@ Json DetailsJson(const core::DriverDetails& details) {
         });
         out[key] = OptionalNumber(details.Field(field));
     }
-    out["drive_volts"] = DoubleNumber(details.DriveVolts());
+    // A drive in watts replaces the drive level: the voltage it gives into the load.
+    out["drive_volts"] = system.watts ? OptionalNumber(core::AmplifierVolts(system, details))
+                                      : DoubleNumber(details.DriveVolts());
     return out;
 }
 
@@ -220,7 +222,7 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
                      {"qts", FloatNumber(state.Qts)},      {"vas", FloatNumber(state.Vas)}};
     const bool withDetails = !design.details.Empty();
     if (withDetails) {
-        out["details"] = DetailsJson(design.details);
+        out["details"] = DetailsJson(design.details, design.state.system);
     }
     out["system"] = SystemJson(state.system, design.details);
     out["check"] = {{"usable", analysis.check.AllUsable()}, {"failing", analysis.check.Failing()}};
@@ -286,7 +288,7 @@ std::string TwoDecimals(double value) {
 }
 
 // "Re 6.2 ohm  Le 0.5 mH ... drive 2.83 V": the details that have a value.
-std::string DetailsText(const core::DriverDetails& details) {
+std::string DetailsText(const core::DriverDetails& details, const core::SystemSettings& system) {
     struct Unit {
         core::DetailField field;
         const char* unit;
@@ -304,6 +306,12 @@ std::string DetailsText(const core::DriverDetails& details) {
             text += std::string(core::DetailName(unit.field)) + " " + ShortestDecimal(*value) +
                     unit.unit + "   ";
         }
+    }
+    if (system.watts) {
+        // The drive level is not used: the power into the load is the drive.
+        const std::optional<double> volts = core::AmplifierVolts(system, details);
+        return text + "drive " + ShortestDecimal(*system.watts) + " W" +
+               (volts ? " (" + core::PatternDouble(*volts, "#0.00") + " V)" : std::string());
     }
     return text + "drive " + ShortestDecimal(details.DriveVolts()) + " V";
 }
@@ -382,7 +390,7 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
         << "   Vas " << design.fields.Vas_text << " l\n";
     const bool withDetails = !design.details.Empty();
     if (withDetails) {
-        out << "Details   " << DetailsText(design.details) << '\n';
+        out << "Details   " << DetailsText(design.details, design.state.system) << '\n';
     }
     if (state.system != core::SystemSettings{}) {
         out << "System    " << SystemText(state.system, design.details) << '\n';

@@ -570,11 +570,23 @@ std::string ViewTitle(Quantity q, const DriverDetails& details, const SystemSett
             }
             return title + brackets;
         }
+        case Quantity::ImpedanceMagnitude:
+        case Quantity::ImpedancePhase:
+            // The impedance the amplifier sees: the wired load's, named beside the
+            // driver's own Re and Le.
+            if (system.drivers > 1) {
+                std::string title = ViewTitle(q, details, portDiameterMm);
+                title += ", " + DriversText(system);
+                if (details.Re) {
+                    title += ", load " +
+                             DetailText(DetailField::Re, LoadResistance(system, *details.Re));
+                }
+                return title;
+            }
+            break;
         case Quantity::Level:
         case Quantity::Phase:
         case Quantity::GroupDelay:
-        case Quantity::ImpedanceMagnitude:
-        case Quantity::ImpedancePhase:
             break;
     }
     return ViewTitle(q, details, portDiameterMm);

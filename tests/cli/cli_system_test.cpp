@@ -342,6 +342,13 @@ TEST_F(AnalyseSystem, GivesTheSettingsAndTheirFigures) {
     EXPECT_EQ(system["filters"], json::array({"hp:4:20", "peq:40:2:-3"}));
     EXPECT_EQ(system["filters_on"], false);
     EXPECT_EQ(system["filters_act"], false);
+    // A drive in watts replaces the details' drive level wherever the drive is given.
+    EXPECT_NEAR(out["details"]["drive_volts"].get<double>(), std::sqrt(100.0 * 12.4), 1e-9);
+    const CliRun text = Cli(
+        Join({"analyse"}, Join(WorkedDriver, {"--box", "1=54.2,29.2", "--drivers", "2", "--wiring",
+                                              "series", "--watts", "100", "--format", "text"})));
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("   drive 100 W (35.21 V)\n"), std::string::npos) << text.out;
 }
 
 // The chain and the drive reach the figures: at 100 W the worked box's cone leaves its

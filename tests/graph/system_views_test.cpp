@@ -117,8 +117,10 @@ void SystemViewsTest::TextsFollowTheSystem_data() {
         << filteredPower << Quantity::MaxSpl << "Maximum SPL (Pe 100 W, Xmax 6 mm)"
         << "24.9 V (Pe 100 W into Re 6.2 Ω), lower where the cone reaches Xmax, through the "
            "filters";
+    // The impedance is the wired load's: the title names it beside the driver's Re.
     QTest::newRow("impedance") << series << Quantity::ImpedanceMagnitude
-                               << "Impedance (Re 6.2 Ω, Le 0.5 mH)"
+                               << "Impedance (Re 6.2 Ω, Le 0.5 mH), 2 drivers in series, load Re "
+                                  "12.4 Ω"
                                << "not used";
     QTest::newRow("phase") << filteredPower << Quantity::Phase << "Phase of the response"
                            << "not used";

@@ -983,7 +983,10 @@ void FiltersWindow::Refresh() {
     for (Field field : {Field::Drivers, Field::Drive, Field::Limit}) {
         Row& row = RowOf(field);
         const QString stored = StoredText(field);
-        if (row.text->isModified() || row.text->text() == stored) {
+        // A text typed and left uncommitted while the design changed elsewhere (the
+        // window inactive, File > New in the main window) is stale: the design's value
+        // replaces it, so that it is never committed over the new design later.
+        if ((row.text->isModified() && row.text->hasFocus()) || row.text->text() == stored) {
             continue;
         }
         row.text->setText(stored);

@@ -477,12 +477,41 @@ void FiltersWindowTest::FollowsTheDesign() {
     program.details.Volts = 5.0;
     emit program.events.DetailsChanged();
     QCOMPARE(Field(form, "Drive_text")->text(), QStringLiteral("5"));
-    // File > New: one driver, no filters.
+    // Wiring, a drive in watts and a limit chosen in the window.
+    Choose(form, "Wiring_choice", 1);
+    Choose(form, "Drive_choice", 1);
+    TypeAndEnter(Field(form, "Drive_text"), QStringLiteral("100"));
+    Choose(form, "Limit_choice", 2);
+    TypeAndEnter(Field(form, "Limit_text"), QStringLiteral("200"));
+    QCOMPARE(program.state.system.ampWatts, std::optional<double>(200.0));
+    // A number typed and left uncommitted while the design changes elsewhere gives way
+    // to the design's, so that it cannot be committed over the new design later.
+    QLineEdit* drivers = Field(form, "Drivers_text");
+    drivers->setText(QStringLiteral("2"));
+    drivers->setModified(true);
+    drivers->clearFocus();
+    emit program.events.DesignChanged();
+    QCOMPARE(drivers->text(), QStringLiteral("3"));
+    QVERIFY(!drivers->isModified());
+    // File > New: one driver, no filters, and so the window shows when opened again.
     program.state.DataChanged = false;
     program.window->New();
+    QCOMPARE(program.state.system, core::SystemSettings{});
     QCOMPARE(Field(form, "Drivers_text")->text(), QStringLiteral("1"));
     QVERIFY(TableRows(form).isEmpty());
     QVERIFY(Control<QCheckBox>(form, QStringLiteral("Filters_on")).isChecked());
+    program.SetParameter("fs_text", "30");
+    program.SetParameter("Qts_text", "0.4");
+    program.SetParameter("Vas_text", "50");
+    program.window->OpenDesigner();
+    QVERIFY(QTest::qWaitForWindowActive(program.window->Designer()));
+    form = program.Open();
+    QVERIFY(form);
+    QCOMPARE(program.state.system, core::SystemSettings{});
+    QCOMPARE(Field(form, "Drivers_text")->text(), QStringLiteral("1"));
+    QCOMPARE(Control<QComboBox>(form, QStringLiteral("Wiring_choice")).currentIndex(), 0);
+    QCOMPARE(Control<QComboBox>(form, QStringLiteral("Drive_choice")).currentIndex(), 0);
+    QCOMPARE(Control<QComboBox>(form, QStringLiteral("Limit_choice")).currentIndex(), 0);
 }
 
 void FiltersWindowTest::ExportsThroughTheFileChoice() {
