@@ -1238,6 +1238,10 @@ void DesignerWindow::ApplyF3Captions(const graph::F3Captions& captions) {
 }
 
 QString DesignerWindow::CanvasNote() const {
+    // The impedance is the drivers' own: the chain in front of them does not enter it.
+    if (view_ == core::Quantity::ImpedanceMagnitude || view_ == core::Quantity::ImpedancePhase) {
+        return QString();
+    }
     return platform::FromStd(ChainNote(state_.system.filters));
 }
 

@@ -609,6 +609,11 @@ void FiltersWindowTest::CanvasNotesAnActingChain() {
     QVERIFY(designer.CanvasNote().isEmpty());
     QCOMPARE(designer::Graph(designer)->Image(), without);
     QCOMPARE(Geometries(designer), places);
+    // The impedance views take no chain, and say none.
+    program.state.system.filters.on = true;
+    QVERIFY(!designer.CanvasNote().isEmpty());
+    Control<QAction>(designer, QStringLiteral("View_Impedance")).trigger();
+    QVERIFY(designer.CanvasNote().isEmpty());
 }
 
 void FiltersWindowTest::ChainNoteAndDescriptions() {
