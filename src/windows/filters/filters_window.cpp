@@ -899,7 +899,7 @@ void FiltersWindow::ShowChain(int select) {
     table_->setRowCount(static_cast<int>(filters.size()));
     for (std::size_t n = 0; n < filters.size(); ++n) {
         const auto row = static_cast<int>(n);
-        const QString spec = Text(core::FormatFilter(filters[n]));
+        const QString text = Text(core::FormatFilter(filters[n]));
         const QString words = Text(FilterDescription(filters[n]));
         for (int column = 0; column < 2; ++column) {
             QTableWidgetItem* item = table_->item(row, column);
@@ -907,7 +907,7 @@ void FiltersWindow::ShowChain(int select) {
                 item = new QTableWidgetItem();
                 table_->setItem(row, column, item);
             }
-            item->setText(column == 0 ? spec : words);
+            item->setText(column == 0 ? text : words);
         }
     }
     if (select >= 0 && select < static_cast<int>(filters.size())) {
