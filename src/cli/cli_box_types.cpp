@@ -356,25 +356,6 @@ std::string_view BoxTypeDescription(BoxTypeChoice type) {
     return NamesOf(type).description;
 }
 
-BoxTypeChoice BoxTypeOf(const core::DesignState& state, int slot) {
-    switch (state.EnclosureOf(slot)) {
-        case core::EnclosureType::Standard:
-            break;
-        case core::EnclosureType::PassiveRadiator:
-            return BoxTypeChoice::PassiveRadiator;
-        case core::EnclosureType::Bandpass4:
-            return BoxTypeChoice::Bandpass4;
-        case core::EnclosureType::Bandpass6:
-            return BoxTypeChoice::Bandpass6;
-    }
-    // Keele's and Dovan's boxes are vented alignments, computed or not; a user box is
-    // what the model reads (BoxOf): closed only at fb 0.
-    if (!core::IsUserSlot(slot)) {
-        return BoxTypeChoice::Vented;
-    }
-    return state.fb(slot) == 0.0f ? BoxTypeChoice::Closed : BoxTypeChoice::Vented;
-}
-
 bool BoxTypeOptions::Take(Arguments& args) {
     if (auto value = args.Value("--box-type")) {
         auto [slot, name] = SlotAndValue("--box-type", *value, "closed|vented|pr|bp4|bp6");

@@ -19,16 +19,12 @@ namespace vantor::cli {
 
 class Arguments;
 
-// A box's type as a user names it: closed and vented are the standard box without and
-// with a tuning.
-enum class BoxTypeChoice { Closed, Vented, PassiveRadiator, Bandpass4, Bandpass6 };
+using core::BoxTypeChoice;
+using core::BoxTypeOf;
 
 // "closed", "vented", "pr", "bp4", "bp6".
 std::string_view BoxTypeName(BoxTypeChoice type);
 std::optional<BoxTypeChoice> BoxTypeOfName(std::string_view name);
-// The type of any slot of a design: a standard user box is closed at fb 0 and vented
-// otherwise; Keele's and Dovan's boxes are always vented.
-BoxTypeChoice BoxTypeOf(const core::DesignState& state, int slot);
 // "passive radiator box", "4th-order bandpass box", ... for messages and headers.
 std::string_view BoxTypeDescription(BoxTypeChoice type);
 

@@ -30,6 +30,25 @@ Box DesignState::BoxIn(int slot) const {
     return BoxOf(Vb(slot), fb(slot));
 }
 
+BoxTypeChoice BoxTypeOf(const DesignState& state, int slot) {
+    switch (state.EnclosureOf(slot)) {
+        case EnclosureType::Standard:
+            break;
+        case EnclosureType::PassiveRadiator:
+            return BoxTypeChoice::PassiveRadiator;
+        case EnclosureType::Bandpass4:
+            return BoxTypeChoice::Bandpass4;
+        case EnclosureType::Bandpass6:
+            return BoxTypeChoice::Bandpass6;
+    }
+    // Keele's and Dovan's boxes are vented alignments, computed or not; a user box is
+    // what the model reads (BoxOf): closed only at fb 0.
+    if (!IsUserSlot(slot)) {
+        return BoxTypeChoice::Vented;
+    }
+    return state.fb(slot) == 0.0f ? BoxTypeChoice::Closed : BoxTypeChoice::Vented;
+}
+
 std::optional<PortChamber> PortChamberOf(const DesignState& state, int slot) {
     switch (state.EnclosureOf(slot)) {
         case EnclosureType::Standard:

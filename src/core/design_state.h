@@ -156,6 +156,13 @@ struct PortChamber {
 };
 std::optional<PortChamber> PortChamberOf(const DesignState& state, int slot);
 
+// A box's type as a user names it: closed and vented are the Standard box without and
+// with a tuning.
+enum class BoxTypeChoice { Closed, Vented, PassiveRadiator, Bandpass4, Bandpass6 };
+// The type of any slot of a design: a Standard user box is closed at fb 0 and vented
+// otherwise; Keele's and Dovan's boxes are always vented.
+BoxTypeChoice BoxTypeOf(const DesignState& state, int slot);
+
 // The added mass in grams per radiator of a user slot's radiator box, or nothing when
 // the slot is not one or its tuning cannot be reached.
 std::optional<double> RadiatorMassOf(const DesignState& state, int slot);

@@ -199,19 +199,9 @@ BoxTypeWindow::Row* BoxTypeWindow::FocusedRow() {
 }
 
 BoxTypeChoice BoxTypeWindow::ShownChoice() const {
-    const int slot = Slot();
-    switch (state_.TypeOf(slot).type) {
-        case core::EnclosureType::Standard:
-            break;
-        case core::EnclosureType::PassiveRadiator:
-            return BoxTypeChoice::PassiveRadiator;
-        case core::EnclosureType::Bandpass4:
-            return BoxTypeChoice::Bandpass4;
-        case core::EnclosureType::Bandpass6:
-            return BoxTypeChoice::Bandpass6;
-    }
-    return state_.fb(slot) > 0.0f || awaitingTuning_ ? BoxTypeChoice::Vented
-                                                     : BoxTypeChoice::Closed;
+    // A closed box waiting for the tuning its Vented choice needs shows as vented.
+    const BoxTypeChoice choice = core::BoxTypeOf(state_, Slot());
+    return choice == BoxTypeChoice::Closed && awaitingTuning_ ? BoxTypeChoice::Vented : choice;
 }
 
 void BoxTypeWindow::TypeChosen(int index) {

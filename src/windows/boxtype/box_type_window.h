@@ -23,7 +23,7 @@ class QShowEvent;
 namespace vantor::windows {
 
 // The types the window offers, in the order of its list.
-enum class BoxTypeChoice { Closed, Vented, PassiveRadiator, Bandpass4, Bandpass6 };
+using core::BoxTypeChoice;
 
 class BoxTypeWindow : public ToolWindow {
     Q_OBJECT
