@@ -200,6 +200,14 @@ std::string_view DetailOptionName(core::DetailField field) {
             return "--qes";
         case core::DetailField::Volts:
             return "--volts";
+        case core::DetailField::Qms:
+            return "--qms";
+        case core::DetailField::Mms:
+            return "--mms";
+        case core::DetailField::Cms:
+            return "--cms";
+        case core::DetailField::Rms:
+            return "--rms";
     }
     return "";
 }

@@ -26,6 +26,14 @@ std::optional<double> DriverDetails::*FieldMember(DetailField field) {
             return &DriverDetails::Pe;
         case DetailField::Qes:
             return &DriverDetails::Qes;
+        case DetailField::Qms:
+            return &DriverDetails::Qms;
+        case DetailField::Mms:
+            return &DriverDetails::Mms;
+        case DetailField::Cms:
+            return &DriverDetails::Cms;
+        case DetailField::Rms:
+            return &DriverDetails::Rms;
         case DetailField::Volts:
             break;
     }
@@ -71,6 +79,14 @@ std::string_view DetailKey(DetailField field) {
             return "Pe";
         case DetailField::Qes:
             return "Qes";
+        case DetailField::Qms:
+            return "Qms";
+        case DetailField::Mms:
+            return "Mms";
+        case DetailField::Cms:
+            return "Cms";
+        case DetailField::Rms:
+            return "Rms";
         case DetailField::Volts:
             break;
     }
@@ -112,7 +128,7 @@ std::optional<std::string> DetailRefusal(DetailField field, double value, double
     if (value > FieldMaximum) {
         return name + " must not be greater than 32767.";
     }
-    if (field == DetailField::Qes && qts > 0.0 && !(value > qts)) {
+    if ((field == DetailField::Qes || field == DetailField::Qms) && qts > 0.0 && !(value > qts)) {
         return name + " must be greater than Qts.";
     }
     return std::nullopt;

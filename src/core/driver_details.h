@@ -17,11 +17,16 @@
 namespace vantor::core {
 
 // The details in their fixed order (the speaker file writes them in this order).
-enum class DetailField { Re, Le, Bl, Sd, Xmax, Pe, Qes, Volts };
-inline constexpr int DetailFieldCount = 8;
+// Qms, Mms, Cms and Rms came later than the first eight: they follow the drive level, so
+// that a file keeps the first eight in the order older versions write them.
+enum class DetailField { Re, Le, Bl, Sd, Xmax, Pe, Qes, Volts, Qms, Mms, Cms, Rms };
+inline constexpr int DetailFieldCount = 12;
+// The first eight, which the Driver Details window has always shown.
+inline constexpr int FirstDetailFieldCount = 8;
 inline constexpr std::array<DetailField, DetailFieldCount> AllDetailFields = {
-    DetailField::Re,   DetailField::Le, DetailField::Bl,  DetailField::Sd,
-    DetailField::Xmax, DetailField::Pe, DetailField::Qes, DetailField::Volts};
+    DetailField::Re,   DetailField::Le,  DetailField::Bl,  DetailField::Sd,
+    DetailField::Xmax, DetailField::Pe,  DetailField::Qes, DetailField::Volts,
+    DetailField::Qms,  DetailField::Mms, DetailField::Cms, DetailField::Rms};
 
 // The drive level when none is given: 2.83 V RMS (1 W into 8 ohms).
 inline constexpr double DefaultDriveVolts = 2.83;
@@ -35,6 +40,10 @@ struct DriverDetails {
     std::optional<double> Pe;     // thermal power rating, W
     std::optional<double> Qes;    // electrical Q
     std::optional<double> Volts;  // drive level, V RMS; DriveVolts() gives 2.83 without it
+    std::optional<double> Qms;    // mechanical Q
+    std::optional<double> Mms;    // moving mass with the air load, g
+    std::optional<double> Cms;    // suspension compliance, mm/N
+    std::optional<double> Rms;    // mechanical resistance, kg/s
 
     // Details a later version wrote into the speaker file, as key and value texts in
     // file order; kept so that a save writes them back unchanged.
@@ -53,8 +62,8 @@ struct DriverDetails {
 };
 
 // The name of a detail in messages and in the speaker file's details lines:
-// "Re", "Le", "Bl", "Sd", "Xmax", "Pe", "Qes"; the drive level is "Drive level" in
-// messages and "Volts" in the file.
+// "Re", "Le", "Bl", "Sd", "Xmax", "Pe", "Qes", "Qms", "Mms", "Cms", "Rms"; the drive level is
+// "Drive level" in messages and "Volts" in the file.
 std::string_view DetailName(DetailField field);
 std::string_view DetailKey(DetailField field);
 // The field whose file key this is, or nothing for a key this version does not know.
@@ -66,8 +75,8 @@ std::string DetailNamesText(const std::vector<DetailField>& fields);
 // Why a committed value is refused for a field, or nothing when it is accepted: a
 // value not above 0 ("Re must be greater than 0."; Le may be 0: "Le must not be
 // negative."), one above FieldMaximum, 32767 (only a file or a program can give it), one that is
-// not finite, and a Qes not above Qts (Qms = Qts·Qes/(Qes − Qts) would not be positive: "Qes must
-// be greater than Qts."). qts is the design's Qts; 0 means not known and leaves Qes unchecked
+// not finite, and a Qes or Qms not above Qts (Qms = Qts·Qes/(Qes − Qts) would not be positive: "Qes
+// must be greater than Qts."). qts is the design's Qts; 0 means not known and leaves Qes unchecked
 // against it.
 std::optional<std::string> DetailRefusal(DetailField field, double value, double qts);
 

@@ -421,7 +421,17 @@ std::string DetailText(DetailField field, double value) {
         case DetailField::Volts:
             unit = " V";
             break;
+        case DetailField::Mms:
+            unit = " g";
+            break;
+        case DetailField::Cms:
+            unit = " mm/N";
+            break;
+        case DetailField::Rms:
+            unit = " kg/s";
+            break;
         case DetailField::Qes:
+        case DetailField::Qms:
             break;
     }
     return std::string(DetailName(field)) + " " + PlainDouble7Zero(value) + unit;

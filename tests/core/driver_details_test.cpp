@@ -69,7 +69,7 @@ TEST(DriverDetails, EmptyUntilAValueOrALaterKey) {
     EXPECT_FALSE(d.Empty());
     EXPECT_EQ(d.DriveVolts(), 4.0);
     DriverDetails later;
-    later.laterKeys.emplace_back("Mms", "30");
+    later.laterKeys.emplace_back("Kms", "30");
     EXPECT_FALSE(later.Empty());
     for (DetailField field : AllDetailFields) {
         DriverDetails one;

@@ -117,7 +117,7 @@ protected:
         state.PortBox = 3;
         state.PortDiameterText = "50.8 mm, 2'";
         details = vantor::testing::ExampleDetails();
-        details.laterKeys = {{"Mms", "32.5 g"}};
+        details.laterKeys = {{"Kms", "32.5 g"}};
     }
 
     core::DesignState state;
@@ -188,7 +188,7 @@ TEST_F(BoxTypeDesign, GoldenTypedFileByteForByte) {
         "Box4.Front=20\r\n"
         "Box4.RearFb=35\r\n"
         "Box4.RearPortDia=50.8\r\n"
-        "Mms=32.5 g\r\n";
+        "Kms=32.5 g\r\n";
     EXPECT_EQ(out.bytes, golden);
     // The mass is the design's own, to the float it keeps.
     EXPECT_EQ(32.068012f, static_cast<float>(*core::RadiatorMassOf(state, 2)));
@@ -291,9 +291,9 @@ TEST_F(BoxTypeDesign, StandardBoxesWriteTodaysBytes) {
     EXPECT_EQ(plain.bytes, today);
     core::DriverDetails withDetails;
     withDetails.Re = 6.4;
-    withDetails.laterKeys = {{"Mms", "32.5 g"}};
+    withDetails.laterKeys = {{"Kms", "32.5 g"}};
     EXPECT_EQ(Serialise(MakeSpeakerFile(design, texts, withDetails)).bytes,
-              today + "Vantor details 1\r\nRe=6.4\r\nMms=32.5 g\r\n");
+              today + "Vantor details 1\r\nRe=6.4\r\nKms=32.5 g\r\n");
 }
 
 TEST_F(BoxTypeDesign, LoadingResetsTheTypesOfTheDesignBefore) {

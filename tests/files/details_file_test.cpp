@@ -46,12 +46,12 @@ TEST(DetailsWrite, KnownKeysInTheirOrderShortestDecimalsThenLaterKeys) {
     d.Sd = 1.0 / 3.0;
     d.Xmax = 32767.0;
     d.Bl = 1e-7;
-    d.laterKeys = {{"Mms", "32.5 g"}, {"Fc", ""}};
+    d.laterKeys = {{"Kms", "32.5 g"}, {"Fc", ""}};
     const SerialiseResult written = Serialise(file);
     ASSERT_TRUE(written.ok) << written.error.message;
     EXPECT_EQ(written.bytes,
               Joined(WithDetails({"Re=6.4", "Le=0", "Bl=0.0000001", "Sd=0.3333333333333333",
-                                  "Xmax=32767", "Qes=0.45", "Volts=2.83", "Mms=32.5 g", "Fc="})));
+                                  "Xmax=32767", "Qes=0.45", "Volts=2.83", "Kms=32.5 g", "Fc="})));
     const ReadResult read = Parse(written.bytes);
     ASSERT_EQ(read.status, ReadStatus::Loaded) << read.error.message;
     EXPECT_EQ(read.file, file);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Qes not above Qts", {"Re=6", "Qes=0.4"}, "Line 40: Qes must be greater than Qts."},
         MalformedCase{"key twice", {"Re=6", "Bl=7", "Re=6"}, "Line 41: Re is given a second time."},
         MalformedCase{
-            "later key twice", {"Mms=3", "Mms=3"}, "Line 40: Mms is given a second time."},
+            "later key twice", {"Kms=3", "Kms=3"}, "Line 40: Kms is given a second time."},
         MalformedCase{
             "drive level zero", {"Volts=0"}, "Line 39: Drive level must be greater than 0."}),
     [](const ::testing::TestParamInfo<MalformedCase>& row) {

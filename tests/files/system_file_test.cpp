@@ -69,7 +69,7 @@ protected:
         state.system.ampVolts = 40.0;
         state.system.filters = ChainOf({"hp:4:20", "lt:30:0.7:20:0.5", "peq:40:2:-3"});
         details = vantor::testing::ExampleDetails();
-        details.laterKeys = {{"Mms", "32.5 g"}};
+        details.laterKeys = {{"Kms", "32.5 g"}};
     }
 
     std::string Bytes() const {
@@ -144,7 +144,7 @@ TEST_F(SystemDesign, GoldenSystemFileByteForByte) {
         "Filter1=hp:4:20\r\n"
         "Filter2=lt:30:0.7:20:0.5\r\n"
         "Filter3=peq:40:2:-3\r\n"
-        "Mms=32.5 g\r\n";
+        "Kms=32.5 g\r\n";
     EXPECT_EQ(Bytes(), golden);
     // Read back into a design that had other settings, and saved again: the same bytes.
     core::DesignState loaded = vantor::testing::ExampleDesign();
@@ -173,13 +173,13 @@ TEST_F(SystemDesign, TheDefaultSystemWritesTodaysBytes) {
         file.system = system;
         EXPECT_EQ(Serialise(file).bytes, today);
         file.details.Re = 6.4;
-        file.details.laterKeys = {{"Mms", "32.5 g"}};
+        file.details.laterKeys = {{"Kms", "32.5 g"}};
         file.TypeOfBox(4).type = core::EnclosureType::Bandpass4;
         file.TypeOfBox(4).front = 12.5f;
         EXPECT_EQ(Serialise(file).bytes,
                   today +
                       "Vantor details 1\r\nRe=6.4\r\nBox4.Type=bp4\r\nBox4.Front=12.5\r\n"
-                      "Mms=32.5 g\r\n");
+                      "Kms=32.5 g\r\n");
     }
     // A design's own record, through the fields a load commits.
     core::DesignState design = state;

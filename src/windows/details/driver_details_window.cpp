@@ -46,7 +46,7 @@ struct FieldLook {
 };
 
 // In window order, top to bottom; each caption's access key is its own.
-constexpr std::array<FieldLook, core::DetailFieldCount> Looks{{
+constexpr std::array<FieldLook, core::FirstDetailFieldCount> Looks{{
     {DetailField::Re, "Re", u"&Re :", u"\u03A9", "Enter voice coil DC resistance in ohms"},
     {DetailField::Le, "Le", u"&Le :", u"mH",
      "Enter voice coil inductance in millihenries (0 allowed)"},

@@ -73,7 +73,7 @@ private:
     platform::Services& services_;
 
     platform::SSPanel* panel_ = nullptr;
-    std::array<Row, core::DetailFieldCount> rows_{};
+    std::array<Row, core::FirstDetailFieldCount> rows_{};
     QLabel* warning_ = nullptr;
     QPushButton* close_ = nullptr;
     QLabel* helpLine_ = nullptr;

@@ -616,7 +616,7 @@ private slots:
     // The driver details after line 37 go through the program: Open then Save writes
     // them back as they were read, and New leaves none for the next driver.
     void OpenThenSaveKeepsTheDriverDetails() {
-        const QByteArray details = "Vantor details 1\r\nRe=6.4\r\nXmax=5\r\nMms=32.5 g\r\n";
+        const QByteArray details = "Vantor details 1\r\nRe=6.4\r\nXmax=5\r\nKms=32.5 g\r\n";
         const QString path = dir_.filePath(QStringLiteral("detailed.spk"));
         QVERIFY(WriteBytes(path, SampleFile() + details));
         Fixture f;
