@@ -1,5 +1,7 @@
 #include "files/design_file.h"
 
+#include <utility>
+
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
 
@@ -78,6 +80,24 @@ void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTe
                       core::DriverDetails& details) {
     ApplySpeakerFile(file, state, fields);
     details = file.details;
+}
+
+void ApplyDriverFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields,
+                     core::DriverDetails& details) {
+    fields.Model = file.model;
+    fields.Manuf = file.manufacturer;
+    fields.Desc = file.description;
+    fields.Serial = file.serial;
+    fields.fs_text = file.fsText;
+    CommitParameter(fields.fs_text, state.fs);
+    fields.Qts_text = file.qtsText;
+    CommitParameter(fields.Qts_text, state.Qts);
+    fields.Vas_text = file.vasText;
+    CommitParameter(fields.Vas_text, state.Vas);
+    core::DriverDetails used = file.details;
+    used.Volts = details.Volts;
+    used.laterKeys = details.laterKeys;
+    details = std::move(used);
 }
 
 void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields) {

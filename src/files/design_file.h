@@ -50,4 +50,12 @@ void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTe
 void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields,
                       core::DriverDetails& details);
 
+// Puts a driver into the design, as the library's Use and the measurement's Use do: the
+// file's seven texts go into the fields and fs, Qts and Vas are committed from theirs;
+// its details replace the design's, except the drive level, which belongs to the design
+// and stays (as do the details of a later version that the design keeps). The boxes,
+// the port and the system are left alone. The caller marks the design changed.
+void ApplyDriverFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields,
+                     core::DriverDetails& details);
+
 }  // namespace vantor::files

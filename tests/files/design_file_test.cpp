@@ -152,5 +152,50 @@ TEST_F(DesignFileTest, LoadingCommitsTheParameterTexts) {
     EXPECT_EQ(state.Vas, 32767.0f);
 }
 
+// Using a library or measured driver: the driver's texts, parameters and details come
+// in; the boxes, the port, the system, the drive level and later keys stay the design's.
+TEST_F(DesignFileTest, ADriverFileReplacesTheDriverAndKeepsTheBoxes) {
+    SpeakerFile driver;
+    driver.model = "W8";
+    driver.manufacturer = "Acme";
+    driver.fsText = "32.5";
+    driver.qtsText = "0.38";
+    driver.vasText = "41";
+    driver.details.Re = 6.1;
+    driver.details.Qms = 4.2;
+    driver.details.Volts = 10.0;
+    driver.Box(1).vb = 77.0f;
+    state.system.drivers = 2;
+    core::DriverDetails details;
+    details.Bl = 9.0;
+    details.Volts = 4.0;
+    details.laterKeys = {{"Kms", "1"}};
+    const core::DesignState before = state;
+
+    FieldTexts texts = fields;
+    ApplyDriverFile(driver, state, texts, details);
+
+    EXPECT_EQ(texts.Model, "W8");
+    EXPECT_EQ(texts.Manuf, "Acme");
+    EXPECT_EQ(texts.Desc, "");
+    EXPECT_EQ(texts.fs_text, "32.5");
+    EXPECT_FLOAT_EQ(state.fs, 32.5f);
+    EXPECT_FLOAT_EQ(state.Qts, 0.38f);
+    EXPECT_FLOAT_EQ(state.Vas, 41.0f);
+    EXPECT_EQ(details.Re, 6.1);
+    EXPECT_EQ(details.Qms, 4.2);
+    EXPECT_FALSE(details.Bl.has_value());
+    EXPECT_EQ(details.Volts, 4.0);
+    ASSERT_EQ(details.laterKeys.size(), 1u);
+    for (int slot = 1; slot <= 6; ++slot) {
+        EXPECT_EQ(state.Vb(slot), before.Vb(slot)) << slot;
+        EXPECT_EQ(state.fb(slot), before.fb(slot)) << slot;
+        EXPECT_EQ(state.BoxShown(slot), before.BoxShown(slot)) << slot;
+    }
+    EXPECT_EQ(state.PortBox, before.PortBox);
+    EXPECT_EQ(state.PortDiameterText, before.PortDiameterText);
+    EXPECT_EQ(state.system, before.system);
+}
+
 }  // namespace
 }  // namespace vantor::files

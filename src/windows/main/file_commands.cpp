@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "core/alignment.h"
 #include "core/design_state.h"
 #include "files/design_file.h"
 #include "files/file_io.h"
@@ -203,6 +204,25 @@ bool MainWindow::ReadSpeakerFileAt(const std::string& path) {
     activateWindow();
     Model->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void MainWindow::UseDriver(const files::SpeakerFile& driver) {
+    files::FieldTexts texts;
+    files::ApplyDriverFile(driver, state_, texts, details_);
+    ShowDriverTexts(texts);
+    if (detailsWindow_ != nullptr) {
+        detailsWindow_->Refresh();
+    }
+    state_.DataChanged = true;
+    emit events_.DesignChanged();
+    emit events_.DetailsChanged();
+    DriverCommitted();
+    // The curves on view are the new driver's at once.
+    if (designer_ != nullptr && designer_->isVisible() &&
+        core::CheckParameters(state_).AllUsable()) {
+        designer_->RedrawAll();
+    }
+    state_.DataChanged = true;
 }
 
 void MainWindow::ShowDriverTexts(const files::FieldTexts& texts) {

@@ -129,6 +129,11 @@ public:
     // work asked about first. Called once the drop itself has ended.
     void OpenDroppedFile(const std::string& path);
 
+    // Puts a driver into the design (the library's and the measurement's Use): its texts,
+    // fs, Qts, Vas and details (files::ApplyDriverFile) go into the fields and the
+    // details, the boxes stay, the design is marked changed and every window hears of it.
+    void UseDriver(const files::SpeakerFile& driver);
+
     // Driver menu: the Driver Details window, made at the first call as a child window
     // of this one, filled from the details and shown in front.
     void ShowDriverDetails();
