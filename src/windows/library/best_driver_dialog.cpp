@@ -324,7 +324,7 @@ void BestDriverDialog::UseSelected() {
     if (driver == nullptr || Running()) {
         return;
     }
-    const std::size_t row = static_cast<std::size_t>(ranking_->currentRow());
+    const auto row = static_cast<std::size_t>(ranking_->currentRow());
     const core::RankedDriver& ranked = result_.ranking[row];
     const files::SpeakerFile speaker = driver->speaker;
     emit driverChosen(speaker);
