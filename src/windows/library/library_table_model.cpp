@@ -79,20 +79,33 @@ LibraryTableModel::LibraryTableModel(QObject* parent) : QAbstractTableModel(pare
 void LibraryTableModel::SetLibrary(files::Library library) {
     beginResetModel();
     library_ = std::move(library);
-    Rebuild();
+    SortAll();
+    Filter();
     endResetModel();
 }
 
 void LibraryTableModel::SetFilter(const files::LibraryFilter& filter) {
     beginResetModel();
     filter_ = filter;
-    Rebuild();
+    Filter();
     endResetModel();
 }
 
-void LibraryTableModel::Rebuild() {
-    rows_ = files::FilterLibrary(library_, filter_);
-    files::SortLibrary(rows_, library_, column_, ascending_);
+void LibraryTableModel::SortAll() {
+    order_.resize(library_.drivers.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i] = i;
+    }
+    files::SortLibrary(order_, library_, column_, ascending_);
+}
+
+void LibraryTableModel::Filter() {
+    rows_.clear();
+    for (const std::size_t index : order_) {
+        if (files::MatchesFilter(library_.drivers[index], filter_)) {
+            rows_.push_back(index);
+        }
+    }
 }
 
 const files::LibraryDriver* LibraryTableModel::DriverAt(int row) const {
@@ -182,7 +195,8 @@ void LibraryTableModel::sort(int column, Qt::SortOrder order) {
     }
     column_ = Columns[static_cast<std::size_t>(column)];
     ascending_ = order == Qt::AscendingOrder;
-    files::SortLibrary(rows_, library_, column_, ascending_);
+    SortAll();
+    Filter();
     if (!before.isEmpty()) {
         std::vector<int> rowOf(library_.drivers.size(), -1);
         for (std::size_t row = 0; row < rows_.size(); ++row) {

@@ -38,12 +38,17 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    void Rebuild();
+    // Every driver in the chosen order (made again when the library or the order
+    // changes), then the rows: those of it that pass the filter, so that a key typed in
+    // the search filters without sorting again.
+    void SortAll();
+    void Filter();
 
     files::Library library_;
     files::LibraryFilter filter_;
     files::LibraryColumn column_ = files::LibraryColumn::Model;
     bool ascending_ = true;
+    std::vector<std::size_t> order_;
     std::vector<std::size_t> rows_;
 };
 
