@@ -59,6 +59,7 @@ BestDriverDialog::BestDriverDialog(platform::Services& services, QWidget* parent
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    platform::KeepWindowInView(this);
     setFont(platform::ArialFont(9));
     CreateControls();
     poll_.setInterval(50);
@@ -114,6 +115,7 @@ void BestDriverDialog::CreateControls() {
                                          QStringLiteral("fb (Hz)"), QStringLiteral("f3 (Hz)"),
                                          QStringLiteral("Peak (dB)")});
     ranking_->horizontalHeader()->setFont(platform::ArialFont(9));
+    ranking_->horizontalHeader()->setStretchLastSection(true);
     ranking_->verticalHeader()->hide();
     ranking_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ranking_->verticalHeader()->setDefaultSectionSize(ranking_->fontMetrics().height() + 6);

@@ -134,6 +134,7 @@ ImportDialog::ImportDialog(platform::Services& services, std::string folder, QWi
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    platform::KeepWindowInView(this);
     setFont(platform::ArialFont(9));
     CreateControls();
     UpdateReport();
@@ -156,7 +157,7 @@ void ImportDialog::CreateControls() {
     top->addWidget(textLabel, 1);
     top->addWidget(openFile_);
     layout->addLayout(top);
-    layout->addWidget(text_, 3);
+    layout->addWidget(text_, 1);
 
     auto* identity = new QFormLayout;
     model_ = MakeField(this, "Model_text", ModelLength);
@@ -178,7 +179,7 @@ void ImportDialog::CreateControls() {
     report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     reportLabel->setBuddy(report_);
     layout->addWidget(reportLabel);
-    layout->addWidget(report_, 2);
+    layout->addWidget(report_, 1);
 
     auto* buttons = new QHBoxLayout;
     store_ = MakeButton(this, "Store_Button", QStringLiteral("&Store"));
@@ -200,7 +201,7 @@ void ImportDialog::CreateControls() {
     setTabOrder(description_, report_);
     setTabOrder(report_, store_);
     setTabOrder(store_, cancel_);
-    resize(560, 600);
+    resize(580, 660);
 }
 
 void ImportDialog::Clear() {

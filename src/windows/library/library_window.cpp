@@ -91,6 +91,8 @@ LibraryWindow::LibraryWindow(const core::DesignState& state, const core::DriverD
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
+    // A window manager that minimises it anyway sees it come straight back.
+    platform::KeepWindowInView(this);
     setFont(platform::ArialFont(9));
     CreateControls();
     Reload();
@@ -162,7 +164,8 @@ void LibraryWindow::CreateControls() {
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setStretchLastSection(false);
+    // A wider window gives the room to the last column rather than leaving a blank.
+    table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setHighlightSections(false);
     table_->horizontalHeader()->setFont(platform::ArialFont(9));
     const QFontMetrics metrics(table_->font());
@@ -256,6 +259,12 @@ void LibraryWindow::showEvent(QShowEvent* event) {
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::FocusIn && SelectedDriver() == nullptr &&
+        model_->Shown() > 0) {
+        // Tabbing into the table chooses the row it lands on, so Enter uses what is shown.
+        const int row = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
+        table_->selectRow(row);
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
