@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -115,7 +116,6 @@ void BestDriverDialog::CreateControls() {
                                          QStringLiteral("fb (Hz)"), QStringLiteral("f3 (Hz)"),
                                          QStringLiteral("Peak (dB)")});
     ranking_->horizontalHeader()->setFont(platform::ArialFont(9));
-    ranking_->horizontalHeader()->setStretchLastSection(true);
     ranking_->verticalHeader()->hide();
     ranking_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ranking_->verticalHeader()->setDefaultSectionSize(ranking_->fontMetrics().height() + 6);
@@ -130,6 +130,7 @@ void BestDriverDialog::CreateControls() {
         ranking_->setColumnWidth(static_cast<int>(column),
                                  metrics.averageCharWidth() * widths[column] + 16);
     }
+    ranking_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     layout->addWidget(ranking_, 1);
 
     summary_ = new QLabel(this);
@@ -305,6 +306,14 @@ void BestDriverDialog::ShowResult() {
         ranking_->selectRow(0);
     }
     use_->setEnabled(DriverAtRank(ranking_->currentRow()) != nullptr);
+    // On to the ranking, where Use takes the row chosen.
+    if (isVisible()) {
+        if (result_.ranking.empty()) {
+            find_->setFocus(Qt::OtherFocusReason);
+        } else {
+            ranking_->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void BestDriverDialog::SetRunning(bool running) {
@@ -335,12 +344,12 @@ void BestDriverDialog::UseSelected() {
         model = FromStd(driver->file);
     }
     summary_->setText(model +
-                      QStringLiteral(" is now the design's driver; its best box here is %1 l")
+                      QStringLiteral(" is now the design's driver (its boxes are unchanged); its "
+                                     "best box here: %1 l")
                           .arg(QString::number(ranked.vb, 'f', 1)) +
                       (ranked.fb > 0.0f
-                           ? QStringLiteral(" at %1 Hz").arg(QString::number(ranked.fb, 'f', 1))
-                           : QStringLiteral(" closed")) +
-                      QStringLiteral(", which the designer's boxes do not take over."));
+                           ? QStringLiteral(" at %1 Hz.").arg(QString::number(ranked.fb, 'f', 1))
+                           : QStringLiteral(", closed.")));
 }
 
 void BestDriverDialog::StopAndWait() {
@@ -352,6 +361,16 @@ void BestDriverDialog::StopAndWait() {
     poll_.stop();
     result_ = std::move(pending_);
     pending_ = {};
+}
+
+void BestDriverDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (Running()) {
+        cancel_->setFocus(Qt::OtherFocusReason);
+    } else {
+        maxVb_->setFocus(Qt::OtherFocusReason);
+        maxVb_->selectAll();
+    }
 }
 
 void BestDriverDialog::reject() {

@@ -60,6 +60,8 @@ signals:
 
 protected:
     void reject() override;
+    // Shown, the dialog starts in the largest box's field (or on Cancel while it runs).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();

@@ -164,8 +164,7 @@ void LibraryWindow::CreateControls() {
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // A wider window gives the room to the last column rather than leaving a blank.
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setHighlightSections(false);
     table_->horizontalHeader()->setFont(platform::ArialFont(9));
     const QFontMetrics metrics(table_->font());
@@ -174,6 +173,9 @@ void LibraryWindow::CreateControls() {
         table_->setColumnWidth(static_cast<int>(column),
                                metrics.averageCharWidth() * widths[column] + 16);
     }
+    // A wider window gives its room to the manufacturer, the longest text; the numbers
+    // stay beside each other.
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table_->setSortingEnabled(true);
     table_->sortByColumn(0, Qt::AscendingOrder);
     table_->setTabKeyNavigation(false);

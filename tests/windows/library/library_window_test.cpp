@@ -39,6 +39,7 @@ using vantor::windows::ImportDialog;
 using vantor::windows::LibraryWindow;
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(vantor::files::SpeakerFile)
 
 namespace {
 
@@ -464,6 +465,12 @@ private slots:
         table.selectRow(0);
         Find<QPushButton>(best, QStringLiteral("Use_Button")).click();
         QCOMPARE(chosen.count(), 1);
+        QCOMPARE(qvariant_cast<SpeakerFile>(chosen.first().first()).model,
+                 best->DriverAtRank(0)->model);
+        QVERIFY(Find<QLabel>(best, QStringLiteral("Summary_Label"))
+                    .text()
+                    .startsWith(QString::fromStdString(best->DriverAtRank(0)->model) +
+                                QStringLiteral(" is now the design's driver")));
     }
 
     // Cancel stops a ranking and shows what was done; closing while it runs cancels
