@@ -23,6 +23,7 @@
 #include "windows/designer/print_wiring.h"
 #include "windows/details/driver_details_window.h"
 #include "windows/main/help_texts.h"
+#include "windows/measure/measure_window.h"
 
 namespace vantor::windows {
 
@@ -272,6 +273,8 @@ void MainWindow::CreateMenus() {
     MNU_Driver = menuBar()->addMenu(QStringLiteral("&Driver"));
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
+    Driver_Measure = addAction(MNU_Driver, "Driver_Measure",
+                               QStringLiteral("&Measure From Impedance…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -285,6 +288,7 @@ void MainWindow::CreateMenus() {
     connect(Save_Speaker_File_As, &QAction::triggered, this, [this] { SaveAs(); });
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
+    connect(Driver_Measure, &QAction::triggered, this, &MainWindow::ShowMeasure);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
     connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, services_, this); });
@@ -304,6 +308,19 @@ void MainWindow::ShowDriverDetails() {
     detailsWindow_->show();
     detailsWindow_->raise();
     detailsWindow_->activateWindow();
+}
+
+void MainWindow::ShowMeasure() {
+    if (measureWindow_ == nullptr) {
+        measureWindow_ = new MeasureWindow(
+            details_,
+            {[this] { return DriverTexts(); },
+             [this](const files::SpeakerFile& driver) { UseDriver(driver); }},
+            services_, this);
+    }
+    measureWindow_->show();
+    measureWindow_->raise();
+    measureWindow_->activateWindow();
 }
 
 void MainWindow::ConnectEvents() {

@@ -28,6 +28,7 @@ namespace vantor::windows {
 class FileDialog;
 class DesignerWindow;
 class DriverDetailsWindow;
+class MeasureWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
 // for them shows the start and the end of the file's path around an ellipsis, so that
@@ -137,6 +138,9 @@ public:
     // Driver menu: the Driver Details window, made at the first call as a child window
     // of this one, filled from the details and shown in front.
     void ShowDriverDetails();
+    // Driver > Measure From Impedance: the Measure window, made at the first call as a
+    // child window of this one; its Use puts the measured driver in (UseDriver).
+    void ShowMeasure();
 
     // Help menu.
     void ShowHint();
@@ -190,6 +194,8 @@ private:
     FileDialog* fileForm_ = nullptr;
     // The Driver Details window, once made; a child window of this one.
     DriverDetailsWindow* detailsWindow_ = nullptr;
+    // The Measure window, once made; a child window of this one.
+    MeasureWindow* measureWindow_ = nullptr;
 
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
@@ -224,6 +230,7 @@ private:
     QAction* Exit_prog = nullptr;
     QMenu* MNU_Driver = nullptr;
     QAction* Driver_Details = nullptr;
+    QAction* Driver_Measure = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;
     QAction* Glossary = nullptr;
