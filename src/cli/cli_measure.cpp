@@ -1,4 +1,5 @@
 // vantor-cli measure: the driver's parameters measured from its impedance files.
+#include <array>
 #include <iostream>
 #include <sstream>
 
@@ -140,8 +141,8 @@ files::MeasureFilesRequest RequestOf(const MeasureOptions& options) {
 }
 
 struct Row {
-    const char* name;
-    const char* unit;
+    const char* name = "";
+    const char* unit = "";
     std::optional<double> fitted;
     std::optional<double> start;  // the three-point estimate
 };
@@ -160,9 +161,8 @@ std::string Value(const std::optional<double>& value, const char* unit) {
 void PrintText(const files::MeasureFilesRequest& request, const files::MeasureFilesResult& result) {
     const core::MeasuredDriver& d = result.measured.driver;
     const core::ThreePointEstimate& s = result.measured.freeAir.start;
-    std::cout << "Free air     " << request.freeAirFile << " ("
-              << result.freeAir.points.size() << " points"
-              << (result.freeAir.hasPhase ? ", with phase" : "") << ")\n";
+    std::cout << "Free air     " << request.freeAirFile << " (" << result.freeAir.points.size()
+              << " points" << (result.freeAir.hasPhase ? ", with phase" : "") << ")\n";
     if (request.second == files::SecondMeasurement::AddedMass) {
         std::cout << "Added mass   " << files::MeasuredValueText(request.secondFigure) << " g, "
                   << request.secondFile << '\n';
@@ -175,11 +175,16 @@ void PrintText(const files::MeasureFilesRequest& request, const files::MeasureFi
               << '\n'
               << Padded("", 10) << Padded("fit", 14) << "three-point start\n";
     const std::optional<double> re = s.re;
-    const Row rows[] = {{"fs", "Hz", d.fs, s.fs},       {"Qms", "", d.qms, s.qms},
-                        {"Qes", "", d.qes, s.qes},      {"Qts", "", d.qts, s.qts},
-                        {"Re", "ohms", d.re, re},       {"Le", "mH", d.le, std::nullopt},
-                        {"Vas", "l", d.vas, std::nullopt}, {"Mms", "g", d.mms, std::nullopt},
-                        {"Cms", "mm/N", d.cms, std::nullopt}, {"Bl", "T*m", d.bl, std::nullopt}};
+    const std::array<Row, 10> rows = {{{"fs", "Hz", d.fs, s.fs},
+                                       {"Qms", "", d.qms, s.qms},
+                                       {"Qes", "", d.qes, s.qes},
+                                       {"Qts", "", d.qts, s.qts},
+                                       {"Re", "ohms", d.re, re},
+                                       {"Le", "mH", d.le, std::nullopt},
+                                       {"Vas", "l", d.vas, std::nullopt},
+                                       {"Mms", "g", d.mms, std::nullopt},
+                                       {"Cms", "mm/N", d.cms, std::nullopt},
+                                       {"Bl", "T*m", d.bl, std::nullopt}}};
     for (const Row& row : rows) {
         std::cout << Padded(row.name, 10) << Padded(Value(row.fitted, row.unit), 14)
                   << Value(row.start, row.unit) << '\n';

@@ -117,13 +117,16 @@ double Rounded(double value) {
     if (!(value != 0.0) || !std::isfinite(value)) {
         return value;
     }
-    const double scale = std::pow(10.0, 3 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
+    const double scale =
+        std::pow(10.0, 3 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
     return std::round(value * scale) / scale;
 }
 
 }  // namespace
 
-std::string MeasuredValueText(double value) { return core::PlainDouble7Zero(Rounded(value)); }
+std::string MeasuredValueText(double value) {
+    return core::PlainDouble7Zero(Rounded(value));
+}
 
 SpeakerFile MeasuredSpeakerFile(const FieldTexts& design, const core::DriverDetails& details,
                                 const core::MeasuredDriver& driver, std::optional<double> sdCm2) {

@@ -46,10 +46,10 @@ struct MeasureFilesResult {
     core::MeasureResult measured;  // the fits and the driver, when ok
     core::ImpedanceCurve freeAir;  // the curves read, for drawing (empty when unread)
     core::ImpedanceCurve second;
-    double topHz = 0.0;       // the top frequency fitted, when ok
-    bool topGiven = false;    // the request gave it
-    std::string failedFile;   // the file a refusal is about; empty for a figure's
-    std::string message;      // why nothing was measured: "line 7: ..." or the fit's
+    double topHz = 0.0;              // the top frequency fitted, when ok
+    bool topGiven = false;           // the request gave it
+    std::string failedFile;          // the file a refusal is about; empty for a figure's
+    std::string message;             // why nothing was measured: "line 7: ..." or the fit's
     std::vector<std::string> notes;  // "FILE: what the reader left out"
 };
 

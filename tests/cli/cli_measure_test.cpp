@@ -32,7 +32,8 @@ using OrderedJson = nlohmann::ordered_json;
 
 // True when the text holds "nan" as a word of its own (not in "resonance").
 bool HoldsNan(const std::string& text) {
-    for (std::size_t at = text.find("nan"); at != std::string::npos; at = text.find("nan", at + 1)) {
+    for (std::size_t at = text.find("nan"); at != std::string::npos;
+         at = text.find("nan", at + 1)) {
         const bool before = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]));
         const bool after =
             at + 3 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 3]));
@@ -130,10 +131,21 @@ TEST_F(CliTest, MeasureFitsANoisyDriversCurve) {
 
 // The test box's file is the program's own closed-box impedance as export writes it.
 TEST_F(CliTest, TheTestBoxFileIsWhatExportWrites) {
-    const CliRun run = Cli({"export", "--fs", "30", "--qts", "0.4", "--vas", "50", "--re", "6.2",
-                            "--le", "0.5", "--qes", "0.45", "--bl", "9.5", "--sd", "214",
-                            "--box", "1=20,0", "--box", "1", "--from", "10", "--to", "20000",
-                            "--points-per-octave", "24", "--zma", "-"});
+    const CliRun run = Cli({"export", "--fs",
+                            "30",     "--qts",
+                            "0.4",    "--vas",
+                            "50",     "--re",
+                            "6.2",    "--le",
+                            "0.5",    "--qes",
+                            "0.45",   "--bl",
+                            "9.5",    "--sd",
+                            "214",    "--box",
+                            "1=20,0", "--box",
+                            "1",      "--from",
+                            "10",     "--to",
+                            "20000",  "--points-per-octave",
+                            "24",     "--zma",
+                            "-"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, ReadAll(DataFile("worked_box20.zma")));
 }
@@ -172,7 +184,9 @@ TEST_F(CliTest, MeasureRefusesBadArgumentsAndBadFiles) {
     const std::string good = DataFile("worked_free.zma");
     const std::string with = DataFile("worked_20g.zma");
     WriteAll(File("empty.zma"), "");
-    WriteAll(File("binary.zma"), std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x03\0>\0", 16));
+    WriteAll(File("binary.zma"), std::string("\x7f"
+                                             "ELF\x02\x01\x01\0\0\0\x03\0>\0",
+                                             16));
     WriteAll(File("one.zma"), "30 50 0\n");
     std::ostringstream flat;
     std::ostringstream noise;
@@ -195,20 +209,31 @@ TEST_F(CliTest, MeasureRefusesBadArgumentsAndBadFiles) {
     const std::string named = "vantor-cli: ";
     const Case cases[] = {
         {"no file", {}, 2, "vantor-cli measure: the free-air impedance file"},
-        {"mass without file", {good, "--added-mass", "20"}, 2,
+        {"mass without file",
+         {good, "--added-mass", "20"},
+         2,
          "vantor-cli measure: --added-mass needs --with-mass"},
-        {"file without mass", {good, "--with-mass", with}, 2,
+        {"file without mass",
+         {good, "--with-mass", with},
+         2,
          "vantor-cli measure: --with-mass needs --added-mass"},
-        {"box without file", {good, "--test-box", "20"}, 2,
+        {"box without file",
+         {good, "--test-box", "20"},
+         2,
          "vantor-cli measure: --test-box needs --in-box"},
-        {"file without box", {good, "--in-box", with}, 2,
+        {"file without box",
+         {good, "--in-box", with},
+         2,
          "vantor-cli measure: --in-box needs --test-box"},
         {"both second curves",
          {good, "--added-mass", "20", "--with-mass", with, "--test-box", "20", "--in-box", with},
-         2, "vantor-cli measure: give one second measurement"},
+         2,
+         "vantor-cli measure: give one second measurement"},
         {"Re not above 0", {good, "--re", "0"}, 2, "vantor-cli measure: --re '0'"},
         {"Sd not a number", {good, "--sd", "big", "--strict"}, 2, "vantor-cli measure: --sd"},
-        {"mass too large", {good, "--added-mass", "40000", "--with-mass", with}, 2,
+        {"mass too large",
+         {good, "--added-mass", "40000", "--with-mass", with},
+         2,
          "vantor-cli measure: "},
         {"unknown option", {good, "--fs", "30"}, 2, "vantor-cli measure: "},
         {"bad format", {good, "--format", "xml"}, 2, "vantor-cli measure: "},
@@ -216,12 +241,18 @@ TEST_F(CliTest, MeasureRefusesBadArgumentsAndBadFiles) {
         {"empty file", {File("empty.zma")}, 1, named + File("empty.zma") + ": "},
         {"binary file", {File("binary.zma")}, 1, named + File("binary.zma") + ": "},
         {"one point", {File("one.zma")}, 1, named + File("one.zma") + ": "},
-        {"no resonance", {File("flat.zma")}, 1,
+        {"no resonance",
+         {File("flat.zma")},
+         1,
          named + File("flat.zma") + ": The curve holds no resonance in its range"},
         {"noise", {File("noise.zma")}, 1, named + File("noise.zma") + ": "},
-        {"bad second file", {good, "--added-mass", "20", "--with-mass", File("flat.zma")}, 1,
+        {"bad second file",
+         {good, "--added-mass", "20", "--with-mass", File("flat.zma")},
+         1,
          named + File("flat.zma") + ": The curve holds no resonance"},
-        {"mass curve above free air", {with, "--added-mass", "20", "--with-mass", good}, 1,
+        {"mass curve above free air",
+         {with, "--added-mass", "20", "--with-mass", good},
+         1,
          named + good + ": "},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,12 @@ double CmsMetresPerNewton() {
     return VasLitres * 1e-3 /
            (core::AirDensity * core::SpeedOfSound * core::SpeedOfSound * sd * sd);
 }
-double MmsKg() { return 1.0 / (std::pow(core::TwoPi * Fs, 2) * CmsMetresPerNewton()); }
-double Bl() { return std::sqrt(core::TwoPi * Fs * MmsKg() * Re / Qes); }
+double MmsKg() {
+    return 1.0 / (std::pow(core::TwoPi * Fs, 2) * CmsMetresPerNewton());
+}
+double Bl() {
+    return std::sqrt(core::TwoPi * Fs * MmsKg() * Re / Qes);
+}
 
 // The driver with `grams` added to its cone: fs falls by √(Mms/(Mms + m)), Qms and Qes
 // rise by √((Mms + m)/Mms); Cms, Bl, Re and Le stay.

@@ -273,8 +273,8 @@ void MainWindow::CreateMenus() {
     MNU_Driver = menuBar()->addMenu(QStringLiteral("&Driver"));
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
-    Driver_Measure = addAction(MNU_Driver, "Driver_Measure",
-                               QStringLiteral("&Measure From Impedance…"));
+    Driver_Measure =
+        addAction(MNU_Driver, "Driver_Measure", QStringLiteral("&Measure From Impedance…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -312,11 +312,11 @@ void MainWindow::ShowDriverDetails() {
 
 void MainWindow::ShowMeasure() {
     if (measureWindow_ == nullptr) {
-        measureWindow_ = new MeasureWindow(
-            details_,
-            {[this] { return DriverTexts(); },
-             [this](const files::SpeakerFile& driver) { UseDriver(driver); }},
-            services_, this);
+        measureWindow_ =
+            new MeasureWindow(details_,
+                              {[this] { return DriverTexts(); },
+                               [this](const files::SpeakerFile& driver) { UseDriver(driver); }},
+                              services_, this);
     }
     measureWindow_->show();
     measureWindow_->raise();

@@ -30,7 +30,7 @@ const QString NotGiven = QStringLiteral("–");
 
 // The rows of the results table, in the order of core::MeasuredFields.
 const std::array<const char*, core::MeasuredFieldCount> RowNames = {
-    "fs (Hz)",  "Qms",       "Qes",        "Qts",       "Re (ohms)",      "Le (mH)",
+    "fs (Hz)", "Qms",     "Qes",        "Qts",      "Re (ohms)",      "Le (mH)",
     "Vas (l)", "Mms (g)", "Cms (mm/N)", "Bl (T·m)", "Residual (ohms)"};
 
 QString ValueCell(const std::optional<double>& value) {
@@ -80,8 +80,8 @@ void ImpedanceGraph::paintEvent(QPaintEvent* /*event*/) {
     }
     highest *= 1.1;
     const QFontMetrics metrics(font());
-    const QRectF plot = QRectF(rect()).adjusted(metrics.horizontalAdvance(QStringLiteral("000")) + 6,
-                                                6, -6, -metrics.height() - 4);
+    const QRectF plot = QRectF(rect()).adjusted(
+        metrics.horizontalAdvance(QStringLiteral("000")) + 6, 6, -6, -metrics.height() - 4);
     const auto x = [&](double f) {
         return plot.left() + plot.width() * std::log(f / low) / std::log(high / low);
     };
@@ -89,11 +89,13 @@ void ImpedanceGraph::paintEvent(QPaintEvent* /*event*/) {
 
     // Decades and their frequencies, the top of the ohm scale.
     painter.setPen(QColor(192, 192, 192));
-    for (double f = std::pow(10.0, std::ceil(std::log10(low))); f <= high; f *= 10.0) {
+    const int lastDecade = static_cast<int>(std::floor(std::log10(high)));
+    for (int decade = static_cast<int>(std::ceil(std::log10(low))); decade <= lastDecade;
+         ++decade) {
+        const double f = std::pow(10.0, decade);
         painter.drawLine(QPointF(x(f), plot.top()), QPointF(x(f), plot.bottom()));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(x(f) - 8, rect().bottom() - 3),
-                         Cell(core::PlainDouble7Zero(f)));
+        painter.drawText(QPointF(x(f) - 8, rect().bottom() - 3), Cell(core::PlainDouble7Zero(f)));
         painter.setPen(QColor(192, 192, 192));
     }
     painter.setPen(Qt::black);
@@ -140,8 +142,8 @@ MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
 
     freeAirFile_ = CreateTextField(QStringLiteral("Free_Air_text"), FieldLeft, 120, 4920,
                                    QStringLiteral("Enter the impedance file measured in free air"));
-    CreateLabel(this, QStringLiteral("Free_Air_label"), QStringLiteral("&Free-air file"),
-                LabelLeft, 135, LabelWidth, 255, freeAirFile_);
+    CreateLabel(this, QStringLiteral("Free_Air_label"), QStringLiteral("&Free-air file"), LabelLeft,
+                135, LabelWidth, 255, freeAirFile_);
     freeAirBrowse_ = CreateButton(this, QStringLiteral("Free_Air_Browse"),
                                   QStringLiteral("&Browse…"), BrowseLeft, 75, 1680, 345,
                                   QStringLiteral("Choose the free-air impedance file"));
@@ -149,20 +151,20 @@ MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
     re_ = CreateOptionalNumber(QStringLiteral("Measure_Re_text"), FieldLeft, 555,
                                QStringLiteral("Enter Re in ohms as measured with an ohmmeter, or "
                                               "leave it empty to fit it"));
-    CreateLabel(this, QStringLiteral("Measure_Re_label"), QStringLiteral("R&e (ohms)"), LabelLeft, 555,
-                LabelWidth, 255, re_);
+    CreateLabel(this, QStringLiteral("Measure_Re_label"), QStringLiteral("R&e (ohms)"), LabelLeft,
+                555, LabelWidth, 255, re_);
     sd_ = CreateOptionalNumber(QStringLiteral("Measure_Sd_text"), 5160, 555,
                                QStringLiteral("Enter the cone area in square centimetres, which "
                                               "Vas needs"));
-    CreateLabel(this, QStringLiteral("Measure_Sd_label"), QStringLiteral("&Sd (cm²)"), 3600, 555, 1440,
-                255, sd_);
+    CreateLabel(this, QStringLiteral("Measure_Sd_label"), QStringLiteral("&Sd (cm²)"), 3600, 555,
+                1440, 255, sd_);
 
-    second_ = CreateChoice(this, QStringLiteral("Second_choice"),
-                           {QStringLiteral("None"), QStringLiteral("Added mass"),
-                            QStringLiteral("Test box")},
-                           FieldLeft, 930, 1800, 330,
-                           QStringLiteral("Choose the second impedance: with a mass added to the "
-                                          "cone, or in a closed test box"));
+    second_ = CreateChoice(
+        this, QStringLiteral("Second_choice"),
+        {QStringLiteral("None"), QStringLiteral("Added mass"), QStringLiteral("Test box")},
+        FieldLeft, 930, 1800, 330,
+        QStringLiteral("Choose the second impedance: with a mass added to the "
+                       "cone, or in a closed test box"));
     CreateLabel(this, QStringLiteral("Second_label"), QStringLiteral("Second cu&rve"), LabelLeft,
                 975, LabelWidth, 255, second_);
     figure_ = CreateOptionalNumber(QStringLiteral("Second_Figure_text"), 5160, 975,
@@ -174,24 +176,24 @@ MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
                                   QStringLiteral("Enter the second impedance file"));
     CreateLabel(this, QStringLiteral("Second_File_label"), QStringLiteral("Second f&ile"),
                 LabelLeft, 1440, LabelWidth, 255, secondFile_);
-    secondBrowse_ = CreateButton(this, QStringLiteral("Second_Browse"),
-                                 QStringLiteral("Bro&wse…"), BrowseLeft, 1380, 1680, 345,
-                                 QStringLiteral("Choose the second impedance file"));
+    secondBrowse_ =
+        CreateButton(this, QStringLiteral("Second_Browse"), QStringLiteral("Bro&wse…"), BrowseLeft,
+                     1380, 1680, 345, QStringLiteral("Choose the second impedance file"));
 
-    measure_ = CreateButton(this, QStringLiteral("Measure_button"), QStringLiteral("&Measure"),
-                            120, 1890, 1680, 375,
-                            QStringLiteral("Fit the impedance model to the files"));
+    measure_ =
+        CreateButton(this, QStringLiteral("Measure_button"), QStringLiteral("&Measure"), 120, 1890,
+                     1680, 375, QStringLiteral("Fit the impedance model to the files"));
     use_ = CreateButton(this, QStringLiteral("Use_button"), QStringLiteral("&Use"), 1920, 1890,
                         1680, 375, QStringLiteral("Put the measured driver into the design"));
     close_ = CreateButton(this, QStringLiteral("Close_button"), QStringLiteral("&Close"),
                           BrowseLeft, 1890, 1680, 375, QStringLiteral("Close the window (Esc)"));
 
-    table_ = CreateTable(this, QStringLiteral("Results_table"),
-                         {QStringLiteral("Parameter"), QStringLiteral("Measured"),
-                          QStringLiteral("Three-point")},
-                         {1440, 1140, 1140}, 120, 2400, 3900, 3510,
-                         QStringLiteral("The measured parameters beside the three-point start of "
-                                        "the fit"));
+    table_ = CreateTable(
+        this, QStringLiteral("Results_table"),
+        {QStringLiteral("Parameter"), QStringLiteral("Measured"), QStringLiteral("Three-point")},
+        {1440, 1140, 1140}, 120, 2400, 3900, 3510,
+        QStringLiteral("The measured parameters beside the three-point start of "
+                       "the fit"));
     table_->setRowCount(static_cast<int>(core::MeasuredFieldCount));
     for (int row = 0; row < table_->rowCount(); ++row) {
         table_->setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(RowNames.at(row))));
@@ -208,9 +210,9 @@ MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
     message_->setWordWrap(true);
     message_->setFont(platform::ArialFont(9, false));
 
-    const std::vector<QWidget*> order{freeAirFile_, freeAirBrowse_, re_,          sd_,
-                                      second_,      figure_,        secondFile_,  secondBrowse_,
-                                      measure_,     use_,           close_,       table_};
+    const std::vector<QWidget*> order{freeAirFile_, freeAirBrowse_, re_,         sd_,
+                                      second_,      figure_,        secondFile_, secondBrowse_,
+                                      measure_,     use_,           close_,      table_};
     for (std::size_t n = 1; n < order.size(); ++n) {
         setTabOrder(order[n - 1], order[n]);
     }
@@ -329,7 +331,7 @@ bool MeasureWindow::Measure() {
     }
     files::MeasureFilesResult result = files::MeasureFromFiles(request);
     if (!result.ok) {
-        QWidget* field = result.failedFile.empty()               ? static_cast<QWidget*>(figure_)
+        QWidget* field = result.failedFile.empty()                  ? static_cast<QWidget*>(figure_)
                          : result.failedFile == request.freeAirFile ? freeAirFile_
                                                                     : secondFile_;
         const QString text =
@@ -337,8 +339,8 @@ bool MeasureWindow::Measure() {
                 ? Cell(result.message)
                 : QStringLiteral("The impedance file ") +
                       QFile::decodeName(QByteArray::fromStdString(result.failedFile)) +
-                      QStringLiteral(" gave no measurement:") +
-                      QLatin1String(core::LineBreakText) + Cell(result.message);
+                      QStringLiteral(" gave no measurement:") + QLatin1String(core::LineBreakText) +
+                      Cell(result.message);
         Refuse(field, text);
         return false;
     }
@@ -352,7 +354,7 @@ void MeasureWindow::ShowResults() {
     const files::MeasureFilesResult& result = *result_;
     const core::ThreePointEstimate& start = result.measured.freeAir.start;
     const std::array<std::optional<double>, core::MeasuredFieldCount> starts = {
-        start.fs, start.qms, start.qes, start.qts, start.re, std::nullopt,
+        start.fs,     start.qms,    start.qes,    start.qts,    start.re,    std::nullopt,
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     int row = 0;
     for (const core::MeasuredField& field : core::MeasuredFields(result.measured.driver)) {
@@ -361,15 +363,15 @@ void MeasureWindow::ShowResults() {
         ++row;
     }
     graph_->Show(result.freeAir, result.measured.freeAir.model, result.topHz);
-    QString text = QStringLiteral("Fitted up to %1 Hz%2.")
-                       .arg(Cell(files::MeasuredValueText(result.topHz)),
-                            result.topGiven ? QString()
-                                            : QStringLiteral(" (10 × the three-point fs)"));
+    QString text =
+        QStringLiteral("Fitted up to %1 Hz%2.")
+            .arg(Cell(files::MeasuredValueText(result.topHz)),
+                 result.topGiven ? QString() : QStringLiteral(" (10 × the three-point fs)"));
     if (result.measured.second) {
         const core::ImpedanceModel& m = result.measured.second->model;
-        text += QStringLiteral(" Second curve: fs %1 Hz, Qts %2.")
-                    .arg(Cell(files::MeasuredValueText(m.fs)),
-                         Cell(files::MeasuredValueText(m.Qts())));
+        text +=
+            QStringLiteral(" Second curve: fs %1 Hz, Qts %2.")
+                .arg(Cell(files::MeasuredValueText(m.fs)), Cell(files::MeasuredValueText(m.Qts())));
     }
     if (!result.measured.driver.vas) {
         text += result_->measured.second
@@ -418,7 +420,11 @@ void MeasureWindow::Browse(QLineEdit* field) {
     field->setText(path);
 }
 
-void MeasureWindow::BrowseFreeAir() { Browse(freeAirFile_); }
-void MeasureWindow::BrowseSecond() { Browse(secondFile_); }
+void MeasureWindow::BrowseFreeAir() {
+    Browse(freeAirFile_);
+}
+void MeasureWindow::BrowseSecond() {
+    Browse(secondFile_);
+}
 
 }  // namespace vantor::windows

@@ -60,15 +60,16 @@ private slots:
         f.details.Sd = 214.0;
         MeasureWindow& window = OpenMeasure(f);
         QVERIFY(window.isVisible());
-        QCOMPARE(Control<QLineEdit>(window, QStringLiteral("Measure_Sd_text")).text(), QStringLiteral("214"));
+        QCOMPARE(Control<QLineEdit>(window, QStringLiteral("Measure_Sd_text")).text(),
+                 QStringLiteral("214"));
         QVERIFY(!Control<QPushButton>(window, QStringLiteral("Use_button")).isEnabled());
         Type(window, "Free_Air_text", DataFile("worked_free.zma"));
         ChooseAddedMass(window);
         Control<QPushButton>(window, QStringLiteral("Measure_button")).click();
         QVERIFY2(f.boxes.isEmpty(), f.boxes.isEmpty() ? "" : qPrintable(f.boxes.first().text));
         const QList<QPair<QString, QString>> expected = {
-            {"fs (Hz)", "30"},     {"Qms", "3.6"},         {"Qes", "0.45"},  {"Qts", "0.4"},
-            {"Re (ohms)", "6.2"},  {"Le (mH)", "0.5"},     {"Vas (l)", "50"}, {"Mms (g)", "36"},
+            {"fs (Hz)", "30"},        {"Qms", "3.6"},       {"Qes", "0.45"},   {"Qts", "0.4"},
+            {"Re (ohms)", "6.2"},     {"Le (mH)", "0.5"},   {"Vas (l)", "50"}, {"Mms (g)", "36"},
             {"Cms (mm/N)", "0.7819"}, {"Bl (T·m)", "9.669"}};
         for (const auto& [name, value] : expected) {
             QCOMPARE(Cell(window, name, 1), value);
@@ -167,12 +168,19 @@ private slots:
         const QList<Case> cases = {
             {flat, "", false, "", {flat, "holds no resonance"}, "Free_Air_text"},
             {bad, "", false, "", {bad, "line 2: "}, "Free_Air_text"},
-            {DataFile("worked_free.zma"), "", true, flat, {flat, "holds no resonance"},
+            {DataFile("worked_free.zma"),
+             "",
+             true,
+             flat,
+             {flat, "holds no resonance"},
              "Second_File_text"},
-            {DataFile("worked_free.zma"), "0", false, "", {"Re must be greater than 0."},
+            {DataFile("worked_free.zma"),
+             "0",
+             false,
+             "",
+             {"Re must be greater than 0."},
              "Measure_Re_text"},
-            {"", "", false, "", {"Enter or choose the free-air impedance file."},
-             "Free_Air_text"},
+            {"", "", false, "", {"Enter or choose the free-air impedance file."}, "Free_Air_text"},
         };
         for (const Case& c : cases) {
             MainWindowFixture f;
