@@ -189,12 +189,12 @@ void PrintText(const files::MeasureFilesRequest& request, const files::MeasureFi
         std::cout << Padded(row.name, 10) << Padded(Value(row.fitted, row.unit), 14)
                   << Value(row.start, row.unit) << '\n';
     }
-    std::cout << "Residual  " << Value(d.residualOhm, "ohms RMS") << '\n';
+    std::cout << "Residual  " << files::ResidualText(d.residualOhm.value_or(0.0)) << " ohms RMS\n";
     if (result.measured.second) {
         const core::ImpedanceModel& m = result.measured.second->model;
         std::cout << "Second fit  fs " << Value(m.fs, "Hz") << ", Qms " << Value(m.qms, "")
                   << ", Qes " << Value(m.qes, "") << ", residual "
-                  << Value(result.measured.second->residualOhm, "ohms RMS") << '\n';
+                  << files::ResidualText(result.measured.second->residualOhm) << " ohms RMS\n";
     }
 }
 

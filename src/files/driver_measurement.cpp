@@ -1,6 +1,8 @@
 #include "files/driver_measurement.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <variant>
 
@@ -126,6 +128,12 @@ double Rounded(double value) {
 
 std::string MeasuredValueText(double value) {
     return core::PlainDouble7Zero(Rounded(value));
+}
+
+std::string ResidualText(double ohms) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.4f", ohms);
+    return text.data();
 }
 
 SpeakerFile MeasuredSpeakerFile(const FieldTexts& design, const core::DriverDetails& details,

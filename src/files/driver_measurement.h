@@ -60,6 +60,10 @@ MeasureFilesResult MeasureFromFiles(const MeasureFilesRequest& request);
 // zero written ("30.02", "0.4011", "50.04").
 std::string MeasuredValueText(double value);
 
+// The residual in ohms with four decimals ("0.0001", "0.1234"): a misfit is read
+// against the ohms of the curve, not in significant digits.
+std::string ResidualText(double ohms);
+
 // The measured driver as a speaker file for MainWindow::UseDriver (files::ApplyDriverFile):
 // the design's seven texts with fs and Qts replaced by the measured ones, and Vas when it
 // was measured (else the design's stays). The details are the design's with Re, Le,

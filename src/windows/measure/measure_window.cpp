@@ -128,6 +128,24 @@ void ImpedanceGraph::paintEvent(QPaintEvent* /*event*/) {
         painter.setPen(QPen(Qt::red, 1.5, Qt::DashLine));
         painter.drawPath(fitted);
     }
+    // The legend, top right.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QString measuredText = QStringLiteral("measured");
+    const QString fittedText = QStringLiteral("fitted");
+    const double width =
+        std::max(metrics.horizontalAdvance(measuredText), metrics.horizontalAdvance(fittedText));
+    const double left = plot.right() - width - 30;
+    const double top = plot.top() + metrics.height();
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(QPointF(left, top - 3), QPointF(left + 20, top - 3));
+    painter.drawText(QPointF(left + 24, top), measuredText);
+    if (model_) {
+        painter.setPen(QPen(Qt::red, 1.5, Qt::DashLine));
+        painter.drawLine(QPointF(left, top + metrics.height() - 3),
+                         QPointF(left + 20, top + metrics.height() - 3));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(left + 24, top + metrics.height()), fittedText);
+    }
 }
 
 MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
@@ -191,7 +209,7 @@ MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
     table_ = CreateTable(
         this, QStringLiteral("Results_table"),
         {QStringLiteral("Parameter"), QStringLiteral("Measured"), QStringLiteral("Three-point")},
-        {1440, 1140, 1140}, 120, 2400, 3900, 3510,
+        {1680, 1080, 1080}, 120, 2400, 3900, 3510,
         QStringLiteral("The measured parameters beside the three-point start of "
                        "the fit"));
     table_->setRowCount(static_cast<int>(core::MeasuredFieldCount));
@@ -358,7 +376,9 @@ void MeasureWindow::ShowResults() {
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     int row = 0;
     for (const core::MeasuredField& field : core::MeasuredFields(result.measured.driver)) {
-        table_->item(row, 1)->setText(ValueCell(field.value));
+        table_->item(row, 1)->setText(field.key == "residual_ohm" && field.value
+                                          ? Cell(files::ResidualText(*field.value))
+                                          : ValueCell(field.value));
         table_->item(row, 2)->setText(ValueCell(starts.at(row)));
         ++row;
     }
