@@ -1,5 +1,6 @@
 #include "files/driver_measurement.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +26,10 @@ std::optional<double> DefaultTopHz(const core::ImpedanceCurve& curve, std::optio
     if (!start) {
         return std::nullopt;
     }
-    return DefaultTopFactor * start->fs;
+    const double top = DefaultTopFactor * start->fs;
+    // A sparse curve keeps at least the points the fit needs.
+    const std::vector<core::ImpedancePoint>& points = curve.points;
+    return std::max(top, points[std::min(points.size(), core::MinimumFitPoints) - 1].frequency);
 }
 
 namespace {

@@ -25,8 +25,9 @@ inline constexpr double DefaultTopFactor = 10.0;
 // The impedance curve of a measurement file's points.
 core::ImpedanceCurve CurveOf(const Measurement& measurement);
 
-// DefaultTopFactor times the curve's three-point fs (Re held at `re` when given);
-// nothing when the curve holds no resonance (the fit then says why).
+// DefaultTopFactor times the curve's three-point fs (Re held at `re` when given), or
+// higher when fewer than core::MinimumFitPoints points lie below that: the frequency of
+// the last of them. Nothing when the curve holds no resonance (the fit then says why).
 std::optional<double> DefaultTopHz(const core::ImpedanceCurve& curve, std::optional<double> re);
 
 enum class SecondMeasurement { None, AddedMass, TestBox };

@@ -135,6 +135,33 @@ TEST(DriverMeasurement, MeasuresTheWorkedDriverBackFromFreeAirAndAddedMass) {
     std::cout << "residual " << *d.residualOhm << " ohms\n";
 }
 
+// The default top: 10 times the three-point fs, or as far as the fit's least number of
+// points reaches on a sparse curve; nothing without a resonance.
+TEST(DriverMeasurement, TheDefaultTopFrequency) {
+    const core::ImpedanceModel model = WorkedModel(0.0);
+    const auto curve = [&model](double pointsPerOctave) {
+        core::ImpedanceCurve made;
+        for (double k = 0; k < 11.0 * pointsPerOctave; ++k) {
+            const double f = 10.0 * std::pow(2.0, k / pointsPerOctave);
+            made.points.push_back({f, std::abs(core::ModelImpedance(model, f)), 0.0});
+        }
+        return made;
+    };
+    const core::ImpedanceCurve dense = curve(24.0);
+    const std::optional<double> top = DefaultTopHz(dense, std::nullopt);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(*top, 10.0 * core::EstimateThreePoints(dense)->fs, 1e-9);
+    EXPECT_NEAR(*top, 300.0, 10.0);
+    // One point to the octave: 300 Hz holds six points, the tenth is at 5120 Hz.
+    const core::ImpedanceCurve sparse = curve(1.0);
+    EXPECT_EQ(DefaultTopHz(sparse, std::nullopt), sparse.points[9].frequency);
+    core::ImpedanceCurve flat = dense;
+    for (core::ImpedancePoint& p : flat.points) {
+        p.ohms = 6.2;
+    }
+    EXPECT_EQ(DefaultTopHz(flat, std::nullopt), std::nullopt);
+}
+
 // Every refusal says which file it is about: the reader's with its line, the fit's
 // of either curve; a figure's names none.
 TEST(DriverMeasurement, RefusalsNameTheirFile) {
