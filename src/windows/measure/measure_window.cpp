@@ -234,7 +234,14 @@ MeasureWindow::MeasureWindow(const core::DriverDetails& details, Design design,
     for (std::size_t n = 1; n < order.size(); ++n) {
         setTabOrder(order[n - 1], order[n]);
     }
-    connect(second_, &QComboBox::currentIndexChanged, this, [this] { SecondChosen(); });
+    connect(second_, &QComboBox::currentIndexChanged, this, [this] {
+        SecondChosen();
+        ClearResults();
+    });
+    // Results that no longer match the fields are not kept to be used.
+    for (QLineEdit* field : {freeAirFile_, re_, sd_, figure_, secondFile_}) {
+        connect(field, &QLineEdit::textEdited, this, [this] { ClearResults(); });
+    }
     connect(freeAirBrowse_, &QPushButton::clicked, this, [this] { BrowseFreeAir(); });
     connect(secondBrowse_, &QPushButton::clicked, this, [this] { BrowseSecond(); });
     connect(measure_, &QPushButton::clicked, this, [this] { Measure(); });
@@ -438,6 +445,7 @@ void MeasureWindow::Browse(QLineEdit* field) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(chosen));
     lastFolder_ = QFileInfo(path).absolutePath();
     field->setText(path);
+    ClearResults();
 }
 
 void MeasureWindow::BrowseFreeAir() {

@@ -62,7 +62,8 @@ public:
                   QWidget* parent);
 
     // Measures from the window's fields; a refused field or file is said in a message
-    // box naming it, and the results are cleared. True when measured.
+    // box naming it, and the results are cleared. True when measured. The results are
+    // cleared too when the user edits a field or chooses another second curve.
     bool Measure();
     // Puts the measured driver into the design; nothing without a measurement.
     void Use();

@@ -91,6 +91,23 @@ private slots:
         }
     }
 
+    // Results that no longer match the fields cannot be used.
+    void EditingAFieldClearsTheResults() {
+        for (const char* field : {"Free_Air_text", "Measure_Sd_text", "Measure_Re_text"}) {
+            MainWindowFixture f;
+            MeasureWindow& window = OpenMeasure(f);
+            Type(window, "Free_Air_text", DataFile("worked_free.zma"));
+            QVERIFY(window.Measure());
+            auto& edited = Control<QLineEdit>(window, QLatin1String(field));
+            edited.setFocus();
+            edited.end(false);
+            QTest::keyClick(&edited, Qt::Key_1);
+            QVERIFY2(!window.Result().has_value(), field);
+            QVERIFY(!Control<QPushButton>(window, QStringLiteral("Use_button")).isEnabled());
+            QCOMPARE(Cell(window, "fs (Hz)", 1), QStringLiteral("–"));
+        }
+    }
+
     void FreeAirAloneGivesNoVasAndSaysWhy() {
         MainWindowFixture f;
         MeasureWindow& window = OpenMeasure(f);
