@@ -24,6 +24,7 @@
 #include "windows/details/driver_details_window.h"
 #include "windows/library/library_window.h"
 #include "windows/main/help_texts.h"
+#include "windows/measure/measure_window.h"
 
 namespace vantor::windows {
 
@@ -274,6 +275,8 @@ void MainWindow::CreateMenus() {
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
     Driver_Library = addAction(MNU_Driver, "Driver_Library", QStringLiteral("&Library…"));
+    Driver_Measure =
+        addAction(MNU_Driver, "Driver_Measure", QStringLiteral("&Measure From Impedance…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -288,6 +291,7 @@ void MainWindow::CreateMenus() {
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
     connect(Driver_Library, &QAction::triggered, this, &MainWindow::ShowLibrary);
+    connect(Driver_Measure, &QAction::triggered, this, &MainWindow::ShowMeasure);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
     connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, services_, this); });
@@ -319,6 +323,19 @@ void MainWindow::ShowLibrary() {
     libraryWindow_->show();
     libraryWindow_->raise();
     libraryWindow_->activateWindow();
+}
+
+void MainWindow::ShowMeasure() {
+    if (measureWindow_ == nullptr) {
+        measureWindow_ =
+            new MeasureWindow(details_,
+                              {[this] { return DriverTexts(); },
+                               [this](const files::SpeakerFile& driver) { UseDriver(driver); }},
+                              services_, this);
+    }
+    measureWindow_->show();
+    measureWindow_->raise();
+    measureWindow_->activateWindow();
 }
 
 void MainWindow::ConnectEvents() {

@@ -29,6 +29,7 @@ class FileDialog;
 class DesignerWindow;
 class DriverDetailsWindow;
 class LibraryWindow;
+class MeasureWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
 // for them shows the start and the end of the file's path around an ellipsis, so that
@@ -144,6 +145,9 @@ public:
     void ShowLibrary();
     // The Library window, once made, else nullptr.
     LibraryWindow* Library() const { return libraryWindow_; }
+    // Driver > Measure From Impedance: the Measure window, made at the first call as a
+    // child window of this one; its Use puts the measured driver in (UseDriver).
+    void ShowMeasure();
 
     // Help menu.
     void ShowHint();
@@ -199,6 +203,8 @@ private:
     DriverDetailsWindow* detailsWindow_ = nullptr;
     // The Library window, once made; a child window of this one.
     LibraryWindow* libraryWindow_ = nullptr;
+    // The Measure window, once made; a child window of this one.
+    MeasureWindow* measureWindow_ = nullptr;
 
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
@@ -234,6 +240,7 @@ private:
     QMenu* MNU_Driver = nullptr;
     QAction* Driver_Details = nullptr;
     QAction* Driver_Library = nullptr;
+    QAction* Driver_Measure = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;
     QAction* Glossary = nullptr;
