@@ -591,8 +591,7 @@ int RunAnalyse(Arguments& args) {
                 "vantor-cli analyse: " + (source ? *source + ": " : std::string());
             for (const core::ParameterContradiction& contradiction :
                  design.parameters.contradictions) {
-                std::cerr << where << "warning: " << core::ContradictionText(contradiction)
-                          << '\n';
+                std::cerr << where << "warning: " << core::ContradictionText(contradiction) << '\n';
             }
             if (const std::optional<std::string> missing = MissingDriverText(design)) {
                 std::cerr << where << *missing << '\n';

@@ -317,10 +317,10 @@ std::optional<std::string> MissingDriverText(const Design& design) {
     }
     std::vector<core::DriverParameter> missing;
     const core::DesignState& state = design.state;
-    for (const auto& [parameter, value] :
-         std::to_array<std::pair<core::DriverParameter, float>>({{core::DriverParameter::Fs, state.fs},
-                                                                {core::DriverParameter::Qts, state.Qts},
-                                                                {core::DriverParameter::Vas, state.Vas}})) {
+    for (const auto& [parameter, value] : std::to_array<std::pair<core::DriverParameter, float>>(
+             {{core::DriverParameter::Fs, state.fs},
+              {core::DriverParameter::Qts, state.Qts},
+              {core::DriverParameter::Vas, state.Vas}})) {
         if (!(value > 0.0f)) {
             missing.push_back(parameter);
         }

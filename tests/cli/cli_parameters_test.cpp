@@ -13,13 +13,11 @@ namespace vantor::cli {
 namespace {
 
 // The worked driver without its Qts: Qes 0.45 and Qms 4 give it.
-const std::vector<std::string> Worked = {"--fs", "30",   "--vas",  "50",  "--re",  "6.2",
-                                         "--bl", "9.5",  "--sd",   "214", "--xmax", "6",
-                                         "--pe", "100",  "--qes",  "0.45", "--qms", "4",
-                                         "--le", "0.5"};
+const std::vector<std::string> Worked = {"--fs",  "30",   "--vas", "50",     "--re", "6.2",  "--bl",
+                                         "9.5",   "--sd", "214",   "--xmax", "6",    "--pe", "100",
+                                         "--qes", "0.45", "--qms", "4",      "--le", "0.5"};
 
-std::vector<std::string> With(std::vector<std::string> args,
-                              const std::vector<std::string>& more) {
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -39,9 +37,9 @@ TEST_F(CliTest, AnalyseGivesTheWholeParameterSetWithSources) {
     for (const auto& [key, value] : ordered["parameters"].items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"fs", "qts", "vas", "qes", "qms", "re", "le", "bl",
-                                              "sd", "mms", "cms", "rms", "xmax", "vd", "pe",
-                                              "ebp"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"fs", "qts", "vas", "qes", "qms", "re", "le", "bl", "sd",
+                                        "mms", "cms", "rms", "xmax", "vd", "pe", "ebp"}));
     struct Expected {
         const char* key;
         double value;
@@ -50,22 +48,15 @@ TEST_F(CliTest, AnalyseGivesTheWholeParameterSetWithSources) {
     };
     // Qts = Qes·Qms/(Qes + Qms); Cms = Vas/(ρc²Sd²); Mms = 1/((2π·fs)²·Cms);
     // Rms = 2π·fs·Mms/Qms; Vd = Sd·Xmax; EBP = fs/Qes (ρ 1.18 kg/m³, c 344 m/s).
-    for (const Expected& e : {Expected{"fs", 30.0, "given", 0.0},
-                              Expected{"qts", 0.40449438, "derived", 1e-7},
-                              Expected{"vas", 50.0, "given", 0.0},
-                              Expected{"qes", 0.45, "given", 0.0},
-                              Expected{"qms", 4.0, "given", 0.0},
-                              Expected{"re", 6.2, "given", 0.0},
-                              Expected{"le", 0.5, "given", 0.0},
-                              Expected{"bl", 9.5, "given", 0.0},
-                              Expected{"sd", 214.0, "given", 0.0},
-                              Expected{"mms", 35.995995, "derived", 1e-5},
-                              Expected{"cms", 0.78188623, "derived", 1e-7},
-                              Expected{"rms", 1.6962713, "derived", 1e-6},
-                              Expected{"xmax", 6.0, "given", 0.0},
-                              Expected{"vd", 128.4, "derived", 1e-9},
-                              Expected{"pe", 100.0, "given", 0.0},
-                              Expected{"ebp", 66.666667, "derived", 1e-5}}) {
+    for (const Expected& e :
+         {Expected{"fs", 30.0, "given", 0.0}, Expected{"qts", 0.40449438, "derived", 1e-7},
+          Expected{"vas", 50.0, "given", 0.0}, Expected{"qes", 0.45, "given", 0.0},
+          Expected{"qms", 4.0, "given", 0.0}, Expected{"re", 6.2, "given", 0.0},
+          Expected{"le", 0.5, "given", 0.0}, Expected{"bl", 9.5, "given", 0.0},
+          Expected{"sd", 214.0, "given", 0.0}, Expected{"mms", 35.995995, "derived", 1e-5},
+          Expected{"cms", 0.78188623, "derived", 1e-7}, Expected{"rms", 1.6962713, "derived", 1e-6},
+          Expected{"xmax", 6.0, "given", 0.0}, Expected{"vd", 128.4, "derived", 1e-9},
+          Expected{"pe", 100.0, "given", 0.0}, Expected{"ebp", 66.666667, "derived", 1e-5}}) {
         SCOPED_TRACE(e.key);
         EXPECT_EQ(parameters[e.key]["source"], e.source);
         EXPECT_NEAR(parameters[e.key]["value"].get<double>(), e.value, e.tolerance);
@@ -86,8 +77,8 @@ TEST_F(CliTest, AnalyseParametersOfADriverWithoutDetails) {
 // lines, so that the file read back gives them as typed.
 TEST_F(CliTest, FsAndVasFromTheMechanicalFiguresThroughAFile) {
     const std::string file = File("mechanical.spk");
-    const CliRun save = Cli({"save", file, "--qts", "0.4", "--mms", "40", "--cms", "0.8",
-                             "--sd", "220"});
+    const CliRun save =
+        Cli({"save", file, "--qts", "0.4", "--mms", "40", "--cms", "0.8", "--sd", "220"});
     ASSERT_EQ(save.exitCode, 0) << save.err;
     const json out = Analyse({file});
     EXPECT_EQ(out["driver"]["fs_text"], "28.13");

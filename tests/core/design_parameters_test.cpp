@@ -67,9 +67,9 @@ TEST(DesignParametersTest, BoxParametersFromTheDetails) {
     EXPECT_EQ(fromQ[0].from, (std::vector<P>{P::Qes, P::Qms}));
 
     DriverDetails mechanical;
-    mechanical.Mms = 40.0;   // g
-    mechanical.Cms = 0.8;    // mm/N
-    mechanical.Sd = 220.0;   // cm²
+    mechanical.Mms = 40.0;  // g
+    mechanical.Cms = 0.8;   // mm/N
+    mechanical.Sd = 220.0;  // cm²
     const ParameterDerivation fsVas = DeriveDesignParameters(0.0, 0.4, 0.0, mechanical);
     const std::vector<DerivedBoxParameter> fromM = DerivedBoxParameters(fsVas, mechanical);
     ASSERT_EQ(fromM.size(), 2U);
@@ -86,8 +86,8 @@ TEST(DesignParametersTest, BoxParametersFromTheDetails) {
 // fs, Re, Bl, Qes and Sd); a refused set gives nothing.
 TEST(DesignParametersTest, WhenNothingIsDerivedIntoTheDesign) {
     const DriverDetails worked = WorkedDetails();
-    EXPECT_TRUE(DerivedBoxParameters(DeriveDesignParameters(30.0, 0.4, 50.0, worked), worked)
-                    .empty());
+    EXPECT_TRUE(
+        DerivedBoxParameters(DeriveDesignParameters(30.0, 0.4, 50.0, worked), worked).empty());
 
     DriverDetails firstEight = worked;
     firstEight.Qms.reset();

@@ -42,18 +42,19 @@ constexpr int UnitWidth = 2760;
 constexpr int TextHeight = 255;
 
 struct FieldLook {
-    std::optional<DetailField> field;       // none: derived only
+    std::optional<DetailField> field;          // none: derived only
     std::optional<DriverParameter> parameter;  // none: the drive level
-    const char* name;  // the controls are named <name>_Label, <name>_Panel, <name>_text, ...
-    const char16_t* caption;
-    const char16_t* unit;  // empty: no unit label
-    const char* help;
+    // The controls are named <name>_Label, <name>_Panel, <name>_text, ...
+    const char* name = nullptr;
+    const char16_t* caption = nullptr;
+    const char16_t* unit = nullptr;  // empty: no unit label
+    const char* help = nullptr;
 };
 
 using P = DriverParameter;
 
 // In window order, top to bottom; each caption's access key is its own.
-const std::array<FieldLook, DriverDetailsWindow::RowCount> Looks{{
+constexpr std::array<FieldLook, DriverDetailsWindow::RowCount> Looks{{
     {DetailField::Re, P::Re, "Re", u"&Re :", u"\u03A9", "Enter voice coil DC resistance in ohms"},
     {DetailField::Le, P::Le, "Le", u"&Le :", u"mH",
      "Enter voice coil inductance in millihenries (0 allowed)"},
@@ -321,8 +322,8 @@ void DriverDetailsWindow::ShowDerived(const core::ParameterDerivation& derivatio
                              IsBlank(row.text->text());
         row.derivedFrom =
             derived ? platform::FromStd(core::DerivedFromText(value->from)) : QString();
-        row.text->setPlaceholderText(
-            derived ? platform::FromStd(core::FourDigitText(value->value)) : QString());
+        row.text->setPlaceholderText(derived ? platform::FromStd(core::FourDigitText(value->value))
+                                             : QString());
         row.text->setToolTip(row.derivedFrom);
         // Vd and EBP are never typed; a derived value is not typed over until what it
         // came from is cleared.

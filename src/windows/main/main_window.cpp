@@ -421,10 +421,9 @@ void MainWindow::DeriveBoxParameters() {
                                          {core::DriverParameter::Vas, Vas_text, state_.Vas}}};
     bool moved = false;
     for (const Target& target : targets) {
-        const auto found =
-            std::find_if(derived.begin(), derived.end(), [&target](const auto& candidate) {
-                return candidate.parameter == target.parameter;
-            });
+        const auto found = std::find_if(
+            derived.begin(), derived.end(),
+            [&target](const auto& candidate) { return candidate.parameter == target.parameter; });
         QLineEdit* field = target.field;
         float stored = target.value;
         if (found != derived.end()) {
@@ -442,7 +441,8 @@ void MainWindow::DeriveBoxParameters() {
             // What the value came from is gone: the field is empty again.
             field->setPlaceholderText(QString());
             field->setToolTip(QString());
-            stored = static_cast<float>(core::CommitNumericField(platform::ToStd(field->text())).value);
+            stored =
+                static_cast<float>(core::CommitNumericField(platform::ToStd(field->text())).value);
         }
         if (stored != target.value) {
             target.value = stored;

@@ -60,9 +60,9 @@ const QList<QPair<QString, DetailField>> AllFields{
     {"Qes_text", DetailField::Qes}, {"Volts_text", DetailField::Volts}};
 // The typed fields below them.
 const QList<QPair<QString, DetailField>> LaterFields{{"Qms_text", DetailField::Qms},
-                                                    {"Mms_text", DetailField::Mms},
-                                                    {"Cms_text", DetailField::Cms},
-                                                    {"Rms_text", DetailField::Rms}};
+                                                     {"Mms_text", DetailField::Mms},
+                                                     {"Cms_text", DetailField::Cms},
+                                                     {"Rms_text", DetailField::Rms}};
 
 // One details window on its own state, details and services; every beep counted, every
 // box recorded and answered, every change reported counted.
@@ -219,10 +219,10 @@ private slots:
             QTest::keyClick(w, Qt::Key_Tab);
             w = QApplication::focusWidget();
         } while (w != start && order.size() < 20);
-        QCOMPARE(order, QStringList({"Re_text", "Le_text", "Bl_text", "Sd_text", "Xmax_text",
-                                     "Pe_text", "Qes_text", "Volts_text", "Qms_text", "Mms_text",
-                                     "Cms_text", "Rms_text", "Vd_text", "EBP_text",
-                                     "Close_Button"}));
+        QCOMPARE(order,
+                 QStringList({"Re_text", "Le_text", "Bl_text", "Sd_text", "Xmax_text", "Pe_text",
+                              "Qes_text", "Volts_text", "Qms_text", "Mms_text", "Cms_text",
+                              "Rms_text", "Vd_text", "EBP_text", "Close_Button"}));
         QCOMPARE(help, QStringList({
                            "Enter voice coil DC resistance in ohms",
                            "Enter voice coil inductance in millihenries (0 allowed)",
@@ -517,11 +517,21 @@ private slots:
         QTest::addColumn<QString>("from");
         // Cms = Vas/(ρc²Sd²), Mms = 1/((2π·fs)²·Cms), Rms = 2π·fs·Mms/Qms, Vd = Sd·Xmax,
         // EBP = fs/Qes, worked out by hand with ρ 1.18 kg/m³ and c 344 m/s.
-        QTest::newRow("Cms") << "Cms_text" << "0.7819" << "Derived from Vas and Sd";
-        QTest::newRow("Mms") << "Mms_text" << "36" << "Derived from Cms and fs";
-        QTest::newRow("Rms") << "Rms_text" << "1.696" << "Derived from Qms, fs and Mms";
-        QTest::newRow("Vd") << "Vd_text" << "128.4" << "Derived from Sd and Xmax";
-        QTest::newRow("EBP") << "EBP_text" << "66.67" << "Derived from Qes and fs";
+        QTest::newRow("Cms") << "Cms_text"
+                             << "0.7819"
+                             << "Derived from Vas and Sd";
+        QTest::newRow("Mms") << "Mms_text"
+                             << "36"
+                             << "Derived from Cms and fs";
+        QTest::newRow("Rms") << "Rms_text"
+                             << "1.696"
+                             << "Derived from Qms, fs and Mms";
+        QTest::newRow("Vd") << "Vd_text"
+                            << "128.4"
+                            << "Derived from Sd and Xmax";
+        QTest::newRow("EBP") << "EBP_text"
+                             << "66.67"
+                             << "Derived from Qes and fs";
     }
     // An empty field whose value follows from the others shows it in grey, read-only,
     // saying where it came from; typing into it changes nothing.
@@ -608,8 +618,9 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Qts 0.35 given, 0.40 from Qes and Qms.")),
                  qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Bl 14 T·m given, 9.67 T·m from Re, Qes, fs and Mms.")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Bl 14 T·m given, 9.67 T·m from Re, Qes, fs and Mms.")),
+            qPrintable(text));
         const QRect needed = f.Warning()->fontMetrics().boundingRect(
             QRect(0, 0, f.Warning()->width(), 1000), Qt::TextWordWrap, text);
         QVERIFY(needed.height() <= f.Warning()->height());
