@@ -920,6 +920,31 @@ private slots:
         QCOMPARE(g.details.Qms, std::optional<double>(4.0));
     }
 
+    // The Driver Details window starts from fs, Qts and Vas as typed: a Qes below the Qts
+    // derived from the old Qes is no Qes below a given Qts, and Qts follows the new one.
+    void DetailsWindowStartsFromTheTypedParameters() {
+        Fixture f;
+        QVERIFY(f.Show());
+        f.details.Qes = 0.45;
+        f.details.Qms = 4.0;
+        emit f.events.DetailsChanged();
+        QCOMPARE(f.Field(QStringLiteral("Qts_text"))->placeholderText(), QStringLiteral("0.4045"));
+        Control<QAction>(*f.window, "Driver_Details").trigger();
+        auto* details = &Control<QDialog>(*f.window, "DriverDetails");
+        details->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), details);
+        QLineEdit& qes = Control<QLineEdit>(details, "Qes_text");
+        QVERIFY(Focus(&qes));
+        qes.selectAll();
+        QTest::keyClicks(&qes, QStringLiteral("0.42"));
+        QVERIFY(Focus(&Control<QPushButton>(details, "Close_Button")));
+        QCOMPARE(qes.text(), QStringLiteral("0.42"));
+        QCOMPARE(f.boxes.size(), 0);
+        QCOMPARE(f.details.Qes, std::optional<double>(0.42));
+        QCOMPARE(f.Field(QStringLiteral("Qts_text"))->placeholderText(), QStringLiteral("0.3801"));
+        QCOMPARE(f.state.Qts, float(0.42 * 4.0 / 4.42));
+    }
+
     // Without Qms, Mms, Cms or Rms nothing is derived into the design, even where the
     // first eight details would give a value: fs, Qts and Vas stay as typed.
     void NothingDerivedFromTheFirstDetails() {
