@@ -5,6 +5,7 @@
 #include "cli/cli_aids.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
+#include "core/alignment.h"
 #include "core/optimiser.h"
 
 namespace vantor::cli {
@@ -87,7 +88,11 @@ int RunOptimise(Arguments& args) {
     }
     const core::OptimiserResult result = core::OptimiseBox(design.state.DriverValues(), request);
     if (!result.found) {
-        std::cerr << "vantor-cli optimise: " << result.reason << '\n';
+        std::cerr << "vantor-cli optimise: "
+                  << (core::CheckParameters(design.state).AllUsable()
+                          ? result.reason
+                          : MissingDriverText(design).value_or(result.reason))
+                  << '\n';
         return ExitNoBox;
     }
     const core::BoxMeasures& m = result.measures;

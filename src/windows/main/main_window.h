@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,12 @@ public:
     core::DesignState& State() { return state_; }
     core::DriverDetails& Details() { return details_; }
 
-    // The seven driver texts as the fields hold them.
+    // The seven driver texts as the fields hold them; an fs, Qts or Vas field that shows
+    // a value derived from the details gives that value's text (what a save writes).
     files::FieldTexts DriverTexts() const;
+    // fs, Qts and Vas as typed: the committed value of each field, 0 for one that shows
+    // a value derived from the details.
+    std::array<double, 3> GivenBoxParameters() const;
     // Opens the box designer as the Frequency Response button does: a zero fs, Qts or
     // Vas is refused (the focus goes into the last failing field of Vas, Qts, fs, and a
     // beep); otherwise the designer shows the design.
@@ -102,6 +107,13 @@ public:
     void Vas_text_LostFocus();
     // After fs, Qts or Vas was committed: the designer hears of it.
     void DriverCommitted();
+    // An fs, Qts or Vas field left empty (or 0) whose value follows from the driver's
+    // details (Qts from Qes and Qms; fs and Vas from Mms, Cms and Sd) shows that value in
+    // grey, with four significant digits, and the design uses it; typing into the field
+    // makes the value given again. Nothing is derived into the design unless the details
+    // give Qms, Mms, Cms or Rms. Runs after each commit of the three fields and whenever
+    // the details or the design change.
+    void DeriveBoxParameters();
 
     // File commands (file_commands.cpp). With unsaved work, New and Open first ask, as
     // the exit check does, whether to save it; Cancel, or a save that did not happen,
@@ -168,6 +180,9 @@ private:
     void BindIdentityField(QLineEdit* field, int maxLength, const QString& help);
     void BindParameterField(QLineEdit* field, void (MainWindow::*lostFocus)(), const QString& help);
     void ShowHelp(const QString& text);
+    // Leaving fs, Qts or Vas: the typed value is committed, unless the field shows a
+    // derived value and nothing was typed over it.
+    void CommitParameterField(QLineEdit* field, float& value);
     // Puts a loaded file's seven driver texts into the fields.
     void ShowDriverTexts(const files::FieldTexts& texts);
     // With unsaved work: a beep and the question whether to save first, its first line
