@@ -229,6 +229,16 @@ F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState&
     F3Captions captions;
     std::vector<PeakAboveTop> peaks;
     painter.save();
+    if (core::HasSpread(state.tolerances)) {
+        const std::vector<double> sweep(core::SweepFrequencies().begin(),
+                                        core::SweepFrequencies().end());
+        for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+            if (const std::optional<core::Envelope> band =
+                    core::LevelEnvelope(state, slot, charted.Checked(slot))) {
+                DrawToleranceBand(painter, slot, *band, core::ResponseAxis(), sweep, xOff, yOff);
+            }
+        }
+    }
     painter.setBrush(Qt::NoBrush);
     QVarLengthArray<QLineF, core::SweepLength> lines;
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
@@ -549,6 +559,8 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
         if (response) {
             view.captions.Set(slot, core::F3Caption(*response));
             if (q == core::Quantity::Level) {
+                view.bands[static_cast<std::size_t>(slot - 1)] =
+                    core::LevelEnvelope(state, slot, charted.Checked(slot));
                 if (const std::optional<PeakAboveTop> peak = PeakAboveTopOf(state, slot)) {
                     view.peaks.push_back(*peak);
                 }
@@ -581,10 +593,26 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
             }
             const auto index = static_cast<std::size_t>(slot - 1);
             core::QuantityCurve& curve = box.curves[core::QuantityIndex(q)];
+            // The band of the tolerances' drivers, which the axis holds too (the phases
+            // keep their axis: their band may pass the wrap at ±180°).
+            const bool phase =
+                q == core::Quantity::Phase || q == core::Quantity::ImpedancePhase;
+            core::Envelopes bands;
+            if (core::HasSpread(state.tolerances)) {
+                bands = core::EnvelopesAt(state, details, slot, charted.Checked(slot), wanted,
+                                          core::ViewFrequencies(), portDiameterMm);
+            }
             if (curve.availability == core::Availability::Available) {
                 Widen(range, curve.values);
                 view.values[index] = std::move(curve.values);
                 drawn.push_back(slot);
+                if (std::optional<core::Envelope>& band = bands[core::QuantityIndex(q)]) {
+                    if (!phase) {
+                        Widen(range, band->lowest);
+                        Widen(range, band->highest);
+                    }
+                    view.bands[index] = std::move(band);
+                }
             }
             if (rearPorts && sixthOrder) {
                 core::QuantityCurve& rear =
@@ -593,6 +621,12 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
                     Widen(range, rear.values);
                     view.rearValues[index] = std::move(rear.values);
                     rearDrawn.push_back(slot);
+                    if (std::optional<core::Envelope>& band =
+                            bands[core::QuantityIndex(core::Quantity::RearPortAirSpeed)]) {
+                        Widen(range, band->lowest);
+                        Widen(range, band->highest);
+                        view.rearBands[index] = std::move(band);
+                    }
                 } else if (rear.availability == core::Availability::NoRearPortDiameter) {
                     rearLacking.push_back(slot);
                 }
@@ -625,6 +659,21 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
                       QPointF(core::FrameWidth / 2.0 + xOff, core::FrameHeight / 2.0 + yOff),
                       Qt::AlignCenter, view.message, Qt::black, GraphBackground());
     }
+    // The bands of every slot under every curve.
+    const bool level = view.quantity == core::Quantity::Level;
+    const std::vector<double> sweep =
+        level ? std::vector<double>(core::SweepFrequencies().begin(), core::SweepFrequencies().end())
+              : std::vector<double>();
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        for (const std::optional<core::Envelope>* band : {&view.bands[index], &view.rearBands[index]}) {
+            if (*band) {
+                DrawToleranceBand(painter, slot, **band, view.axis,
+                                  level ? sweep : core::ViewFrequencies(), xOff, yOff);
+            }
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
         const auto index = static_cast<std::size_t>(slot - 1);
         if (view.quantity == core::Quantity::Level) {
@@ -651,6 +700,38 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
     }
     painter.restore();
     return view.captions;
+}
+
+QColor BandColour(int slot) {
+    QColor colour = SlotColour(slot);
+    colour.setAlphaF(0.25);
+    return colour;
+}
+
+void DrawToleranceBand(QPainter& painter, int slot, const core::Envelope& envelope,
+                       const core::LevelAxis& axis, std::span<const double> frequencies,
+                       double xOff, double yOff) {
+    const std::size_t count =
+        std::min({frequencies.size(), envelope.lowest.size(), envelope.highest.size()});
+    if (count < 2) {
+        return;
+    }
+    const auto y = [&axis, yOff](double value) {
+        return core::AxisY(axis, std::clamp(value, axis.bottom, axis.top)) + yOff;
+    };
+    QPolygonF area;
+    area.reserve(static_cast<qsizetype>(2 * count));
+    for (std::size_t i = 0; i < count; ++i) {
+        area.append(QPointF(core::XOfFrequency(frequencies[i]) + xOff, y(envelope.highest[i])));
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        area.append(QPointF(core::XOfFrequency(frequencies[i]) + xOff, y(envelope.lowest[i])));
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BandColour(slot));
+    painter.drawPolygon(area);
+    painter.restore();
 }
 
 QFont GraphTextFont(const QPaintDevice& device) {

@@ -23,6 +23,7 @@
 #include "windows/designer/print_wiring.h"
 #include "windows/details/driver_details_window.h"
 #include "windows/main/help_texts.h"
+#include "windows/tolerances/tolerances_window.h"
 
 namespace vantor::windows {
 
@@ -272,6 +273,8 @@ void MainWindow::CreateMenus() {
     MNU_Driver = menuBar()->addMenu(QStringLiteral("&Driver"));
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
+    Driver_Tolerances =
+        addAction(MNU_Driver, "Driver_Tolerances", QStringLiteral("&Tolerances…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -285,6 +288,7 @@ void MainWindow::CreateMenus() {
     connect(Save_Speaker_File_As, &QAction::triggered, this, [this] { SaveAs(); });
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
+    connect(Driver_Tolerances, &QAction::triggered, this, &MainWindow::ShowTolerances);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
     connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, services_, this); });
@@ -304,6 +308,21 @@ void MainWindow::ShowDriverDetails() {
     detailsWindow_->show();
     detailsWindow_->raise();
     detailsWindow_->activateWindow();
+}
+
+void MainWindow::ShowTolerances() {
+    if (tolerancesWindow_ == nullptr) {
+        tolerancesWindow_ = new TolerancesWindow(state_, events_, services_, this);
+        connect(tolerancesWindow_, &TolerancesWindow::tolerancesChanged, this, [this] {
+            if (designer_ != nullptr && designer_->isVisible()) {
+                designer_->RedrawAll();
+            }
+        });
+    }
+    tolerancesWindow_->Refresh();
+    tolerancesWindow_->show();
+    tolerancesWindow_->raise();
+    tolerancesWindow_->activateWindow();
 }
 
 void MainWindow::ConnectEvents() {

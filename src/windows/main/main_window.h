@@ -28,6 +28,7 @@ namespace vantor::windows {
 class FileDialog;
 class DesignerWindow;
 class DriverDetailsWindow;
+class TolerancesWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
 // for them shows the start and the end of the file's path around an ellipsis, so that
@@ -137,6 +138,10 @@ public:
     // Driver menu: the Driver Details window, made at the first call as a child window
     // of this one, filled from the details and shown in front.
     void ShowDriverDetails();
+    // Driver > Tolerances: the Tolerances window, made at the first call as a child
+    // window of this one; a committed tolerance marks the design changed and redraws
+    // the designer.
+    void ShowTolerances();
 
     // Help menu.
     void ShowHint();
@@ -190,6 +195,8 @@ private:
     FileDialog* fileForm_ = nullptr;
     // The Driver Details window, once made; a child window of this one.
     DriverDetailsWindow* detailsWindow_ = nullptr;
+    // The Tolerances window, once made; a child window of this one.
+    TolerancesWindow* tolerancesWindow_ = nullptr;
 
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
@@ -224,6 +231,7 @@ private:
     QAction* Exit_prog = nullptr;
     QMenu* MNU_Driver = nullptr;
     QAction* Driver_Details = nullptr;
+    QAction* Driver_Tolerances = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;
     QAction* Glossary = nullptr;
