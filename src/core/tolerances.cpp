@@ -155,6 +155,15 @@ DesignState WithDriver(const DesignState& state, const DriverCorner& corner) {
     return out;
 }
 
+DriverDetails CornerDetails(const DriverDetails& details, const DesignState& state,
+                            const DriverCorner& corner) {
+    DriverDetails out = details;
+    if (out.Qes && state.Qts > 0.0f && corner.Qts > 0.0f && corner.Qts != state.Qts) {
+        *out.Qes *= static_cast<double>(corner.Qts) / static_cast<double>(state.Qts);
+    }
+    return out;
+}
+
 Envelopes EnvelopesAt(const DesignState& state, const DriverDetails& details, int slot,
                       bool chartChecked, const QuantitySet& wanted,
                       const std::vector<double>& frequencies, double portDiameterMm) {
@@ -180,8 +189,9 @@ Envelopes EnvelopesAt(const DesignState& state, const DriverDetails& details, in
                 break;
             }
         }
-        BoxQuantities box = SweepQuantitiesAt(unit, details, slot, chartChecked, asked, frequencies,
-                                              portDiameterMm);
+        BoxQuantities box =
+            SweepQuantitiesAt(unit, CornerDetails(details, state, corners[n]), slot, chartChecked,
+                              asked, frequencies, portDiameterMm);
         if (!box.response) {
             continue;
         }

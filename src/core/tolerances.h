@@ -4,14 +4,17 @@
 // frequency, between the lowest and the highest of nine drivers: the nominal one and
 // the eight corners, each of fs, Qts and Vas at its lowest or its highest.
 //
-// A corner is the design with only the driver's fs, Qts and Vas replaced: the details
-// (Re, Le, Bl, Sd, Qes, Xmax, Pe, ...) stay as given, exactly as if the user had typed
-// the corner's fs, Qts and Vas into the main window. So the quantities that use the
-// details follow the program's own relations: Cms = Vas/(ρc²Sd²) follows the corner's
-// Vas, η0 = 4π²·fs³·Vas/(c³·Qes) its fs and Vas with the given Qes, and the impedance's
-// Qms = Qts·Qes/(Qes − Qts) its Qts with the given Qes. A corner for which a quantity
-// cannot be computed (a Qts at or above the given Qes for the impedance) is left out of
-// that quantity's envelope.
+// A corner is the design with the driver's fs, Qts and Vas replaced, as if the user had
+// typed them into the main window, and the details as given but for Qes, which follows
+// Qts in proportion (CornerDetails): a unit whose Qts is 10 % higher has a Qes and, since
+// the impedance takes Qms = Qts·Qes/(Qes − Qts), a Qms 10 % higher too. The spread of Qts
+// is so shared by its electrical and mechanical parts as the data sheet gives them,
+// rather than put on Qms alone, which would send a corner's Qms (and its impedance peak)
+// far off as Qts nears the given Qes, or past it. With that, the quantities follow the
+// program's own relations: Cms = Vas/(ρc²Sd²) the corner's Vas (the excursion, the port
+// and radiator speeds), η0 = 4π²·fs³·Vas/(c³·Qes) its fs, Vas and Qes (the SPL and the
+// maximum SPL); Re, Le, Bl, Sd, Xmax, Pe and the drive stay as given. A corner for which a
+// quantity cannot be computed is left out of that quantity's envelope.
 #pragma once
 
 #include <array>
@@ -70,6 +73,10 @@ std::vector<DriverCorner> DriverCorners(const DesignState& state);
 
 // The design with its driver's fs, Qts and Vas replaced by a corner's; all else the same.
 DesignState WithDriver(const DesignState& state, const DriverCorner& corner);
+// The details of a corner of the design's driver: Qes times the corner's Qts over the
+// nominal Qts (when both are above 0), every other detail as given.
+DriverDetails CornerDetails(const DriverDetails& details, const DesignState& state,
+                            const DriverCorner& corner);
 
 // The lowest and the highest value of a quantity at each frequency over the drivers of
 // DriverCorners. The phases (of the response and of the impedance) are taken each

@@ -130,7 +130,8 @@ TEST(Envelope, IsTheLowestAndHighestOfTheCurvesOneByOne) {
                 double high = -INFINITY;
                 for (const DriverCorner& corner : core::DriverCorners(state)) {
                     const std::optional<double> value =
-                        core::QuantityAt(q, core::WithDriver(state, corner), details, slot,
+                        core::QuantityAt(q, core::WithDriver(state, corner),
+                                         core::CornerDetails(details, state, corner), slot,
                                          frequencies[i], diameter);
                     ASSERT_TRUE(value);
                     low = std::min(low, *value);
@@ -157,13 +158,18 @@ TEST(Envelope, TheSpreadShowsWhereItShould) {
     ASSERT_TRUE(level);
     EXPECT_GT(level->highest[0] - level->lowest[0], 0.5);
     EXPECT_LT(level->highest[2] - level->lowest[2], 0.05);
-    // The details stay as given: the impedance's peak follows the corner's fs and Qts
-    // with the given Qes (Qms = Qts·Qes/(Qes − Qts)), so a Qts spread widens it.
+    // Qes follows Qts in proportion, so Qms = Qts·Qes/(Qes − Qts) does too: the closed
+    // box's impedance peak (Re·(1 + Qms/Qes) at 43 Hz) keeps its height, and only its
+    // flanks widen with the Qts spread.
     const core::DesignState qtsOnly = WorkedSpread(std::nullopt, 10.0, std::nullopt);
     const std::optional<core::Envelope> impedance =
-        core::EnvelopeAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, true, {43.0});
+        core::EnvelopeAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, true, {43.0, 50.0});
     ASSERT_TRUE(impedance);
-    EXPECT_GT(impedance->highest[0] - impedance->lowest[0], 1.0);
+    const double peak = *core::QuantityAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, 43.0);
+    const double flank =
+        *core::QuantityAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, 50.0);
+    EXPECT_LT(impedance->highest[0] - impedance->lowest[0], 0.01 * peak);
+    EXPECT_GT(impedance->highest[1] - impedance->lowest[1], 0.05 * flank);
 }
 
 TEST(Envelope, NothingWithoutSpreadOrCurve) {
@@ -178,8 +184,8 @@ TEST(Envelope, NothingWithoutSpreadOrCurve) {
     EXPECT_FALSE(core::EnvelopeAt(Quantity::Excursion, spread, core::DriverDetails{}, 1, true,
                                   frequencies))
         << "no details";
-    // A corner whose Qts reaches the given Qes has no impedance: it is left out, the
-    // others still make the band.
+    // A Qts spread that passes the given Qes still has an impedance in every corner,
+    // since Qes follows Qts.
     const core::DesignState wide = WorkedSpread(std::nullopt, 20.0, std::nullopt);
     const std::optional<core::Envelope> impedance =
         core::EnvelopeAt(Quantity::ImpedanceMagnitude, wide, details, 2, true, {43.0});
@@ -235,6 +241,19 @@ TEST(F3Range, WidensWithTheTolerance) {
         lastWidth = range->highest - range->lowest;
     }
     EXPECT_FALSE(core::F3RangeOf(WorkedSpread(10.0, 10.0, 10.0), 1, false));
+}
+
+TEST(CornerDetails, QesFollowsQtsTheRestStays) {
+    const core::DesignState state = testing::ExampleDesign();
+    const core::DriverDetails details = testing::ExampleDetails();
+    const core::DriverDetails high = core::CornerDetails(details, state, {34.5f, 0.44f, 60.0f});
+    EXPECT_NEAR(*high.Qes, 0.45 * 1.1, 1e-6);
+    core::DriverDetails rest = high;
+    rest.Qes = details.Qes;
+    EXPECT_EQ(rest, details);
+    EXPECT_EQ(core::CornerDetails(details, state, {34.5f, 0.4f, 60.0f}), details);
+    EXPECT_EQ(core::CornerDetails(core::DriverDetails{}, state, {30.0f, 0.44f, 50.0f}),
+              core::DriverDetails{});
 }
 
 TEST(Tolerances, ANewSpeakerHasNone) {
