@@ -29,12 +29,12 @@ void ViewOfSixSlots(benchmark::State& run, Quantity q, const DriverTolerances& t
     const QuantitySet wanted = QuantitiesOf({q});
     for (auto _ : run) {
         for (int slot = FirstSlot; slot <= LastSlot; ++slot) {
-            auto curves = SweepQuantitiesAt(state, details, slot, true, wanted, ViewFrequencies(),
-                                            50.8);
+            auto curves =
+                SweepQuantitiesAt(state, details, slot, true, wanted, ViewFrequencies(), 50.8);
             benchmark::DoNotOptimize(curves);
             if (HasSpread(state.tolerances)) {
-                auto bands = EnvelopesAt(state, details, slot, true, wanted, ViewFrequencies(),
-                                         50.8);
+                auto bands =
+                    EnvelopesAt(state, details, slot, true, wanted, ViewFrequencies(), 50.8);
                 benchmark::DoNotOptimize(bands);
             }
         }

@@ -9,7 +9,6 @@
 #include "cli/cli_box_types.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_json.h"
-#include "core/tolerances.h"
 #include "cli/cli_quantities.h"
 #include "core/alignment.h"
 #include "core/filters.h"
@@ -17,6 +16,7 @@
 #include "core/port.h"
 #include "core/response.h"
 #include "core/system.h"
+#include "core/tolerances.h"
 #include "files/export_formats.h"
 
 namespace vantor::cli {
@@ -316,6 +316,32 @@ std::string TolerancesText(const core::DriverTolerances& tolerances) {
     return text;
 }
 
+// "Spread    fs +/-15 %  Qts +/-10 %  Vas +/-20 %" and a line end, or nothing without
+// tolerances.
+std::string SpreadLine(const core::DriverTolerances& tolerances) {
+    if (tolerances == core::DriverTolerances{}) {
+        return {};
+    }
+    return "Spread    " + TolerancesText(tolerances) + '\n';
+}
+
+// "   f3 over the spread 25.05 to 44.80 Hz": an evaluated slot's f3 over the tolerances'
+// drivers, or nothing without tolerances.
+std::string F3SpreadText(const core::DesignState& state, const SlotResult& result) {
+    if (state.tolerances == core::DriverTolerances{} || !result.response) {
+        return {};
+    }
+    const std::optional<core::F3Range> range = core::F3RangeOf(state, result.slot, true);
+    std::string text = "   f3 over the spread ";
+    if (!range) {
+        return text + "not known";
+    }
+    text += TwoDecimals(range->lowest);
+    text += " to ";
+    text += TwoDecimals(range->highest);
+    return text + " Hz";
+}
+
 // "Re 6.2 ohm  Le 0.5 mH ... drive 2.83 V": the details that have a value.
 std::string DetailsText(const core::DriverDetails& details, const core::SystemSettings& system) {
     struct Unit {
@@ -435,25 +461,15 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
         }
         out << '\n';
     }
-    const bool tolerances = state.tolerances != core::DriverTolerances{};
-    if (tolerances) {
-        out << "Spread    " << TolerancesText(state.tolerances) << '\n';
-    }
+    out << SpreadLine(state.tolerances);
     out << "Slot  Vb        fb        Chart   f3\n";
     for (const SlotResult& result : analysis.slots) {
         const int slot = result.slot;
         out << Padded(core::PlainDouble(slot, false), 6) << Padded(Plain(state.Vb(slot)), 10)
             << Padded(Plain(state.fb(slot)), 10)
             << Padded(state.BoxShown(slot) == 1 ? "show" : "hide", 8)
-            << (result.response ? result.f3Text : std::string("not evaluated"));
-        if (tolerances && result.response) {
-            const std::optional<core::F3Range> range = core::F3RangeOf(state, slot, true);
-            out << "   f3 over the spread "
-                << (range ? TwoDecimals(range->lowest) + " to " + TwoDecimals(range->highest) +
-                                " Hz"
-                          : std::string("not known"));
-        }
-        out << '\n';
+            << (result.response ? result.f3Text : std::string("not evaluated"))
+            << F3SpreadText(state, result) << '\n';
     }
     PrintTypes(out, state, analysis);
     if (withDetails) {

@@ -142,8 +142,13 @@ int WriteQuantity(const Design& design, core::Quantity quantity) {
             std::optional<core::Envelope> envelope =
                 core::EnvelopeAt(quantity, design.state, design.details, slot,
                                  design.state.BoxShown(slot) != 0, SweepHz(), diameter);
-            columns.push_back(envelope ? std::move(envelope->lowest) : curve.values);
-            columns.push_back(envelope ? std::move(envelope->highest) : curve.values);
+            if (envelope) {
+                columns.push_back(std::move(envelope->lowest));
+                columns.push_back(std::move(envelope->highest));
+            } else {
+                columns.push_back(curve.values);
+                columns.push_back(curve.values);
+            }
         }
     }
     std::string out = Header(slots, QuantityCsvUnit(quantity), tolerances);
@@ -208,9 +213,9 @@ int RunResponse(Arguments& args) {
                 const std::optional<core::Envelope> envelope =
                     core::LevelEnvelope(design.state, slot, checked);
                 columns.push_back(levels);
-                columns.push_back(envelope ? std::vector<float>(envelope->lowest.begin(),
-                                                                envelope->lowest.end())
-                                           : levels);
+                columns.push_back(
+                    envelope ? std::vector<float>(envelope->lowest.begin(), envelope->lowest.end())
+                             : levels);
                 columns.push_back(envelope ? std::vector<float>(envelope->highest.begin(),
                                                                 envelope->highest.end())
                                            : levels);

@@ -28,13 +28,19 @@ ToleranceParts ParseToleranceOption(const std::string& text) {
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::size_t equals = part.find('=');
         if (equals == std::string::npos) {
-            throw UsageError(where + "expected fs=PCT, qts=PCT or vas=PCT, not '" + part + "'");
+            std::string message = where;
+            message += "expected fs=PCT, qts=PCT or vas=PCT, not '";
+            message += part;
+            throw UsageError(message + "'");
         }
         const std::string name = part.substr(0, equals);
         const std::string value = part.substr(equals + 1);
         const std::optional<core::ToleranceField> field = FieldOfOptionName(name);
         if (!field) {
-            throw UsageError(where + "'" + name + "' is not fs, qts or vas");
+            std::string message = where;
+            message += "'";
+            message += name;
+            throw UsageError(message + "' is not fs, qts or vas");
         }
         if (parts.contains(*field)) {
             throw UsageError(where + name + " is given twice");
@@ -43,8 +49,12 @@ ToleranceParts ParseToleranceOption(const std::string& text) {
             parts[*field] = std::nullopt;
         } else {
             if (!WhollyNumber(value)) {
-                throw UsageError(where + "the " + std::string(core::ToleranceName(*field)) +
-                                 " tolerance '" + value + "' is not a number");
+                std::string message = where;
+                message += "the ";
+                message += core::ToleranceName(*field);
+                message += " tolerance '";
+                message += value;
+                throw UsageError(message + "' is not a number");
             }
             const double percent = core::LeadingNumber(value);
             if (auto refusal = core::ToleranceRefusal(*field, percent)) {

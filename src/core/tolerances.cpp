@@ -56,8 +56,7 @@ std::optional<double>& ToleranceOf(DriverTolerances& tolerances, ToleranceField 
     return tolerances.fs;
 }
 
-const std::optional<double>& ToleranceOf(const DriverTolerances& tolerances,
-                                         ToleranceField field) {
+const std::optional<double>& ToleranceOf(const DriverTolerances& tolerances, ToleranceField field) {
     switch (field) {
         case ToleranceField::Qts:
             return tolerances.qts;
@@ -189,9 +188,8 @@ Envelopes EnvelopesAt(const DesignState& state, const DriverDetails& details, in
                 break;
             }
         }
-        BoxQuantities box =
-            SweepQuantitiesAt(unit, CornerDetails(details, state, corners[n]), slot, chartChecked,
-                              asked, frequencies, portDiameterMm);
+        BoxQuantities box = SweepQuantitiesAt(unit, CornerDetails(details, state, corners[n]), slot,
+                                              chartChecked, asked, frequencies, portDiameterMm);
         if (!box.response) {
             continue;
         }

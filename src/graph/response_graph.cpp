@@ -532,6 +532,39 @@ void Widen(std::optional<std::pair<double, double>>& range, const std::vector<do
     }
 }
 
+// The bands of the tolerances' drivers around a view's curves (and the rear ports'),
+// which the axis holds too; the phases keep their axis, since their band may pass the
+// wrap at ±180°.
+void AddBands(QuantityView& view, const core::DesignState& state,
+              const core::DriverDetails& details, const ChartFlags& charted, double portDiameterMm,
+              std::optional<std::pair<double, double>>& range) {
+    const core::Quantity q = view.quantity;
+    const bool phase = q == core::Quantity::Phase || q == core::Quantity::ImpedancePhase;
+    const auto take = [&range](std::optional<core::Envelope>& band, bool widen,
+                               std::optional<core::Envelope>& into) {
+        if (band && widen) {
+            Widen(range, band->lowest);
+            Widen(range, band->highest);
+        }
+        into = std::move(band);
+    };
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        const bool rear = !view.rearValues[index].empty();
+        if (view.values[index].empty() && !rear) {
+            continue;
+        }
+        core::QuantitySet wanted;
+        wanted[core::QuantityIndex(q)] = !view.values[index].empty();
+        wanted[core::QuantityIndex(core::Quantity::RearPortAirSpeed)] = rear;
+        core::Envelopes bands = core::EnvelopesAt(state, details, slot, charted.Checked(slot),
+                                                  wanted, core::ViewFrequencies(), portDiameterMm);
+        take(bands[core::QuantityIndex(q)], !phase, view.bands[index]);
+        take(bands[core::QuantityIndex(core::Quantity::RearPortAirSpeed)], true,
+             view.rearBands[index]);
+    }
+}
+
 }  // namespace
 
 bool ChartsRadiatorBox(const core::DesignState& state, const ChartFlags& charted) {
@@ -593,26 +626,10 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
             }
             const auto index = static_cast<std::size_t>(slot - 1);
             core::QuantityCurve& curve = box.curves[core::QuantityIndex(q)];
-            // The band of the tolerances' drivers, which the axis holds too (the phases
-            // keep their axis: their band may pass the wrap at ±180°).
-            const bool phase =
-                q == core::Quantity::Phase || q == core::Quantity::ImpedancePhase;
-            core::Envelopes bands;
-            if (core::HasSpread(state.tolerances)) {
-                bands = core::EnvelopesAt(state, details, slot, charted.Checked(slot), wanted,
-                                          core::ViewFrequencies(), portDiameterMm);
-            }
             if (curve.availability == core::Availability::Available) {
                 Widen(range, curve.values);
                 view.values[index] = std::move(curve.values);
                 drawn.push_back(slot);
-                if (std::optional<core::Envelope>& band = bands[core::QuantityIndex(q)]) {
-                    if (!phase) {
-                        Widen(range, band->lowest);
-                        Widen(range, band->highest);
-                    }
-                    view.bands[index] = std::move(band);
-                }
             }
             if (rearPorts && sixthOrder) {
                 core::QuantityCurve& rear =
@@ -621,17 +638,14 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
                     Widen(range, rear.values);
                     view.rearValues[index] = std::move(rear.values);
                     rearDrawn.push_back(slot);
-                    if (std::optional<core::Envelope>& band =
-                            bands[core::QuantityIndex(core::Quantity::RearPortAirSpeed)]) {
-                        Widen(range, band->lowest);
-                        Widen(range, band->highest);
-                        view.rearBands[index] = std::move(band);
-                    }
                 } else if (rear.availability == core::Availability::NoRearPortDiameter) {
                     rearLacking.push_back(slot);
                 }
             }
         }
+    }
+    if (core::HasSpread(state.tolerances)) {
+        AddBands(view, state, details, charted, portDiameterMm, range);
     }
     const std::vector<core::AxisLimit> radiatorLimits = core::RadiatorLimits(state, drawn);
     view.axis = q == core::Quantity::RadiatorExcursion
@@ -661,12 +675,13 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
     }
     // The bands of every slot under every curve.
     const bool level = view.quantity == core::Quantity::Level;
-    const std::vector<double> sweep =
-        level ? std::vector<double>(core::SweepFrequencies().begin(), core::SweepFrequencies().end())
-              : std::vector<double>();
+    const std::vector<double> sweep = level ? std::vector<double>(core::SweepFrequencies().begin(),
+                                                                  core::SweepFrequencies().end())
+                                            : std::vector<double>();
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
         const auto index = static_cast<std::size_t>(slot - 1);
-        for (const std::optional<core::Envelope>* band : {&view.bands[index], &view.rearBands[index]}) {
+        for (const std::optional<core::Envelope>* band :
+             {&view.bands[index], &view.rearBands[index]}) {
             if (*band) {
                 DrawToleranceBand(painter, slot, **band, view.axis,
                                   level ? sweep : core::ViewFrequencies(), xOff, yOff);
@@ -720,7 +735,7 @@ void DrawToleranceBand(QPainter& painter, int slot, const core::Envelope& envelo
         return core::AxisY(axis, std::clamp(value, axis.bottom, axis.top)) + yOff;
     };
     QPolygonF area;
-    area.reserve(static_cast<qsizetype>(2 * count));
+    area.reserve(static_cast<qsizetype>(count) * 2);
     for (std::size_t i = 0; i < count; ++i) {
         area.append(QPointF(core::XOfFrequency(frequencies[i]) + xOff, y(envelope.highest[i])));
     }

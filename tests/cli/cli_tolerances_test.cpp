@@ -10,11 +10,10 @@
 namespace vantor::cli {
 namespace {
 
-const std::vector<std::string> Worked = {"--fs",  "30",  "--qts",  "0.4",         "--vas",
-                                         "50",    "--re", "6.2",   "--bl",        "9.5",
-                                         "--sd",  "214", "--xmax", "6",           "--pe",
-                                         "100",   "--qes", "0.45", "--le",        "0.5",
-                                         "--box", "1=54.2,29.2",   "--box",       "2=50,0"};
+const std::vector<std::string> Worked = {
+    "--fs",  "30",   "--qts", "0.4", "--vas",  "50",          "--re",  "6.2",
+    "--bl",  "9.5",  "--sd",  "214", "--xmax", "6",           "--pe",  "100",
+    "--qes", "0.45", "--le",  "0.5", "--box",  "1=54.2,29.2", "--box", "2=50,0"};
 
 std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
@@ -51,10 +50,13 @@ TEST_F(ToleranceCommands, ResponseAddsMinAndMaxAfterEachBox) {
         const auto base = CsvRows(plain.out);
         const auto rows = CsvRows(spread.out);
         ASSERT_EQ(rows.size(), 126u);
-        const std::vector<std::string> header = {
-            "f (Hz)",       "Box 1 (" + c.unit + ")", "Box 1 min (" + c.unit + ")",
-            "Box 1 max (" + c.unit + ")", "Box 2 (" + c.unit + ")",
-            "Box 2 min (" + c.unit + ")", "Box 2 max (" + c.unit + ")"};
+        const std::vector<std::string> header = {"f (Hz)",
+                                                 "Box 1 (" + c.unit + ")",
+                                                 "Box 1 min (" + c.unit + ")",
+                                                 "Box 1 max (" + c.unit + ")",
+                                                 "Box 2 (" + c.unit + ")",
+                                                 "Box 2 min (" + c.unit + ")",
+                                                 "Box 2 max (" + c.unit + ")"};
         EXPECT_EQ(rows[0], header);
         bool wider = false;
         for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -82,7 +84,8 @@ TEST_F(ToleranceCommands, AnalyseGivesTheF3RangeOnlyWithTolerances) {
     const json base = json::parse(plain.out);
     EXPECT_FALSE(base.contains("tolerances"));
     EXPECT_FALSE(base["boxes"][0].contains("f3_min"));
-    const CliRun spread = Cli(With({"analyse"}, With(Worked, {"--tolerance", "fs=15,qts=10,vas=20"})));
+    const CliRun spread =
+        Cli(With({"analyse"}, With(Worked, {"--tolerance", "fs=15,qts=10,vas=20"})));
     ASSERT_EQ(spread.exitCode, 0) << spread.err;
     const json out = json::parse(spread.out);
     EXPECT_EQ(out["tolerances"], (json{{"fs", 15}, {"qts", 10}, {"vas", 20}}));
@@ -97,8 +100,8 @@ TEST_F(ToleranceCommands, AnalyseGivesTheF3RangeOnlyWithTolerances) {
     EXPECT_GT(narrow["boxes"][0]["f3_min"].get<double>(), box["f3_min"].get<double>());
     EXPECT_LT(narrow["boxes"][0]["f3_max"].get<double>(), box["f3_max"].get<double>());
     // The text shows them.
-    const CliRun text = Cli(With({"analyse"}, With(Worked, {"--tolerance", "fs=15,qts=10,vas=20",
-                                                             "--format", "text"})));
+    const CliRun text = Cli(With(
+        {"analyse"}, With(Worked, {"--tolerance", "fs=15,qts=10,vas=20", "--format", "text"})));
     EXPECT_NE(text.out.find("Spread    fs +/-15 %  Qts +/-10 %  Vas +/-20 %"), std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("f3 over the spread "), std::string::npos) << text.out;
@@ -127,16 +130,14 @@ TEST_F(ToleranceCommands, BadTolerancesExitTwoNamingThem) {
 
 TEST_F(ToleranceCommands, SaveKeepsThemAndAFilesOwnAreTaken) {
     const std::string path = File("spread.spk");
-    const CliRun save =
-        Cli(With({"save", path}, With(Worked, {"--tolerance", "fs=15,vas=20"})));
+    const CliRun save = Cli(With({"save", path}, With(Worked, {"--tolerance", "fs=15,vas=20"})));
     ASSERT_EQ(save.exitCode, 0) << save.err;
     const std::string bytes = ReadAll(path);
     EXPECT_NE(bytes.find("TolFs=15\r\nTolVas=20\r\n"), std::string::npos);
     const json loaded = json::parse(Cli({"analyse", path}).out);
     EXPECT_EQ(loaded["tolerances"], (json{{"fs", 15}, {"qts", nullptr}, {"vas", 20}}));
     // A part given replaces the file's of its field; none removes it; the rest stay.
-    const json changed =
-        json::parse(Cli({"analyse", path, "--tolerance", "qts=10,vas=none"}).out);
+    const json changed = json::parse(Cli({"analyse", path, "--tolerance", "qts=10,vas=none"}).out);
     EXPECT_EQ(changed["tolerances"], (json{{"fs", 15}, {"qts", 10}, {"vas", nullptr}}));
 }
 

@@ -114,9 +114,9 @@ TEST(Envelope, IsTheLowestAndHighestOfTheCurvesOneByOne) {
     const core::DriverDetails details = testing::ExampleDetails();
     const std::vector<double> frequencies = {10.0, 20.0, 29.0, 31.0, 45.0, 80.0, 200.0, 700.0};
     const double diameter = core::PortDiameterMillimetres(state.PortDiameterText);
-    for (Quantity q : {Quantity::Level, Quantity::GroupDelay, Quantity::Excursion,
-                       Quantity::PortAirSpeed, Quantity::ImpedanceMagnitude, Quantity::Spl,
-                       Quantity::MaxSpl}) {
+    for (Quantity q :
+         {Quantity::Level, Quantity::GroupDelay, Quantity::Excursion, Quantity::PortAirSpeed,
+          Quantity::ImpedanceMagnitude, Quantity::Spl, Quantity::MaxSpl}) {
         for (int slot : {1, 2}) {
             const std::optional<core::Envelope> envelope =
                 core::EnvelopeAt(q, state, details, slot, true, frequencies, diameter);
@@ -166,8 +166,7 @@ TEST(Envelope, TheSpreadShowsWhereItShould) {
         core::EnvelopeAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, true, {43.0, 50.0});
     ASSERT_TRUE(impedance);
     const double peak = *core::QuantityAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, 43.0);
-    const double flank =
-        *core::QuantityAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, 50.0);
+    const double flank = *core::QuantityAt(Quantity::ImpedanceMagnitude, qtsOnly, details, 2, 50.0);
     EXPECT_LT(impedance->highest[0] - impedance->lowest[0], 0.01 * peak);
     EXPECT_GT(impedance->highest[1] - impedance->lowest[1], 0.05 * flank);
 }
@@ -175,14 +174,14 @@ TEST(Envelope, TheSpreadShowsWhereItShould) {
 TEST(Envelope, NothingWithoutSpreadOrCurve) {
     const core::DriverDetails details = testing::ExampleDetails();
     const std::vector<double> frequencies = {20.0, 40.0};
-    EXPECT_FALSE(core::EnvelopeAt(Quantity::Level, testing::ExampleDesign(), details, 1, true,
-                                  frequencies));
+    EXPECT_FALSE(
+        core::EnvelopeAt(Quantity::Level, testing::ExampleDesign(), details, 1, true, frequencies));
     EXPECT_FALSE(core::LevelEnvelope(testing::ExampleDesign(), 1, true));
     const core::DesignState spread = WorkedSpread(10.0, 10.0, 10.0);
     EXPECT_FALSE(core::EnvelopeAt(Quantity::Level, spread, details, 1, false, frequencies))
         << "not charted";
-    EXPECT_FALSE(core::EnvelopeAt(Quantity::Excursion, spread, core::DriverDetails{}, 1, true,
-                                  frequencies))
+    EXPECT_FALSE(
+        core::EnvelopeAt(Quantity::Excursion, spread, core::DriverDetails{}, 1, true, frequencies))
         << "no details";
     // A Qts spread that passes the given Qes still has an impedance in every corner,
     // since Qes follows Qts.

@@ -35,8 +35,7 @@ std::string Written(const core::DesignState& state, const core::DriverDetails& d
 std::vector<std::string> KeyLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
         lines.push_back(bytes.substr(start, end - start));
     }
     return std::vector<std::string>(lines.begin() + std::min<std::size_t>(lines.size(), 37),
@@ -53,8 +52,8 @@ TEST(ToleranceFile, WritesTheGivenOnesAfterTheDetailsBeforeTheBoxTypes) {
     details.Re = 6.2;
     const std::vector<std::string> lines = KeyLines(Written(state, details));
     const std::vector<std::string> expected = {
-        "Vantor details 1", "Re=6.2",         "TolFs=15",       "TolVas=12.5",
-        "Box1.Type=bp4",    "Box1.Front=20", "Drivers=2",      "Wiring=parallel"};
+        "Vantor details 1", "Re=6.2",        "TolFs=15",  "TolVas=12.5",
+        "Box1.Type=bp4",    "Box1.Front=20", "Drivers=2", "Wiring=parallel"};
     EXPECT_EQ(lines, expected);
 }
 

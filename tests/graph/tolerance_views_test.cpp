@@ -32,8 +32,8 @@ QImage ClassicPicture(const core::DesignState& state) {
     painter.setTransform(graph::ScreenTransform());
     graph::EraseScreenGraph(painter);
     graph::DrawGrid(painter, graph::Target::Screen, 0, 0);
-    graph::DrawCurves(painter, graph::Target::Screen, state, graph::ChartFlags::FromState(state),
-                      0, 0);
+    graph::DrawCurves(painter, graph::Target::Screen, state, graph::ChartFlags::FromState(state), 0,
+                      0);
     return image;
 }
 
@@ -178,8 +178,8 @@ void ToleranceViewsTest::ResponseBandUnderTheCurve() {
         for (const core::Sample& sample : response->samples) {
             nominal.push_back(sample.L);
         }
-        const int checked = CheckBandPixels(plain, banded, core::ResponseAxis(), frequencies,
-                                            nominal, *band, slot);
+        const int checked =
+            CheckBandPixels(plain, banded, core::ResponseAxis(), frequencies, nominal, *band, slot);
         QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
         // The view path (the printed page, the pictures) draws the same band.
         const graph::QuantityView view = View(Quantity::Level, state);

@@ -273,8 +273,7 @@ void MainWindow::CreateMenus() {
     MNU_Driver = menuBar()->addMenu(QStringLiteral("&Driver"));
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
-    Driver_Tolerances =
-        addAction(MNU_Driver, "Driver_Tolerances", QStringLiteral("&Tolerances…"));
+    Driver_Tolerances = addAction(MNU_Driver, "Driver_Tolerances", QStringLiteral("&Tolerances…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));

@@ -41,8 +41,7 @@ struct Fixture {
 
     Fixture() {
         window = std::make_unique<TolerancesWindow>(state, events, services, nullptr);
-        changes =
-            std::make_unique<QSignalSpy>(window.get(), &TolerancesWindow::tolerancesChanged);
+        changes = std::make_unique<QSignalSpy>(window.get(), &TolerancesWindow::tolerancesChanged);
     }
     ~Fixture() {
         changes.reset();
@@ -129,11 +128,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fs above 50") << "TolFs_text" << "60"
+        QTest::newRow("fs above 50") << "TolFs_text"
+                                     << "60"
                                      << "The fs tolerance must be from 0 to 50 %.";
-        QTest::newRow("Qts above 50") << "TolQts_text" << "99"
-                                     << "The Qts tolerance must be from 0 to 50 %.";
-        QTest::newRow("Vas above 50") << "TolVas_text" << "50.5"
+        QTest::newRow("Qts above 50") << "TolQts_text"
+                                      << "99"
+                                      << "The Qts tolerance must be from 0 to 50 %.";
+        QTest::newRow("Vas above 50") << "TolVas_text"
+                                      << "50.5"
                                       << "The Vas tolerance must be from 0 to 50 %.";
     }
     void RefusalsNameTheField() {
