@@ -58,6 +58,10 @@ int RunExport(Arguments& args);
 std::string FiltersUsage();
 int RunFilters(Arguments& args);
 
+// measure: the driver's parameters measured from its impedance files.
+std::string MeasureUsage();
+int RunMeasure(Arguments& args);
+
 // report and graph: the printed report as PDF, the response graph as SVG or PNG. They
 // draw with the Qt parts and live in vantor-cli-draw, which vantor-cli starts for them.
 std::string ReportUsage();

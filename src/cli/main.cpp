@@ -39,6 +39,8 @@ const auto Commands = std::to_array<Command>({
      &vantor::cli::RunExport},
     {"filters", "the filter chain for a DSP: CamillaDSP, Equalizer APO or biquads",
      &vantor::cli::FiltersUsage, &vantor::cli::RunFilters},
+    {"measure", "the driver's parameters measured from its impedance files",
+     &vantor::cli::MeasureUsage, &vantor::cli::RunMeasure},
 #ifdef VANTOR_CLI_DRAW_RELATIVE
     {"report", "the printed report as a PDF file", nullptr, nullptr},
     {"graph", "the response graph as an SVG or PNG picture", nullptr, nullptr},

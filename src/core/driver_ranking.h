@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/alignments.h"
 #include "core/box_model.h"
 #include "core/optimiser.h"
+#include "core/response.h"
 
 namespace vantor::core {
 
@@ -18,13 +20,16 @@ struct RankedDriver {
     std::size_t index = 0;  // into the drivers given
     float vb = 0.0f;        // litres
     float fb = 0.0f;        // Hz, 0 for a closed box
-    double f3 = 0.0;        // Hz
-    double peakDb = 0.0;    // the highest level of the response, dB
+    F3Kind f3Kind = F3Kind::Crossing;
+    double f3 = 0.0;       // Hz, when f3Kind is Crossing
+    double peakDb = 0.0;   // the highest level of the response at any frequency, dB
+    BoxMeasures measures;  // the best box as the optimiser measured it
 };
 
 struct RankingResult {
-    // Best first: the lowest f3 (then the optimiser's order of two boxes, then the
-    // index, so that the ranking is the same on any number of cores).
+    // Best first, in the optimiser's order of two boxes (core::BetterBox: an f3 below
+    // the sweep first, then the lowest f3), ties by index, so that the ranking is the
+    // same on any number of cores.
     std::vector<RankedDriver> ranking;
     std::size_t leftOut = 0;  // drivers that cannot meet the limits or be evaluated
     bool cancelled = false;   // stopped before every driver was done: ranking partial
@@ -37,7 +42,8 @@ struct RankingControl {
 };
 
 // Ranks the drivers by the optimiser's request (the same limits for each). threads 0:
-// one per core. control may be nullptr.
+// one per core. control may be nullptr. A driver the optimiser finds no box for (its fs,
+// Qts or Vas unusable, or no box within the limits) is left out and counted.
 RankingResult RankDrivers(const std::vector<Driver>& drivers, const OptimiserRequest& request,
                           RankingControl* control = nullptr, unsigned threads = 0);
 

@@ -48,6 +48,9 @@ struct LibraryDriver {
     std::optional<double> ebp;
     // The whole record, for putting the driver into a design.
     SpeakerFile speaker;
+    // The model, the manufacturer and the description in lower case (ASCII letters),
+    // one after another with a line break between them: what the search looks in.
+    std::string searchText;
 };
 
 // A file of the folder that is no driver: "line 1 does not begin with \"Vantor\"",
@@ -88,8 +91,9 @@ enum class LibraryColumn { Model, Manufacturer, Fs, Qts, Vas, Re, Sd, Xmax, Pe, 
 void SortLibrary(std::vector<std::size_t>& indices, const Library& library, LibraryColumn column,
                  bool ascending);
 
-// The speaker file of a driver alone: the design's texts, fs/Qts/Vas and details with
-// every box empty, hidden and untyped, and the default system.
+// The speaker file of a driver alone: the design's texts, fs/Qts/Vas and details (not
+// the drive level, which is the design's) with every box empty, hidden and untyped, and
+// the default system.
 SpeakerFile DriverOnlyFile(const SpeakerFile& design);
 
 struct AddResult {

@@ -22,7 +22,9 @@
 #include "windows/designer/designer_window.h"
 #include "windows/designer/print_wiring.h"
 #include "windows/details/driver_details_window.h"
+#include "windows/library/library_window.h"
 #include "windows/main/help_texts.h"
+#include "windows/measure/measure_window.h"
 #include "windows/tolerances/tolerances_window.h"
 
 namespace vantor::windows {
@@ -273,6 +275,9 @@ void MainWindow::CreateMenus() {
     MNU_Driver = menuBar()->addMenu(QStringLiteral("&Driver"));
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
+    Driver_Library = addAction(MNU_Driver, "Driver_Library", QStringLiteral("&Library…"));
+    Driver_Measure =
+        addAction(MNU_Driver, "Driver_Measure", QStringLiteral("&Measure From Impedance…"));
     Driver_Tolerances = addAction(MNU_Driver, "Driver_Tolerances", QStringLiteral("&Tolerances…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -287,6 +292,8 @@ void MainWindow::CreateMenus() {
     connect(Save_Speaker_File_As, &QAction::triggered, this, [this] { SaveAs(); });
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
+    connect(Driver_Library, &QAction::triggered, this, &MainWindow::ShowLibrary);
+    connect(Driver_Measure, &QAction::triggered, this, &MainWindow::ShowMeasure);
     connect(Driver_Tolerances, &QAction::triggered, this, &MainWindow::ShowTolerances);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
@@ -307,6 +314,31 @@ void MainWindow::ShowDriverDetails() {
     detailsWindow_->show();
     detailsWindow_->raise();
     detailsWindow_->activateWindow();
+}
+
+void MainWindow::ShowLibrary() {
+    if (libraryWindow_ == nullptr) {
+        libraryWindow_ = new LibraryWindow(
+            state_, details_, services_, [this] { return DriverTexts(); }, files::LibraryFolder(),
+            this);
+        connect(libraryWindow_, &LibraryWindow::driverChosen, this, &MainWindow::UseDriver);
+    }
+    libraryWindow_->show();
+    libraryWindow_->raise();
+    libraryWindow_->activateWindow();
+}
+
+void MainWindow::ShowMeasure() {
+    if (measureWindow_ == nullptr) {
+        measureWindow_ =
+            new MeasureWindow(details_,
+                              {[this] { return DriverTexts(); },
+                               [this](const files::SpeakerFile& driver) { UseDriver(driver); }},
+                              services_, this);
+    }
+    measureWindow_->show();
+    measureWindow_->raise();
+    measureWindow_->activateWindow();
 }
 
 void MainWindow::ShowTolerances() {

@@ -28,6 +28,8 @@ namespace vantor::windows {
 class FileDialog;
 class DesignerWindow;
 class DriverDetailsWindow;
+class LibraryWindow;
+class MeasureWindow;
 class TolerancesWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
@@ -138,6 +140,15 @@ public:
     // Driver menu: the Driver Details window, made at the first call as a child window
     // of this one, filled from the details and shown in front.
     void ShowDriverDetails();
+    // Driver menu: the Library window (the library folder's drivers), made at the first
+    // call as a child window of this one and shown in front; its Use puts a driver into
+    // the design through UseDriver.
+    void ShowLibrary();
+    // The Library window, once made, else nullptr.
+    LibraryWindow* Library() const { return libraryWindow_; }
+    // Driver > Measure From Impedance: the Measure window, made at the first call as a
+    // child window of this one; its Use puts the measured driver in (UseDriver).
+    void ShowMeasure();
     // Driver > Tolerances: the Tolerances window, made at the first call as a child
     // window of this one; a committed tolerance marks the design changed and redraws
     // the designer.
@@ -195,6 +206,10 @@ private:
     FileDialog* fileForm_ = nullptr;
     // The Driver Details window, once made; a child window of this one.
     DriverDetailsWindow* detailsWindow_ = nullptr;
+    // The Library window, once made; a child window of this one.
+    LibraryWindow* libraryWindow_ = nullptr;
+    // The Measure window, once made; a child window of this one.
+    MeasureWindow* measureWindow_ = nullptr;
     // The Tolerances window, once made; a child window of this one.
     TolerancesWindow* tolerancesWindow_ = nullptr;
 
@@ -231,6 +246,8 @@ private:
     QAction* Exit_prog = nullptr;
     QMenu* MNU_Driver = nullptr;
     QAction* Driver_Details = nullptr;
+    QAction* Driver_Library = nullptr;
+    QAction* Driver_Measure = nullptr;
     QAction* Driver_Tolerances = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;

@@ -1,0 +1,437 @@
+#include "files/driver_library.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "core/numeric_entry.h"
+#include "files/design_file.h"
+#include "files/file_io.h"
+
+namespace vantor::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view SpeakerExtension = ".spk";
+// The longest name made for an added driver, before its extension and any " (N)".
+constexpr std::size_t MaxMadeNameBytes = 120;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+// A parameter line's value as the field commits it, when above 0.
+std::optional<double> LineValue(const std::string& text) {
+    const double value = core::CommitNumericField(text).value;
+    if (value > 0.0) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::string UnreadableReason(const ReadResult& result) {
+    if (result.status == ReadStatus::Rejected) {
+        return "not a speaker file: line 1 does not begin with \"Vantor\"";
+    }
+    if (result.error.number == 0) {
+        return result.error.message;
+    }
+    std::string reason = ReadErrorText(result.error);
+    if (!result.error.message.empty()) {
+        reason += ": " + result.error.message;
+    }
+    return reason;
+}
+
+// What one file of the folder is: a driver or an unreadable file.
+struct Entry {
+    std::string name;
+    std::optional<LibraryDriver> driver;
+    std::string reason;
+};
+
+void ReadEntry(const std::string& folder, Entry& entry) {
+    const std::string path = (fs::path(folder) / entry.name).string();
+    const ReadResult result = ReadSpeakerFile(path);
+    if (result.status != ReadStatus::Loaded) {
+        entry.reason = UnreadableReason(result);
+        return;
+    }
+    LibraryDriver driver;
+    driver.file = entry.name;
+    driver.path = path;
+    driver.speaker = result.file;
+    const SpeakerFile& file = driver.speaker;
+    driver.model = file.model;
+    driver.manufacturer = file.manufacturer;
+    driver.description = file.description;
+    driver.fs = LineValue(file.fsText);
+    driver.qts = LineValue(file.qtsText);
+    driver.vas = LineValue(file.vasText);
+    driver.re = file.details.Re;
+    driver.sd = file.details.Sd;
+    driver.xmax = file.details.Xmax;
+    driver.pe = file.details.Pe;
+    if (driver.fs && file.details.Qes && *file.details.Qes > 0.0) {
+        driver.ebp = *driver.fs / *file.details.Qes;
+    }
+    driver.searchText =
+        Lower(driver.model) + '\n' + Lower(driver.manufacturer) + '\n' + Lower(driver.description);
+    entry.driver = std::move(driver);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool WithinLimits(const std::optional<double>& value, const std::optional<double>& lowest,
+                  const std::optional<double>& highest) {
+    if (!lowest && !highest) {
+        return true;
+    }
+    if (!value) {
+        return false;
+    }
+    return (!lowest || *value >= *lowest) && (!highest || *value <= *highest);
+}
+
+const std::optional<double>& ColumnValue(const LibraryDriver& driver, LibraryColumn column) {
+    switch (column) {
+        case LibraryColumn::Fs:
+            return driver.fs;
+        case LibraryColumn::Qts:
+            return driver.qts;
+        case LibraryColumn::Vas:
+            return driver.vas;
+        case LibraryColumn::Re:
+            return driver.re;
+        case LibraryColumn::Sd:
+            return driver.sd;
+        case LibraryColumn::Xmax:
+            return driver.xmax;
+        case LibraryColumn::Pe:
+            return driver.pe;
+        case LibraryColumn::Ebp:
+        case LibraryColumn::Model:
+        case LibraryColumn::Manufacturer:
+            break;
+    }
+    return driver.ebp;
+}
+
+// Compares texts ignoring the case of ASCII letters: below 0, 0 or above 0.
+int CompareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        const int la = ca >= 'A' && ca <= 'Z' ? ca - 'A' + 'a' : ca;
+        const int lb = cb >= 'A' && cb <= 'Z' ? cb - 'A' + 'a' : cb;
+        if (la != lb) {
+            return la < lb ? -1 : 1;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+// A file name made from the driver's texts: what a file name cannot hold, or should not
+// (path separators, control characters, a leading dot), becomes a blank or goes.
+std::string MadeName(const SpeakerFile& driver) {
+    std::string joined;
+    const std::string_view manufacturer = Trimmed(driver.manufacturer);
+    const std::string_view model = Trimmed(driver.model);
+    joined += manufacturer;
+    if (!manufacturer.empty() && !model.empty()) {
+        joined += ' ';
+    }
+    joined += model;
+    std::string name;
+    for (const char c : joined) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) {
+            if (!name.empty() && name.back() != ' ') {
+                name += ' ';
+            }
+        } else {
+            name += c;
+        }
+    }
+    while (!name.empty() && (name.front() == '.' || name.front() == ' ')) {
+        name.erase(name.begin());
+    }
+    if (name.size() > MaxMadeNameBytes) {
+        std::size_t cut = MaxMadeNameBytes;
+        // Not inside a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0u) == 0x80u) {
+            --cut;
+        }
+        name.resize(cut);
+    }
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name.empty() ? std::string("Driver") : name;
+}
+
+}  // namespace
+
+std::string LibraryFolderFrom(const char* vantorDrivers, const char* xdgDataHome,
+                              const char* home) {
+    if (vantorDrivers != nullptr && *vantorDrivers != '\0') {
+        return vantorDrivers;
+    }
+    if (xdgDataHome != nullptr && *xdgDataHome == '/') {
+        return (fs::path(xdgDataHome) / "vantor" / "drivers").string();
+    }
+    if (home != nullptr && *home != '\0') {
+        return (fs::path(home) / ".local" / "share" / "vantor" / "drivers").string();
+    }
+    return {};
+}
+
+std::string LibraryFolder() {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before any thread of the library
+    return LibraryFolderFrom(std::getenv("VANTOR_DRIVERS"), std::getenv("XDG_DATA_HOME"),
+                             // NOLINTNEXTLINE(concurrency-mt-unsafe)
+                             std::getenv("HOME"));
+}
+
+Library ReadLibrary(const std::string& folder) {
+    Library library;
+    library.folder = folder;
+    if (folder.empty()) {
+        library.error = "No library folder: neither VANTOR_DRIVERS nor HOME is set.";
+        return library;
+    }
+    std::error_code code;
+    const fs::file_status status = fs::status(folder, code);
+    if (code || !fs::exists(status)) {
+        if (code && code != std::errc::no_such_file_or_directory) {
+            library.error = folder + ": " + code.message();
+        }
+        return library;
+    }
+    if (!fs::is_directory(status)) {
+        library.error = folder + " is not a folder.";
+        return library;
+    }
+    std::vector<Entry> entries;
+    fs::directory_iterator it(folder, code);
+    if (code) {
+        library.error = folder + ": " + code.message();
+        return library;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(code)) {
+        if (code) {
+            library.error = folder + ": " + code.message();
+            break;
+        }
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.front() == '.') {
+            continue;
+        }
+        std::error_code typeCode;
+        if (it->is_directory(typeCode)) {
+            continue;
+        }
+        entries.push_back(Entry{name, std::nullopt, {}});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+    // The files are read on every core: a library of thousands lists at once.
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::thread::hardware_concurrency(), 1, std::max<std::size_t>(entries.size() / 64, 1));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&entries, &folder, &next] {
+        for (std::size_t i = next.fetch_add(1); i < entries.size(); i = next.fetch_add(1)) {
+            ReadEntry(folder, entries[i]);
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            workers.emplace_back(work);
+        }
+        work();
+    }
+    for (Entry& entry : entries) {
+        if (entry.driver) {
+            library.drivers.push_back(std::move(*entry.driver));
+        } else {
+            library.unreadable.push_back(UnreadableFile{entry.name, std::move(entry.reason)});
+        }
+    }
+    return library;
+}
+
+bool MatchesFilter(const LibraryDriver& driver, const LibraryFilter& filter) {
+    if (!WithinLimits(driver.fs, filter.fsMin, filter.fsMax) ||
+        !WithinLimits(driver.qts, filter.qtsMin, filter.qtsMax) ||
+        !WithinLimits(driver.vas, filter.vasMin, filter.vasMax)) {
+        return false;
+    }
+    const std::string_view search = Trimmed(filter.search);
+    if (search.empty()) {
+        return true;
+    }
+    const std::string needle = Lower(search);
+    if (!driver.searchText.empty() ||
+        (driver.model.empty() && driver.manufacturer.empty() && driver.description.empty())) {
+        return driver.searchText.find(needle) != std::string::npos;
+    }
+    // A driver made by hand, without its search text.
+    return Lower(driver.model).find(needle) != std::string::npos ||
+           Lower(driver.manufacturer).find(needle) != std::string::npos ||
+           Lower(driver.description).find(needle) != std::string::npos;
+}
+
+std::vector<std::size_t> FilterLibrary(const Library& library, const LibraryFilter& filter) {
+    std::vector<std::size_t> indices;
+    indices.reserve(library.drivers.size());
+    for (std::size_t i = 0; i < library.drivers.size(); ++i) {
+        if (MatchesFilter(library.drivers[i], filter)) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
+void SortLibrary(std::vector<std::size_t>& indices, const Library& library, LibraryColumn column,
+                 bool ascending) {
+    const auto& drivers = library.drivers;
+    const auto byFile = [&drivers](std::size_t a, std::size_t b) {
+        return drivers.at(a).file < drivers.at(b).file;
+    };
+    if (column == LibraryColumn::Model || column == LibraryColumn::Manufacturer) {
+        const bool model = column == LibraryColumn::Model;
+        std::stable_sort(
+            indices.begin(), indices.end(),
+            [&drivers, &byFile, model, ascending](std::size_t a, std::size_t b) {
+                const std::string& ta = model ? drivers.at(a).model : drivers.at(a).manufacturer;
+                const std::string& tb = model ? drivers.at(b).model : drivers.at(b).manufacturer;
+                const int order = CompareFolded(ta, tb);
+                if (order != 0) {
+                    return ascending ? order < 0 : order > 0;
+                }
+                return byFile(a, b);
+            });
+        return;
+    }
+    std::stable_sort(indices.begin(), indices.end(),
+                     [&drivers, &byFile, column, ascending](std::size_t a, std::size_t b) {
+                         const std::optional<double>& va = ColumnValue(drivers.at(a), column);
+                         const std::optional<double>& vb = ColumnValue(drivers.at(b), column);
+                         if (va.has_value() != vb.has_value()) {
+                             return va.has_value();  // a missing value last either way
+                         }
+                         if (va && *va != *vb) {
+                             return ascending ? *va < *vb : *va > *vb;
+                         }
+                         return byFile(a, b);
+                     });
+}
+
+SpeakerFile DriverOnlyFile(const SpeakerFile& design) {
+    FieldTexts texts;
+    texts.Model = design.model;
+    texts.Manuf = design.manufacturer;
+    texts.Desc = design.description;
+    texts.Serial = design.serial;
+    texts.fs_text = design.fsText;
+    texts.Qts_text = design.qtsText;
+    texts.Vas_text = design.vasText;
+    // The drive level belongs to a design, not to the driver.
+    core::DriverDetails details = design.details;
+    details.Volts.reset();
+    const core::DesignState empty;
+    return MakeSpeakerFile(empty, texts, details);
+}
+
+AddResult AddToLibrary(const std::string& folder, const SpeakerFile& driver) {
+    AddResult result;
+    if (folder.empty()) {
+        result.message = "No library folder: neither VANTOR_DRIVERS nor HOME is set.";
+        return result;
+    }
+    if (!LineValue(driver.fsText) || !LineValue(driver.qtsText) || !LineValue(driver.vasText)) {
+        result.message = "The driver cannot be added: fs, Qts and Vas must be greater than 0.";
+        return result;
+    }
+    const SpeakerFile file = DriverOnlyFile(driver);
+    const SerialiseResult bytes = Serialise(file);
+    if (!bytes.ok) {
+        result.message = "The driver cannot be added: " + WriteErrorText(bytes.error);
+        return result;
+    }
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) {
+        result.message = "The library folder " + folder + " cannot be made: " + code.message();
+        return result;
+    }
+    const std::string base = MadeName(driver);
+    for (int n = 1; n < 10000; ++n) {
+        const std::string name = base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") +
+                                 std::string(SpeakerExtension);
+        const fs::path path = fs::path(folder) / name;
+        std::error_code existsCode;
+        if (fs::symlink_status(path, existsCode).type() != fs::file_type::not_found) {
+            continue;
+        }
+        if (auto error = WriteBytesAtomically(path.string(), bytes.bytes)) {
+            result.message =
+                "The driver cannot be added to " + path.string() + ": " + WriteErrorText(*error);
+            return result;
+        }
+        result.ok = true;
+        result.path = path.string();
+        return result;
+    }
+    result.message = "The driver cannot be added: the library holds too many files named " + base +
+                     std::string(SpeakerExtension) + ".";
+    return result;
+}
+
+std::string RemoveFromLibrary(const std::string& folder, const std::string& file) {
+    if (file.empty() || file == "." || file == ".." ||
+        file.find_first_of("/\\") != std::string::npos || file.find('\0') != std::string::npos) {
+        return "\"" + file + "\" is not a file of the library.";
+    }
+    const fs::path path = fs::path(folder) / file;
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(path, code);
+    if (code || status.type() == fs::file_type::not_found) {
+        return path.string() + " is not in the library any more.";
+    }
+    if (status.type() == fs::file_type::directory) {
+        return path.string() + " is a folder, not a driver file.";
+    }
+    if (!fs::remove(path, code) || code) {
+        return path.string() +
+               " cannot be removed: " + (code ? code.message() : std::string("it is not there"));
+    }
+    return {};
+}
+
+}  // namespace vantor::files
