@@ -254,8 +254,7 @@ private slots:
                                 << QStringList{"Driver_Details", "Driver_Library", "Driver_Measure",
                                                "Driver_Tolerances"}
                                 << QStringList{"&Details\u2026", "&Library\u2026",
-                                               "&Measure From Impedance\u2026",
-                                               "&Tolerances\u2026"}
+                                               "&Measure From Impedance\u2026", "&Tolerances\u2026"}
                                 << QStringList{"", "", "", ""};
         QTest::newRow("Help") << "MNU_Help" << QStringList{"Hint", "Glossary", "About"}
                               << QStringList{"&Hint", "&Glossary", "&About"}
