@@ -17,6 +17,7 @@
 #include "core/port.h"
 #include "core/response.h"
 #include "core/system.h"
+#include "core/tolerances.h"
 #include "files/export_formats.h"
 
 namespace vantor::cli {
@@ -46,6 +47,11 @@ std::string AnalyseUsage() {
                "6th-order one its rear chamber's tuning and port), its upper -3 dB point\n"
                "(f3_high, null when there is none) and its highest level at any frequency\n"
                "(peak_db, above 0 dB where the band has gain over the infinite baffle).\n"
+               "\n"
+               "With --tolerance (or a file's tolerances) the design gives them\n"
+               "(\"tolerances\": fs, qts, vas in percent, null when not given), and each\n"
+               "box the lowest and the highest f3 of the nominal driver and the corners\n"
+               "(f3_min, f3_max; null when one of them has no -3 dB crossing).\n"
                "\n"
                "Several files are analysed in turn, each with the design options on top, and\n"
                "need --format: json gives an array of the files' objects, text the files'\n"
@@ -260,6 +266,12 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
     }
     out["system"] = SystemJson(state.system, design.details);
     out["parameters"] = ParametersJson(design);
+    const bool tolerances = state.tolerances != core::DriverTolerances{};
+    if (tolerances) {
+        out["tolerances"] = {{"fs", OptionalNumber(state.tolerances.fs)},
+                             {"qts", OptionalNumber(state.tolerances.qts)},
+                             {"vas", OptionalNumber(state.tolerances.vas)}};
+    }
     out["check"] = {{"usable", analysis.check.AllUsable()}, {"failing", analysis.check.Failing()}};
     const core::AlignmentTexts* texts = analysis.alignments ? &*analysis.alignments : nullptr;
     out["keele"] = AlignmentJson(state, core::KeeleBox, texts ? &texts->keeleVb : nullptr,
@@ -281,6 +293,11 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
             box["f3"] = nullptr;
         }
         box["f3_text"] = result.f3Text;
+        if (tolerances) {
+            const std::optional<core::F3Range> range = core::F3RangeOf(state, result.slot, true);
+            box["f3_min"] = range ? DoubleNumber(range->lowest) : Json(nullptr);
+            box["f3_max"] = range ? DoubleNumber(range->highest) : Json(nullptr);
+        }
         AddTypeFigures(box, state, result);
         if (withDetails) {
             AddSummary(box, result.summary);
@@ -320,6 +337,44 @@ std::string TwoDecimals(double value) {
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value + 0.0,
                                        std::chars_format::fixed, 2);
     return std::string(buffer.data(), written.ptr);
+}
+
+// "fs +/-15 %  Qts +/-10 %  Vas +/-20 %": the tolerances given.
+std::string TolerancesText(const core::DriverTolerances& tolerances) {
+    std::string text;
+    for (const core::ToleranceField field : core::AllToleranceFields) {
+        if (const std::optional<double>& percent = core::ToleranceOf(tolerances, field)) {
+            text += (text.empty() ? "" : "  ") + std::string(core::ToleranceName(field)) + " +/-" +
+                    core::PlainDouble(*percent, false) + " %";
+        }
+    }
+    return text;
+}
+
+// "Spread    fs +/-15 %  Qts +/-10 %  Vas +/-20 %" and a line end, or nothing without
+// tolerances.
+std::string SpreadLine(const core::DriverTolerances& tolerances) {
+    if (tolerances == core::DriverTolerances{}) {
+        return {};
+    }
+    return "Spread    " + TolerancesText(tolerances) + '\n';
+}
+
+// "   f3 over the spread 25.05 to 44.80 Hz": an evaluated slot's f3 over the tolerances'
+// drivers, or nothing without tolerances.
+std::string F3SpreadText(const core::DesignState& state, const SlotResult& result) {
+    if (state.tolerances == core::DriverTolerances{} || !result.response) {
+        return {};
+    }
+    const std::optional<core::F3Range> range = core::F3RangeOf(state, result.slot, true);
+    std::string text = "   f3 over the spread ";
+    if (!range) {
+        return text + "not known";
+    }
+    text += TwoDecimals(range->lowest);
+    text += " to ";
+    text += TwoDecimals(range->highest);
+    return text + " Hz";
 }
 
 // "Re 6.2 ohm  Le 0.5 mH ... drive 2.83 V": the details that have a value.
@@ -441,13 +496,15 @@ void PrintText(std::ostream& out, const Design& design, const Analysis& analysis
         }
         out << '\n';
     }
+    out << SpreadLine(state.tolerances);
     out << "Slot  Vb        fb        Chart   f3\n";
     for (const SlotResult& result : analysis.slots) {
         const int slot = result.slot;
         out << Padded(core::PlainDouble(slot, false), 6) << Padded(Plain(state.Vb(slot)), 10)
             << Padded(Plain(state.fb(slot)), 10)
             << Padded(state.BoxShown(slot) == 1 ? "show" : "hide", 8)
-            << (result.response ? result.f3Text : std::string("not evaluated")) << '\n';
+            << (result.response ? result.f3Text : std::string("not evaluated"))
+            << F3SpreadText(state, result) << '\n';
     }
     PrintTypes(out, state, analysis);
     if (withDetails) {

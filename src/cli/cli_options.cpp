@@ -169,6 +169,10 @@ bool DesignOptions::Take(Arguments& args) {
         portDiameter = *diameterValue;
     } else if (args.Flag("--strict")) {
         strict = true;
+    } else if (auto toleranceValue = args.Value("--tolerance")) {
+        for (const auto& [field, percent] : ParseToleranceOption(*toleranceValue)) {
+            tolerances[field] = percent;
+        }
     } else if (types.Take(args) || system.Take(args)) {
         return true;
     } else {
@@ -264,6 +268,7 @@ void DesignOptions::ApplyTo(core::DesignState& state, files::FieldTexts& fields)
         state.PortDiameterText = *portDiameter;
     }
     system.ApplyTo(state.system, details.contains(core::DetailField::Volts));
+    ApplyTolerances(tolerances, state.tolerances);
 }
 
 double OptionNumber(std::ostream& err, bool strict, const std::string& where,

@@ -12,6 +12,7 @@
 
 #include "cli/cli_box_types.h"
 #include "cli/cli_system.h"
+#include "cli/cli_tolerances.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
 #include "core/driver_parameters.h"
@@ -133,6 +134,8 @@ struct DesignOptions {
     std::optional<std::string> portDiameter;
     // The details' texts by field; each is committed as the other number options are.
     std::map<core::DetailField, std::string> details;
+    // --tolerance parts, a later option's replacing an earlier one's of the same field.
+    ToleranceParts tolerances;
     bool strict = false;  // a number option that is not wholly a number is an error
 
     // Consumes the current argument when it is a design option.
@@ -145,7 +148,7 @@ struct DesignOptions {
     // are committed as on leaving their fields. The type options come after the boxes'
     // volumes and tunings (BoxTypeOptions::ApplyTo); a box they leave incomplete or
     // refused is a UsageError that names what is missing. The system options come last
-    // (SystemOptions::ApplyTo).
+    // (SystemOptions::ApplyTo), then the tolerances (each part replaces its field's).
     void ApplyTo(core::DesignState& state, files::FieldTexts& fields) const;
     // The same, and the detail options replace the design's details of their fields
     // (the others are kept). A detail that the details fields refuse, given here or
@@ -212,6 +215,12 @@ inline constexpr std::string_view DesignOptionsUsage =
     "                    peq:F:Q:GAIN (peaking), ls:F:GAIN:Q or hs:F:GAIN:Q\n"
     "                    (shelves); frequencies in Hz, gains in dB (-30 to 30)\n"
     "  --no-filters      switch the chain off (a file's, or the --filter one)\n"
+    "  --tolerance fs=PCT,qts=PCT,vas=PCT\n"
+    "                    the spread of fs, Qts and Vas between units, +/- percent\n"
+    "                    from 0 to 50 (any of them; none removes one, the others\n"
+    "                    are kept): the views draw the band of the nominal driver\n"
+    "                    and the corners, response adds each box's lowest and\n"
+    "                    highest, analyse f3_min and f3_max, save writes them\n"
     "  --strict          refuse a number option that is not wholly a number (without\n"
     "                    it, its leading number is used and a note says so)\n";
 

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "core/quantities.h"
 #include "core/response.h"
+#include "core/tolerances.h"
 
 namespace vantor::cli {
 
@@ -19,6 +20,10 @@ std::string ResponseUsage() {
                "header line, then one line for each of the 125 sweep frequencies from 10 Hz\n"
                "to 775.455 Hz, with the frequency in Hz and one level in dB per box.\n") +
            std::string(ExportChartUsage) +
+           "With --tolerance each box's column is followed by two more, \"Box N min (dB)\"\n"
+           "and \"Box N max (dB)\": the lowest and the highest of the nominal driver and\n"
+           "the corners of the tolerances (each of fs, Qts and Vas at its lowest or\n"
+           "highest), for the level and for any --quantity.\n"
            "With --quantity the columns hold another quantity of the same boxes, the\n"
            "header naming its unit (\"Box 1 (mm)\"). A quantity that needs driver details\n"
            "the design lacks is refused (exit code 2) with the missing details named.\n"
@@ -58,8 +63,10 @@ std::string ResponseUsage() {
 
 namespace {
 
-std::string ColumnName(int slot, std::string_view unit = "dB") {
-    const std::string suffix = " (" + std::string(unit) + ")";
+// A box's column, or the lowest or the highest of the drivers of its tolerances
+// (suffix " min" or " max").
+std::string ColumnName(int slot, std::string_view unit = "dB", std::string_view which = "") {
+    const std::string suffix = std::string(which) + " (" + std::string(unit) + ")";
     if (slot == core::KeeleBox) {
         return "Keele" + suffix;
     }
@@ -67,6 +74,30 @@ std::string ColumnName(int slot, std::string_view unit = "dB") {
         return "Dovan" + suffix;
     }
     return "Box " + core::PlainDouble(slot, false) + suffix;
+}
+
+// Whether the design holds a tolerance (even 0): then every box has its min and max
+// columns, the nominal values when there is no spread.
+bool HasTolerances(const core::DesignState& state) {
+    return state.tolerances != core::DriverTolerances{};
+}
+
+// The header of the columns, with each box's min and max when there are tolerances.
+std::string Header(const std::vector<int>& slots, std::string_view unit, bool tolerances) {
+    std::string out = "f (Hz)";
+    for (const int slot : slots) {
+        out += ',' + ColumnName(slot, unit);
+        if (tolerances) {
+            out += ',' + ColumnName(slot, unit, " min") + ',' + ColumnName(slot, unit, " max");
+        }
+    }
+    return out + '\n';
+}
+
+// The sweep frequencies as the quantities take them.
+std::vector<double> SweepHz() {
+    const std::vector<float>& sweep = core::SweepFrequencies();
+    return {sweep.begin(), sweep.end()};
 }
 
 // Another quantity than the level over the charted boxes that have it.
@@ -79,6 +110,7 @@ int WriteQuantity(const Design& design, core::Quantity quantity) {
     }
     const double diameter = core::PortDiameterMillimetres(design.state.PortDiameterText);
     const core::QuantitySet wanted = core::QuantitiesOf({quantity});
+    const bool tolerances = HasTolerances(design.state);
     std::vector<int> slots;
     std::vector<std::vector<double>> columns;
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
@@ -106,12 +138,20 @@ int WriteQuantity(const Design& design, core::Quantity quantity) {
         }
         slots.push_back(slot);
         columns.push_back(curve.values);
+        if (tolerances) {
+            std::optional<core::Envelope> envelope =
+                core::EnvelopeAt(quantity, design.state, design.details, slot,
+                                 design.state.BoxShown(slot) != 0, SweepHz(), diameter);
+            if (envelope) {
+                columns.push_back(std::move(envelope->lowest));
+                columns.push_back(std::move(envelope->highest));
+            } else {
+                columns.push_back(curve.values);
+                columns.push_back(curve.values);
+            }
+        }
     }
-    std::string out = "f (Hz)";
-    for (const int slot : slots) {
-        out += ',' + ColumnName(slot, QuantityCsvUnit(quantity));
-    }
-    out += '\n';
+    std::string out = Header(slots, QuantityCsvUnit(quantity), tolerances);
     const std::vector<float>& frequencies = core::SweepFrequencies();
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
         out += core::PlainSingle(frequencies[i], false);
@@ -157,25 +197,39 @@ int RunResponse(Arguments& args) {
         return WriteQuantity(design, quantity);
     }
 
+    const bool tolerances = HasTolerances(design.state);
     std::vector<int> slots;
-    std::vector<core::BoxResponse> responses;
+    // Each box's levels, followed by its lowest and highest with tolerances.
+    std::vector<std::vector<float>> columns;
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
-        if (auto response =
-                core::EvaluateBox(design.state, slot, design.state.BoxShown(slot) != 0)) {
+        const bool checked = design.state.BoxShown(slot) != 0;
+        if (auto response = core::EvaluateBox(design.state, slot, checked)) {
             slots.push_back(slot);
-            responses.push_back(std::move(*response));
+            std::vector<float> levels;
+            for (const core::Sample& sample : response->samples) {
+                levels.push_back(sample.L);
+            }
+            if (tolerances) {
+                const std::optional<core::Envelope> envelope =
+                    core::LevelEnvelope(design.state, slot, checked);
+                columns.push_back(levels);
+                columns.push_back(
+                    envelope ? std::vector<float>(envelope->lowest.begin(), envelope->lowest.end())
+                             : levels);
+                columns.push_back(envelope ? std::vector<float>(envelope->highest.begin(),
+                                                                envelope->highest.end())
+                                           : levels);
+            } else {
+                columns.push_back(std::move(levels));
+            }
         }
     }
-    std::string out = "f (Hz)";
-    for (const int slot : slots) {
-        out += ',' + ColumnName(slot);
-    }
-    out += '\n';
+    std::string out = Header(slots, "dB", tolerances);
     const std::vector<float>& frequencies = core::SweepFrequencies();
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
         out += core::PlainSingle(frequencies[i], false);
-        for (const core::BoxResponse& response : responses) {
-            out += ',' + core::PlainSingle(response.samples.at(i).L, false);
+        for (const std::vector<float>& column : columns) {
+            out += ',' + core::PlainSingle(column.at(i), false);
         }
         out += '\n';
     }

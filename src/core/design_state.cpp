@@ -87,6 +87,7 @@ void ResetForNewSpeaker(DesignState& state) {
     }
     state.typeSlots = {};
     state.system = {};
+    state.tolerances = {};
     state.PortBox = 0;
     state.PortDiameterText.clear();
     state.DataChanged = false;

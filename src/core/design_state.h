@@ -70,6 +70,17 @@ struct SystemSettings {
     bool operator==(const SystemSettings&) const = default;
 };
 
+// The spread between units of one driver model: a tolerance of ± percent, 0 to 50, on
+// each of fs, Qts and Vas (tolerances.h computes with it). A tolerance not given, or 0,
+// leaves that parameter at its nominal value in every unit.
+struct DriverTolerances {
+    std::optional<double> fs;   // %
+    std::optional<double> qts;  // %
+    std::optional<double> vas;  // %
+
+    bool operator==(const DriverTolerances&) const = default;
+};
+
 struct DesignState {
     // Driver parameters (Hz, none, litres).
     float fs = 0.0f;
@@ -96,6 +107,8 @@ struct DesignState {
 
     // The drivers and the amplifier in front of the boxes.
     SystemSettings system;
+    // The spread of fs, Qts and Vas between units, drawn as a band around each curve.
+    DriverTolerances tolerances;
 
     // The driver and a slot's box as the model takes them (box_model.h): a Standard box
     // with fb 0 is closed, otherwise vented; the other types take the slot's Vb and fb
@@ -171,7 +184,7 @@ std::optional<double> RadiatorMassOf(const DesignState& state, int slot);
 void CountVbFocus(DesignState& state);
 
 // The design-state part of File > New: driver parameters, all six slots and the port
-// choice back to zero, the file name to "Untitled". DataChanged is cleared.
+// choice back to zero, the tolerances to none, the file name to "Untitled". DataChanged is cleared.
 // Leaves ProductName, ProductVersion, LineBreak and SelectedFileName alone.
 void ResetForNewSpeaker(DesignState& state);
 

@@ -66,6 +66,7 @@ SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fi
     file.portBoxValue = core::LeadingNumber(file.portBoxText);
     file.portDiameterText = state.PortDiameterText;
     file.system = state.system;
+    file.tolerances = state.tolerances;
     return file;
 }
 
@@ -127,6 +128,8 @@ void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTe
     // The file's drivers, amplifier and filters: the defaults when it gives none, so
     // nothing of the design before stays.
     state.system = file.system;
+    // The file's tolerances, none when it gives none.
+    state.tolerances = file.tolerances;
 }
 
 }  // namespace vantor::files

@@ -28,7 +28,8 @@ struct FieldTexts {
 // with their flags ("Show" only for BoxShown 1), the port box in "#" and the port
 // diameter text, each user box's type with the settings of that type only (those
 // the design keeps for its other types are not written), and the drivers, the amplifier
-// and the filter chain (state.system). The fs, Qts and Vas numbers are not consulted.
+// and the filter chain (state.system), and the tolerances of fs, Qts and Vas. The fs,
+// Qts and Vas numbers are not consulted.
 SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields);
 // The same with the driver details, written after line 37 (nothing when they are empty).
 SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fields,
@@ -40,7 +41,8 @@ SpeakerFile MakeSpeakerFile(const core::DesignState& state, const FieldTexts& fi
 // (Standard with default settings for a box the file gives no type, so nothing of the
 // design before stays); the port box is taken only when the line names box 1 to 4; the
 // port diameter text is taken; the drivers, the amplifier and the filters become the
-// file's (SystemSettings{} for a file that gives none, again keeping nothing).
+// file's (SystemSettings{} for a file that gives none, again keeping nothing), and so do
+// the tolerances (none for a file that gives none).
 // Slots 5 and 6 are left alone. The designer's box fields take the line texts
 // (file.Box(i).vbText, .fbText). The caller then sets CurrentFileName and clears
 // DataChanged once its controls are filled.

@@ -13,6 +13,7 @@
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
 #include "core/system.h"
+#include "core/tolerances.h"
 #include "files/windows_1252.h"
 
 namespace vantor::files {
@@ -292,6 +293,16 @@ bool IsSystemKey(std::string_view key) {
     return FilterKeyOf(key).has_value();
 }
 
+// The tolerance that a key TolFs, TolQts or TolVas names.
+std::optional<core::ToleranceField> ToleranceFieldOfKey(std::string_view key) {
+    for (const core::ToleranceField field : core::AllToleranceFields) {
+        if (key == core::ToleranceKey(field)) {
+            return field;
+        }
+    }
+    return std::nullopt;
+}
+
 using KeyLines = std::vector<std::pair<std::string, std::string>>;  // key, value text
 
 // The box types' lines of a record, or the reason they cannot be written.
@@ -411,7 +422,8 @@ DetailsOutput DetailsLines(const core::DriverDetails& details, double qts) {
     for (const auto& [key, value] : details.laterKeys) {
         if (key.empty() || key.find('=') != std::string::npos ||
             core::DetailFieldOfKey(key).has_value() || BoxKeyOf(key).has_value() ||
-            IsSystemKey(key) || !laterKeys.insert(key).second) {
+            IsSystemKey(key) || ToleranceFieldOfKey(key).has_value() ||
+            !laterKeys.insert(key).second) {
             out.refusal = "The driver detail \"" + key + "\" cannot be stored in a speaker file.";
             out.known.clear();
             out.later.clear();
@@ -473,6 +485,17 @@ SerialiseResult Serialise(const SpeakerFile& file) {
             return result;
         }
     }
+    KeyLines toleranceLines;
+    if (const std::optional<std::string> refusal = core::TolerancesRefusal(file.tolerances)) {
+        result.error = {Unnumbered, "The tolerances cannot be saved: " + *refusal};
+        return result;
+    }
+    for (const core::ToleranceField field : core::AllToleranceFields) {
+        if (const std::optional<double>& percent = core::ToleranceOf(file.tolerances, field)) {
+            toleranceLines.emplace_back(std::string(core::ToleranceKey(field)),
+                                        DetailValueText(*percent));
+        }
+    }
     const TypesOutput types = TypeLines(file);
     if (!types.refusal.empty()) {
         result.error = {Unnumbered, types.refusal};
@@ -483,8 +506,10 @@ SerialiseResult Serialise(const SpeakerFile& file) {
         result.error = {Unnumbered, systemLines.refusal};
         return result;
     }
-    // The known details, the box types, the system, then the keys of a later version.
+    // The known details, the tolerances, the box types, the system, then the keys of a
+    // later version.
     KeyLines keyLines = details.known;
+    keyLines.insert(keyLines.end(), toleranceLines.begin(), toleranceLines.end());
     keyLines.insert(keyLines.end(), types.lines.begin(), types.lines.end());
     keyLines.insert(keyLines.end(), systemLines.lines.begin(), systemLines.lines.end());
     keyLines.insert(keyLines.end(), details.later.begin(), details.later.end());
@@ -811,6 +836,17 @@ std::optional<std::string> ParseDetails(const std::vector<std::string_view>& lin
                     ReadSystemLine(key, value, firstNumber + i, systemRead, file.system)) {
                 return where + ": " + *message;
             }
+            continue;
+        }
+        if (const std::optional<core::ToleranceField> tolerance = ToleranceFieldOfKey(key)) {
+            const std::optional<double> number = ValueNumber(value);
+            if (!number) {
+                return where + ": the value of " + std::string(key) + " is not a number.";
+            }
+            if (auto refusal = core::ToleranceRefusal(*tolerance, *number)) {
+                return where + ": " + *refusal;
+            }
+            core::ToleranceOf(file.tolerances, *tolerance) = *number;
             continue;
         }
         if (const std::optional<BoxKey> boxKey = BoxKeyOf(key)) {

@@ -86,6 +86,10 @@ struct SpeakerFile {
     //     core::FormatFilter's text ("hp:4:20"), when the chain holds filters.
     // A one-driver design writes no wiring, and an empty chain no switch.
     core::SystemSettings system;
+    // The spread of fs, Qts and Vas between units (core/tolerances.h): TolFs=, TolQts=
+    // and TolVas= in percent, those given, in that order, after the details' lines and
+    // before the box types'. A design without tolerances writes none.
+    core::DriverTolerances tolerances;
 
     // Box 1 to 4; any other number throws std::out_of_range.
     BoxLines& Box(int box) { return boxes.at(static_cast<std::size_t>(box - 1)); }
@@ -170,8 +174,10 @@ bool PassesHeaderTest(std::string_view firstLine);
 // ("The system settings cannot be saved: the number of drivers must be 1 to 8.") or a
 // chain that core::FilterChainRefusal refuses ("The filters cannot be saved: filter 2
 // (peq:40:0:-3): the Q must be above 0."), or when a later version's key could not be
-// read back as itself (empty, holding "=", a known key, one of the box types' or the
-// system's keys, given twice).
+// read back as itself (empty, holding "=", a known key, one of the box types', the
+// system's or the tolerances' keys, given twice), or when a tolerance is one that
+// core::ToleranceRefusal refuses ("The tolerances cannot be saved: The fs tolerance
+// must be from 0 to 50 %.").
 SerialiseResult Serialise(const SpeakerFile& file);
 
 // Bytes to record. Line ends may be CR LF, LF or CR. Header test first (Rejected),
@@ -201,6 +207,9 @@ SerialiseResult Serialise(const SpeakerFile& file);
 // system (one driver, the details' drive, no limit, no filter). What has no effect
 // reads but is not kept, as it is not written: the wiring of one driver (parallel) and
 // FiltersOn without a filter (on).
+// The tolerances' keys (TolFs, TolQts, TolVas) fail the read, naming the line, for a
+// value that is not a number or one outside 0 to 50 ("Line 40: The fs tolerance must be
+// from 0 to 50 %."); a file without them has none.
 // When line 38 is anything else, the lines after 37 are ignored.
 ReadResult Parse(std::string_view bytes);
 

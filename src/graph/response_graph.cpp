@@ -229,6 +229,16 @@ F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState&
     F3Captions captions;
     std::vector<PeakAboveTop> peaks;
     painter.save();
+    if (core::HasSpread(state.tolerances)) {
+        const std::vector<double> sweep(core::SweepFrequencies().begin(),
+                                        core::SweepFrequencies().end());
+        for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+            if (const std::optional<core::Envelope> band =
+                    core::LevelEnvelope(state, slot, charted.Checked(slot))) {
+                DrawToleranceBand(painter, slot, *band, core::ResponseAxis(), sweep, xOff, yOff);
+            }
+        }
+    }
     painter.setBrush(Qt::NoBrush);
     QVarLengthArray<QLineF, core::SweepLength> lines;
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
@@ -522,6 +532,39 @@ void Widen(std::optional<std::pair<double, double>>& range, const std::vector<do
     }
 }
 
+// The bands of the tolerances' drivers around a view's curves (and the rear ports'),
+// which the axis holds too; the phases keep their axis, since their band may pass the
+// wrap at ±180°.
+void AddBands(QuantityView& view, const core::DesignState& state,
+              const core::DriverDetails& details, const ChartFlags& charted, double portDiameterMm,
+              std::optional<std::pair<double, double>>& range) {
+    const core::Quantity q = view.quantity;
+    const bool phase = q == core::Quantity::Phase || q == core::Quantity::ImpedancePhase;
+    const auto take = [&range](std::optional<core::Envelope>& band, bool widen,
+                               std::optional<core::Envelope>& into) {
+        if (band && widen) {
+            Widen(range, band->lowest);
+            Widen(range, band->highest);
+        }
+        into = std::move(band);
+    };
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        const bool rear = !view.rearValues[index].empty();
+        if (view.values[index].empty() && !rear) {
+            continue;
+        }
+        core::QuantitySet wanted;
+        wanted[core::QuantityIndex(q)] = !view.values[index].empty();
+        wanted[core::QuantityIndex(core::Quantity::RearPortAirSpeed)] = rear;
+        core::Envelopes bands = core::EnvelopesAt(state, details, slot, charted.Checked(slot),
+                                                  wanted, core::ViewFrequencies(), portDiameterMm);
+        take(bands[core::QuantityIndex(q)], !phase, view.bands[index]);
+        take(bands[core::QuantityIndex(core::Quantity::RearPortAirSpeed)], true,
+             view.rearBands[index]);
+    }
+}
+
 }  // namespace
 
 bool ChartsRadiatorBox(const core::DesignState& state, const ChartFlags& charted) {
@@ -549,6 +592,8 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
         if (response) {
             view.captions.Set(slot, core::F3Caption(*response));
             if (q == core::Quantity::Level) {
+                view.bands[static_cast<std::size_t>(slot - 1)] =
+                    core::LevelEnvelope(state, slot, charted.Checked(slot));
                 if (const std::optional<PeakAboveTop> peak = PeakAboveTopOf(state, slot)) {
                     view.peaks.push_back(*peak);
                 }
@@ -599,6 +644,9 @@ QuantityView MakeQuantityView(core::Quantity q, const core::DesignState& state,
             }
         }
     }
+    if (core::HasSpread(state.tolerances)) {
+        AddBands(view, state, details, charted, portDiameterMm, range);
+    }
     const std::vector<core::AxisLimit> radiatorLimits = core::RadiatorLimits(state, drawn);
     view.axis = q == core::Quantity::RadiatorExcursion
                     ? core::AxisFor(q, range, details, radiatorLimits)
@@ -625,6 +673,22 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
                       QPointF(core::FrameWidth / 2.0 + xOff, core::FrameHeight / 2.0 + yOff),
                       Qt::AlignCenter, view.message, Qt::black, GraphBackground());
     }
+    // The bands of every slot under every curve.
+    const bool level = view.quantity == core::Quantity::Level;
+    const std::vector<double> sweep = level ? std::vector<double>(core::SweepFrequencies().begin(),
+                                                                  core::SweepFrequencies().end())
+                                            : std::vector<double>();
+    for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        for (const std::optional<core::Envelope>* band :
+             {&view.bands[index], &view.rearBands[index]}) {
+            if (*band) {
+                DrawToleranceBand(painter, slot, **band, view.axis,
+                                  level ? sweep : core::ViewFrequencies(), xOff, yOff);
+            }
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
     for (int slot = core::FirstSlot; slot <= core::LastSlot; ++slot) {
         const auto index = static_cast<std::size_t>(slot - 1);
         if (view.quantity == core::Quantity::Level) {
@@ -651,6 +715,38 @@ F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityVi
     }
     painter.restore();
     return view.captions;
+}
+
+QColor BandColour(int slot) {
+    QColor colour = SlotColour(slot);
+    colour.setAlphaF(0.25);
+    return colour;
+}
+
+void DrawToleranceBand(QPainter& painter, int slot, const core::Envelope& envelope,
+                       const core::LevelAxis& axis, std::span<const double> frequencies,
+                       double xOff, double yOff) {
+    const std::size_t count =
+        std::min({frequencies.size(), envelope.lowest.size(), envelope.highest.size()});
+    if (count < 2) {
+        return;
+    }
+    const auto y = [&axis, yOff](double value) {
+        return core::AxisY(axis, std::clamp(value, axis.bottom, axis.top)) + yOff;
+    };
+    QPolygonF area;
+    area.reserve(static_cast<qsizetype>(count) * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        area.append(QPointF(core::XOfFrequency(frequencies[i]) + xOff, y(envelope.highest[i])));
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        area.append(QPointF(core::XOfFrequency(frequencies[i]) + xOff, y(envelope.lowest[i])));
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BandColour(slot));
+    painter.drawPolygon(area);
+    painter.restore();
 }
 
 QFont GraphTextFont(const QPaintDevice& device) {

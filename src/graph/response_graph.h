@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/driver_details.h"
 #include "core/graph_geometry.h"
 #include "core/quantities.h"
+#include "core/tolerances.h"
 #include "graph/graph_vocabulary.h"
 
 namespace vantor::graph {
@@ -83,7 +85,9 @@ void DrawGrid(QPainter& painter, Target target, double xOff, double yOff);
 
 // For slots 1 to 6 in order: the curve of every charted slot in its colour (GridLineWidth),
 // clipped to -12..+9 dB, shifted by (xOff, yOff), then the notes of the peaks above the
-// top (DrawPeakNotes). Returns the f3 captions: user slots are reset to "f3 : " and set
+// top (DrawPeakNotes). When the design's driver has tolerances (core::HasSpread), the
+// band of every charted slot (core::LevelEnvelope) is drawn first, under all curves
+// (DrawToleranceBand). Returns the f3 captions: user slots are reset to "f3 : " and set
 // when charted; the alignment slots only when charted.
 F3Captions DrawCurves(QPainter& painter, Target target, const core::DesignState& state,
                       const ChartFlags& charted, double xOff, double yOff);
@@ -128,6 +132,13 @@ struct QuantityView {
     // port's air speed (core::Quantity::RearPortAirSpeed), drawn dashed in the box's
     // colour; empty for every other box and view.
     std::array<std::vector<double>, 6> rearValues;
+    // The band between the lowest and the highest curve of the drivers of the design's
+    // tolerances (core/tolerances.h), per slot: on core::SweepFrequencies() in the
+    // Response view (core::LevelEnvelope), on core::ViewFrequencies() in the others; and
+    // the rear port's in the Port air speed view. Nothing without a spread, for a slot
+    // that draws no curve, or when the nominal driver has no curve.
+    std::array<std::optional<core::Envelope>, 6> bands;
+    std::array<std::optional<core::Envelope>, 6> rearBands;
     // The Response view's notes of peaks above its top (PeakAboveTopOf), in slot order.
     std::vector<PeakAboveTop> peaks;
     // Why the view draws no curves at all, shown on the canvas instead: "Excursion
@@ -173,8 +184,19 @@ void DrawQuantityGrid(QPainter& painter, Target target, const core::LevelAxis& a
 std::vector<QRectF> LimitCaptionBoxes(const core::LevelAxis& axis, double captionHeight,
                                       const std::function<double(const QString&)>& captionWidth);
 
+// The colour of a slot's tolerance band: the slot's colour at a quarter of its opacity.
+QColor BandColour(int slot);
+
+// A slot's tolerance band on an axis: the area between the envelope's lowest and
+// highest values at the given frequencies (one per value), each clipped to the axis,
+// filled in BandColour(slot) without an outline, shifted by (xOff, yOff).
+void DrawToleranceBand(QPainter& painter, int slot, const core::Envelope& envelope,
+                       const core::LevelAxis& axis, std::span<const double> frequencies,
+                       double xOff, double yOff);
+
 // The curves of a view in slot order, each in its slot's colour (GridLineWidth), clipped to
-// the axis, shifted by (xOff, yOff), a rear port's dashed; the notes of peaks above the
+// the axis, shifted by (xOff, yOff), a rear port's dashed, over the bands of all slots
+// (DrawToleranceBand); the notes of peaks above the
 // Response view's top; or, when the view has a message, that message centred on the
 // frame and no curves. Returns the view's f3 captions.
 F3Captions DrawQuantityCurves(QPainter& painter, Target target, const QuantityView& view,

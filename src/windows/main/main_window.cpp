@@ -28,6 +28,7 @@
 #include "windows/library/library_window.h"
 #include "windows/main/help_texts.h"
 #include "windows/measure/measure_window.h"
+#include "windows/tolerances/tolerances_window.h"
 
 namespace vantor::windows {
 
@@ -280,6 +281,7 @@ void MainWindow::CreateMenus() {
     Driver_Library = addAction(MNU_Driver, "Driver_Library", QStringLiteral("&Library…"));
     Driver_Measure =
         addAction(MNU_Driver, "Driver_Measure", QStringLiteral("&Measure From Impedance…"));
+    Driver_Tolerances = addAction(MNU_Driver, "Driver_Tolerances", QStringLiteral("&Tolerances…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -295,6 +297,7 @@ void MainWindow::CreateMenus() {
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
     connect(Driver_Library, &QAction::triggered, this, &MainWindow::ShowLibrary);
     connect(Driver_Measure, &QAction::triggered, this, &MainWindow::ShowMeasure);
+    connect(Driver_Tolerances, &QAction::triggered, this, &MainWindow::ShowTolerances);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
     connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, services_, this); });
@@ -340,6 +343,21 @@ void MainWindow::ShowMeasure() {
     measureWindow_->show();
     measureWindow_->raise();
     measureWindow_->activateWindow();
+}
+
+void MainWindow::ShowTolerances() {
+    if (tolerancesWindow_ == nullptr) {
+        tolerancesWindow_ = new TolerancesWindow(state_, events_, services_, this);
+        connect(tolerancesWindow_, &TolerancesWindow::tolerancesChanged, this, [this] {
+            if (designer_ != nullptr && designer_->isVisible()) {
+                designer_->RedrawAll();
+            }
+        });
+    }
+    tolerancesWindow_->Refresh();
+    tolerancesWindow_->show();
+    tolerancesWindow_->raise();
+    tolerancesWindow_->activateWindow();
 }
 
 void MainWindow::ConnectEvents() {

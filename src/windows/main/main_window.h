@@ -31,6 +31,7 @@ class DesignerWindow;
 class DriverDetailsWindow;
 class LibraryWindow;
 class MeasureWindow;
+class TolerancesWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
 // for them shows the start and the end of the file's path around an ellipsis, so that
@@ -160,6 +161,10 @@ public:
     // Driver > Measure From Impedance: the Measure window, made at the first call as a
     // child window of this one; its Use puts the measured driver in (UseDriver).
     void ShowMeasure();
+    // Driver > Tolerances: the Tolerances window, made at the first call as a child
+    // window of this one; a committed tolerance marks the design changed and redraws
+    // the designer.
+    void ShowTolerances();
 
     // Help menu.
     void ShowHint();
@@ -220,6 +225,8 @@ private:
     LibraryWindow* libraryWindow_ = nullptr;
     // The Measure window, once made; a child window of this one.
     MeasureWindow* measureWindow_ = nullptr;
+    // The Tolerances window, once made; a child window of this one.
+    TolerancesWindow* tolerancesWindow_ = nullptr;
 
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
@@ -256,6 +263,7 @@ private:
     QAction* Driver_Details = nullptr;
     QAction* Driver_Library = nullptr;
     QAction* Driver_Measure = nullptr;
+    QAction* Driver_Tolerances = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;
     QAction* Glossary = nullptr;

@@ -253,10 +253,11 @@ private slots:
                            "E&xit"}
             << QStringList{"", "", "", "", "F12", "", "", "Ctrl+X"};
         QTest::newRow("Driver") << "MNU_Driver"
-                                << QStringList{"Driver_Details", "Driver_Library", "Driver_Measure"}
+                                << QStringList{"Driver_Details", "Driver_Library", "Driver_Measure",
+                                               "Driver_Tolerances"}
                                 << QStringList{"&Details\u2026", "&Library\u2026",
-                                               "&Measure From Impedance\u2026"}
-                                << QStringList{"", "", ""};
+                                               "&Measure From Impedance\u2026", "&Tolerances\u2026"}
+                                << QStringList{"", "", "", ""};
         QTest::newRow("Help") << "MNU_Help" << QStringList{"Hint", "Glossary", "About"}
                               << QStringList{"&Hint", "&Glossary", "&About"}
                               << QStringList{"", "", ""};
