@@ -58,6 +58,15 @@ int RunExport(Arguments& args);
 std::string FiltersUsage();
 int RunFilters(Arguments& args);
 
+// drivers: the drivers of the library, filtered and sorted.
+std::string DriversUsage();
+int RunDrivers(Arguments& args);
+
+// driver-import: a driver read from a data-sheet listing, stored as a file or in the
+// library.
+std::string DriverImportUsage();
+int RunDriverImport(Arguments& args);
+
 // report and graph: the printed report as PDF, the response graph as SVG or PNG. They
 // draw with the Qt parts and live in vantor-cli-draw, which vantor-cli starts for them.
 std::string ReportUsage();
