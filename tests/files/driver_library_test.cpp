@@ -310,6 +310,40 @@ TEST_F(LibraryFolderOnDisk, ReadDriversAreSearchedIgnoringCase) {
     EXPECT_EQ(FilterLibrary(library, Search("zed")), std::vector<std::size_t>{0});
 }
 
+// The names a speaker file can hold (Windows-1252) are matched ignoring case beyond
+// ASCII too: what a user types in lower case finds the capitals of the data sheet.
+TEST(LibrarySearch, IgnoresTheCaseOfTheLatinLettersASpeakerFileCanHold) {
+    Library library;
+    library.drivers = {Made("1.spk", "ÜBER 8", "Škoda Audio", "", 30.0, 0.4, 50.0),
+                       Made("2.spk", "Œuvre 10", "ŸSTAD", "Høj kvalitet", 30.0, 0.4, 50.0),
+                       Made("3.spk", "Uber 8", "Skoda", "", 30.0, 0.4, 50.0)};
+    // The same drivers as the library reads them, with their search texts.
+    ScratchDirectory dir;
+    for (const LibraryDriver& d : library.drivers) {
+        SpeakerFile file = DriverRecord(d.model, d.manufacturer, "30", "0.4", "50");
+        file.description = d.description;
+        WriteBytes(dir.File(d.file), Bytes(file));
+    }
+    const Library read = ReadLibrary(dir.Path().string());
+    ASSERT_EQ(read.drivers.size(), 3u);
+    for (const Library* shelf : std::array<const Library*, 2>{&library, &read}) {
+        EXPECT_EQ(FilterLibrary(*shelf, Search("über")), std::vector<std::size_t>{0});
+        EXPECT_EQ(FilterLibrary(*shelf, Search("üBER")), std::vector<std::size_t>{0});
+        EXPECT_EQ(FilterLibrary(*shelf, Search("ŠKODA")), std::vector<std::size_t>{0});
+        EXPECT_EQ(FilterLibrary(*shelf, Search("skoda")), std::vector<std::size_t>{2});
+        EXPECT_EQ(FilterLibrary(*shelf, Search("œUVRE")), std::vector<std::size_t>{1});
+        EXPECT_EQ(FilterLibrary(*shelf, Search("ÿstad")), std::vector<std::size_t>{1});
+        EXPECT_EQ(FilterLibrary(*shelf, Search("HØJ")), std::vector<std::size_t>{1});
+    }
+    // Sorted by model, "Über" and "über" are one text: the file name decides.
+    Library twins;
+    twins.drivers = {Made("b.spk", "über", "", "", 30.0, 0.4, 50.0),
+                     Made("a.spk", "ÜBER", "", "", 30.0, 0.4, 50.0)};
+    std::vector<std::size_t> indices = {0, 1};
+    SortLibrary(indices, twins, LibraryColumn::Model, false);
+    EXPECT_EQ(indices, (std::vector<std::size_t>{1, 0}));
+}
+
 struct SortCase {
     const char* name;
     LibraryColumn column;
