@@ -126,9 +126,9 @@ void BM_ReadLibrary(benchmark::State& run) {
 }
 BENCHMARK(BM_ReadLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The search field as the user types "acme 8 inch woofer": one filter per key, each over
-// the whole library (the window filters the full list again at every key). The time per
-// iteration is one key's.
+// The search field as the user types "8 inch woofer" with a highest fs of 60 Hz: one
+// filter per key, each over the whole library (the window filters the full list again
+// at every key). The time per iteration is one key's.
 void BM_FilterLibraryPerKey(benchmark::State& run) {
     const GeneratedLibrary& shared = GeneratedLibrary::Shared();
     if (!shared.ok()) {
@@ -136,7 +136,7 @@ void BM_FilterLibraryPerKey(benchmark::State& run) {
         return;
     }
     const files::Library library = files::ReadLibrary(shared.Folder());
-    const std::string typed = "acme 8 inch woofer";
+    const std::string typed = "8 inch woofer";
     std::size_t key = 0;
     std::size_t matches = 0;
     for (auto _ : run) {
@@ -161,7 +161,7 @@ void BM_FilterAndSortWholeSearch(benchmark::State& run) {
         return;
     }
     const files::Library library = files::ReadLibrary(shared.Folder());
-    const std::string typed = "acme 8 inch woofer";
+    const std::string typed = "8 inch woofer";
     for (auto _ : run) {
         for (std::size_t key = 1; key <= typed.size(); ++key) {
             files::LibraryFilter filter;
