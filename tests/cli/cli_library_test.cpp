@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -486,6 +488,61 @@ TEST_F(CliLibrary, OptimiseWithoutADriverThatMeetsTheLimitsExitsWithOne) {
     run = Cli({"optimise", "--library", library.string(), "--max-vb", "60", "--format", "json"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
+}
+
+// The manual page as text: its escaped hyphens and font changes taken out.
+std::string ManualText() {
+    const std::string manual = ReadAll(VANTOR_CLI_MANUAL);
+    std::string text;
+    for (std::size_t i = 0; i < manual.size(); ++i) {
+        if (manual.compare(i, 2, "\\-") == 0) {
+            continue;
+        }
+        if (manual.compare(i, 2, "\\f") == 0 && i + 2 < manual.size()) {
+            i += 2;
+            continue;
+        }
+        text.push_back(manual[i]);
+    }
+    return text;
+}
+
+// Every option the help of a library command lists is described in its manual entry.
+TEST_F(CliLibrary, TheManualPageDescribesEveryOptionOfTheLibraryCommands) {
+    const std::string manual = ManualText();
+    for (const std::string command : {"drivers", "driver-import", "optimise"}) {
+        SCOPED_TRACE(command);
+        const std::size_t entry = manual.find(".TP\n.B " + command + "\n");
+        ASSERT_NE(entry, std::string::npos);
+        const std::string text = manual.substr(entry, manual.find("\n.TP\n", entry + 1) - entry);
+        const std::string help = Cli({command, "--help"}).out;
+        int options = 0;
+        std::istringstream lines(help);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("  -", 0) != 0) {
+                continue;
+            }
+            for (std::size_t at = line.find('-'); at != std::string::npos;
+                 at = line.find('-', at + 1)) {
+                std::size_t end = at + 1;
+                while (end < line.size() &&
+                       (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '-')) {
+                    ++end;
+                }
+                const std::string option = line.substr(at, end - at);
+                if (option.size() > 1 && (at == 0 || line[at - 1] == ' ' || line[at - 1] == ',')) {
+                    ++options;
+                    // The design options of optimise have their own section.
+                    if (command != "optimise" || option == "--library" || option == "--top") {
+                        EXPECT_NE(text.find(option), std::string::npos) << option;
+                    }
+                }
+                at = end - 1;
+            }
+        }
+        EXPECT_GE(options, 4);
+    }
 }
 
 TEST_F(CliLibrary, HelpOfTheLibraryCommands) {
