@@ -247,6 +247,19 @@ INSTANTIATE_TEST_SUITE_P(
             "LibraryWithoutMaxVb", {"optimise", "--library", "d"}, "--max-vb", Optimise}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The texts a stored driver's values get: as typed when the listing gives at most six
+// digits, else four significant ones, never with an exponent.
+TEST(TypedValueText, KeepsTheDigitsGivenAndRoundsTheRestToFour) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {30.0, "30"},        {0.38, "0.38"},         {32.655, "32.655"},
+        {214.1931, "214.2"}, {45.0233475, "45.02"},  {28.316846592, "28.32"},
+        {1200.0, "1200"},    {12345.67891, "12346"}, {0.000123456789, "0.0001235"},
+        {0.0, "0"},          {0.5, "0.5"},           {7.45999999, "7.46"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(TypedValueText(value), text) << value;
+    }
+}
+
 // A data sheet that gives fs, Qts and Vas through the mechanical parameters only.
 const std::string MechanicalListing =
     "Acme W8 woofer, data sheet\n"
