@@ -1,11 +1,16 @@
 #include "files/driver_library.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -223,6 +228,26 @@ std::string MadeName(const SpeakerFile& driver) {
     return name.empty() ? std::string("Driver") : name;
 }
 
+// A hidden name in the folder that no other add uses: the process, a count and a random
+// number. Names beginning with "." are not drivers to ReadLibrary.
+std::string HiddenAddName(const std::string& folder) {
+    static std::atomic<unsigned> count{0};
+    static const unsigned seed = std::random_device{}();
+    return (fs::path(folder) / (".vantor-add-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(count.fetch_add(1)) + "-" + std::to_string(seed)))
+        .string();
+}
+
+// Flushes the folder's entries to disk, so that the new name survives a crash as the
+// saves' renames do.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 std::string LibraryFolderFrom(const char* vantorDrivers, const char* xdgDataHome,
@@ -426,23 +451,56 @@ AddResult AddToLibrary(const std::string& folder, const SpeakerFile& driver) {
         return result;
     }
     const std::string base = MadeName(driver);
-    for (int n = 1; n < 10000; ++n) {
-        const std::string name = base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") +
-                                 std::string(SpeakerExtension);
-        const fs::path path = fs::path(folder) / name;
-        std::error_code existsCode;
-        if (fs::symlink_status(path, existsCode).type() != fs::file_type::not_found) {
-            continue;
-        }
-        if (auto error = WriteBytesAtomically(path.string(), bytes.bytes)) {
-            result.message =
-                "The driver cannot be added to " + path.string() + ": " + WriteErrorText(*error);
-            return result;
-        }
-        result.ok = true;
-        result.path = path.string();
+    const auto nameNumbered = [&folder, &base](int n) {
+        return (fs::path(folder) /
+                (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") +
+                 std::string(SpeakerExtension)))
+            .string();
+    };
+    // The file is written whole (and flushed) under a hidden name of its own first, then
+    // given its name by a hard link, which the system refuses when the name is taken: so
+    // that two drivers of one name added at the same moment (a script importing side by
+    // side, the window beside vantor-cli) never write over each other.
+    const std::string hidden = HiddenAddName(folder);
+    if (auto error = WriteBytesAtomically(hidden, bytes.bytes)) {
+        result.message =
+            "The driver cannot be added to " + nameNumbered(1) + ": " + WriteErrorText(*error);
         return result;
     }
+    for (int n = 1; n < 10000; ++n) {
+        const std::string path = nameNumbered(n);
+        if (::link(hidden.c_str(), path.c_str()) == 0) {
+            ::unlink(hidden.c_str());
+            SyncFolder(folder);
+            result.ok = true;
+            result.path = path;
+            return result;
+        }
+        const int linkError = errno;
+        if (linkError == EEXIST) {
+            continue;
+        }
+        // A file system without hard links: the name checked, then the file renamed to it.
+        if (linkError == EPERM || linkError == ENOTSUP || linkError == EMLINK ||
+            linkError == ENOSYS) {
+            std::error_code existsCode;
+            if (fs::symlink_status(path, existsCode).type() != fs::file_type::not_found) {
+                continue;
+            }
+            if (::rename(hidden.c_str(), path.c_str()) == 0) {
+                SyncFolder(folder);
+                result.ok = true;
+                result.path = path;
+                return result;
+            }
+        }
+        const int error = errno;
+        ::unlink(hidden.c_str());
+        result.message = "The driver cannot be added to " + path + ": " +
+                         WriteErrorText(ErrorFromErrno(error, path));
+        return result;
+    }
+    ::unlink(hidden.c_str());
     result.message = "The driver cannot be added: the library holds too many files named " + base +
                      std::string(SpeakerExtension) + ".";
     return result;

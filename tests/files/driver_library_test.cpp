@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_test_support.h"
@@ -458,6 +459,44 @@ TEST(AddToLibrary, MakesTheFolderAndNamesTheFileAfterTheDriverNeverOverwriting) 
     EXPECT_EQ(back.speaker.Box(1).vb, 0.0f);
     EXPECT_FALSE(back.speaker.Box(1).shown);
     EXPECT_EQ(library.drivers[1].fs, 36.0);
+}
+
+// Drivers of one name added at the same moment (a script importing data sheets side by
+// side, the window beside vantor-cli) each get a file of their own: none is lost.
+TEST(AddToLibrary, AtTheSameMomentUnderOneNameEveryDriverKeepsItsOwnFile) {
+    ScratchDirectory dir;
+    const std::string folder = dir.File("drivers");
+    constexpr int Adders = 8;
+    std::vector<AddResult> results(Adders);
+    {
+        std::vector<std::thread> adders;
+        for (int i = 0; i < Adders; ++i) {
+            adders.emplace_back([&folder, &results, i] {
+                results[static_cast<std::size_t>(i)] = AddToLibrary(
+                    folder, DriverRecord("W8", "Acme", std::to_string(30 + i), "0.4", "50"));
+            });
+        }
+        for (std::thread& adder : adders) {
+            adder.join();
+        }
+    }
+    std::vector<std::string> paths;
+    for (const AddResult& result : results) {
+        ASSERT_TRUE(result.ok) << result.message;
+        paths.push_back(result.path);
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end());
+    const Library library = ReadLibrary(folder);
+    EXPECT_TRUE(library.unreadable.empty());
+    std::vector<double> fs;
+    for (const LibraryDriver& driver : library.drivers) {
+        fs.push_back(driver.fs.value_or(0.0));
+    }
+    std::sort(fs.begin(), fs.end());
+    EXPECT_EQ(fs, (std::vector<double>{30, 31, 32, 33, 34, 35, 36, 37}));
+    // Nothing else is left in the folder, hidden or not.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), Adders);
 }
 
 struct NameCase {
