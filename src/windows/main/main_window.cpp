@@ -22,6 +22,7 @@
 #include "windows/designer/designer_window.h"
 #include "windows/designer/print_wiring.h"
 #include "windows/details/driver_details_window.h"
+#include "windows/library/library_window.h"
 #include "windows/main/help_texts.h"
 
 namespace vantor::windows {
@@ -272,6 +273,7 @@ void MainWindow::CreateMenus() {
     MNU_Driver = menuBar()->addMenu(QStringLiteral("&Driver"));
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
+    Driver_Library = addAction(MNU_Driver, "Driver_Library", QStringLiteral("&Library…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -285,6 +287,7 @@ void MainWindow::CreateMenus() {
     connect(Save_Speaker_File_As, &QAction::triggered, this, [this] { SaveAs(); });
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
+    connect(Driver_Library, &QAction::triggered, this, &MainWindow::ShowLibrary);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
     connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, services_, this); });
@@ -304,6 +307,18 @@ void MainWindow::ShowDriverDetails() {
     detailsWindow_->show();
     detailsWindow_->raise();
     detailsWindow_->activateWindow();
+}
+
+void MainWindow::ShowLibrary() {
+    if (libraryWindow_ == nullptr) {
+        libraryWindow_ = new LibraryWindow(
+            state_, details_, services_, [this] { return DriverTexts(); }, files::LibraryFolder(),
+            this);
+        connect(libraryWindow_, &LibraryWindow::driverChosen, this, &MainWindow::UseDriver);
+    }
+    libraryWindow_->show();
+    libraryWindow_->raise();
+    libraryWindow_->activateWindow();
 }
 
 void MainWindow::ConnectEvents() {

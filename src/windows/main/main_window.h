@@ -28,6 +28,7 @@ namespace vantor::windows {
 class FileDialog;
 class DesignerWindow;
 class DriverDetailsWindow;
+class LibraryWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
 // for them shows the start and the end of the file's path around an ellipsis, so that
@@ -137,6 +138,12 @@ public:
     // Driver menu: the Driver Details window, made at the first call as a child window
     // of this one, filled from the details and shown in front.
     void ShowDriverDetails();
+    // Driver menu: the Library window (the library folder's drivers), made at the first
+    // call as a child window of this one and shown in front; its Use puts a driver into
+    // the design through UseDriver.
+    void ShowLibrary();
+    // The Library window, once made, else nullptr.
+    LibraryWindow* Library() const { return libraryWindow_; }
 
     // Help menu.
     void ShowHint();
@@ -190,6 +197,8 @@ private:
     FileDialog* fileForm_ = nullptr;
     // The Driver Details window, once made; a child window of this one.
     DriverDetailsWindow* detailsWindow_ = nullptr;
+    // The Library window, once made; a child window of this one.
+    LibraryWindow* libraryWindow_ = nullptr;
 
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
@@ -224,6 +233,7 @@ private:
     QAction* Exit_prog = nullptr;
     QMenu* MNU_Driver = nullptr;
     QAction* Driver_Details = nullptr;
+    QAction* Driver_Library = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;
     QAction* Glossary = nullptr;

@@ -250,8 +250,9 @@ private slots:
                            "",
                            "E&xit"}
             << QStringList{"", "", "", "", "F12", "", "", "Ctrl+X"};
-        QTest::newRow("Driver") << "MNU_Driver" << QStringList{"Driver_Details"}
-                                << QStringList{"&Details\u2026"} << QStringList{""};
+        QTest::newRow("Driver") << "MNU_Driver" << QStringList{"Driver_Details", "Driver_Library"}
+                                << QStringList{"&Details\u2026", "&Library\u2026"}
+                                << QStringList{"", ""};
         QTest::newRow("Help") << "MNU_Help" << QStringList{"Hint", "Glossary", "About"}
                               << QStringList{"&Hint", "&Glossary", "&About"}
                               << QStringList{"", "", ""};
