@@ -95,7 +95,8 @@ int RunAlignments(Arguments& args) {
     }
     // No driver, no alignments: said once, as optimise says it.
     if (!core::CheckParameters(design.state).AllUsable()) {
-        std::cerr << "vantor-cli alignments: fs, Qts and Vas must be above 0\n";
+        std::cerr << "vantor-cli alignments: "
+                  << MissingDriverText(design).value_or("fs, Qts and Vas must be above 0") << '\n';
         return ExitNoBox;
     }
     const std::vector<core::AlignmentRow> rows =

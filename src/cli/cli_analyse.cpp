@@ -11,6 +11,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_quantities.h"
 #include "core/alignment.h"
+#include "core/design_parameters.h"
 #include "core/filters.h"
 #include "core/number_text.h"
 #include "core/port.h"
@@ -205,6 +206,39 @@ void AddTypeFigures(Json& box, const core::DesignState& state, const SlotResult&
     box["peak_db"] = OptionalNumber(result.peakDb);
 }
 
+// The whole parameter set, each value with its source, in the set's order: fs, Qts and
+// Vas as the design uses them (given when typed, derived when they came from the
+// details), the others as the derivation gives them; a value not known is null.
+Json ParametersJson(const Design& design) {
+    const core::DesignState& state = design.state;
+    const core::DriverParameters set =
+        design.parameters.ok
+            ? design.parameters.parameters
+            : core::DesignDriverParameters(state.fs, state.Qts, state.Vas, design.details);
+    Json out;
+    for (const core::DriverParameter parameter : core::AllDriverParameters) {
+        const std::optional<core::ParameterValue>& value = set.Field(parameter);
+        Json entry{{"value", nullptr}, {"source", nullptr}};
+        const bool box = parameter == core::DriverParameter::Fs ||
+                         parameter == core::DriverParameter::Qts ||
+                         parameter == core::DriverParameter::Vas;
+        const float used = parameter == core::DriverParameter::Fs    ? state.fs
+                           : parameter == core::DriverParameter::Qts ? state.Qts
+                                                                     : state.Vas;
+        if (box && !(used > 0.0f)) {
+            // Left out, and not derived into the design.
+        } else if (value && value->source == core::ParameterSource::Given) {
+            entry["value"] = box ? FloatNumber(used) : DoubleNumber(value->value);
+            entry["source"] = "given";
+        } else if (value) {
+            entry["value"] = DoubleNumber(value->value);
+            entry["source"] = "derived";
+        }
+        out[std::string(core::ParameterKey(parameter))] = std::move(entry);
+    }
+    return out;
+}
+
 Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
     const core::DesignState& state = design.state;
     Json out;
@@ -225,6 +259,7 @@ Json ToJson(const Design& design, const Analysis& analysis, bool samples) {
         out["details"] = DetailsJson(design.details, design.state.system);
     }
     out["system"] = SystemJson(state.system, design.details);
+    out["parameters"] = ParametersJson(design);
     out["check"] = {{"usable", analysis.check.AllUsable()}, {"failing", analysis.check.Failing()}};
     const core::AlignmentTexts* texts = analysis.alignments ? &*analysis.alignments : nullptr;
     out["keele"] = AlignmentJson(state, core::KeeleBox, texts ? &texts->keeleVb : nullptr,
@@ -549,6 +584,19 @@ int RunAnalyse(Arguments& args) {
             continue;
         }
         options.design.ApplyTo(design);
+        // The values of the whole set that contradict each other, and what the boxes
+        // still lack, once the details give more than the first eight.
+        if (core::GivesWholeSetDetail(design.details)) {
+            const std::string where =
+                "vantor-cli analyse: " + (source ? *source + ": " : std::string());
+            for (const core::ParameterContradiction& contradiction :
+                 design.parameters.contradictions) {
+                std::cerr << where << "warning: " << core::ContradictionText(contradiction) << '\n';
+            }
+            if (const std::optional<std::string> missing = MissingDriverText(design)) {
+                std::cerr << where << *missing << '\n';
+            }
+        }
         const Analysis analysis = Analyse(design.state, design.details);
         withDetails = withDetails || !design.details.Empty();
         switch (options.format) {

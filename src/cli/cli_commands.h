@@ -67,6 +67,10 @@ int RunDrivers(Arguments& args);
 std::string DriverImportUsage();
 int RunDriverImport(Arguments& args);
 
+// measure: the driver's parameters measured from its impedance files.
+std::string MeasureUsage();
+int RunMeasure(Arguments& args);
+
 // report and graph: the printed report as PDF, the response graph as SVG or PNG. They
 // draw with the Qt parts and live in vantor-cli-draw, which vantor-cli starts for them.
 std::string ReportUsage();

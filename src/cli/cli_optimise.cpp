@@ -10,6 +10,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_exports.h"
 #include "cli/cli_library.h"
+#include "core/alignment.h"
 #include "core/driver_ranking.h"
 #include "core/number_text.h"
 #include "core/optimiser.h"
@@ -233,7 +234,11 @@ int RunOptimise(Arguments& args) {
     }
     const core::OptimiserResult result = core::OptimiseBox(design.state.DriverValues(), request);
     if (!result.found) {
-        std::cerr << "vantor-cli optimise: " << result.reason << '\n';
+        std::cerr << "vantor-cli optimise: "
+                  << (core::CheckParameters(design.state).AllUsable()
+                          ? result.reason
+                          : MissingDriverText(design).value_or(result.reason))
+                  << '\n';
         return ExitNoBox;
     }
     const core::BoxMeasures& m = result.measures;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "core/design_parameters.h"
 #include "core/number_text.h"
 #include "core/numeric_entry.h"
 #include "files/file_io.h"
@@ -287,6 +288,47 @@ void DesignOptions::ApplyTo(Design& design) const {
     if (!refusals.empty()) {
         throw UsageError(refusals.front());
     }
+    core::DesignState& state = design.state;
+    design.parameters =
+        core::DeriveDesignParameters(state.fs, state.Qts, state.Vas, design.details);
+    for (const core::DerivedBoxParameter& derived :
+         core::DerivedBoxParameters(design.parameters, design.details)) {
+        const float value = core::StoreSingle(derived.value);
+        switch (derived.parameter) {
+            case core::DriverParameter::Fs:
+                state.fs = value;
+                design.fields.fs_text = derived.text;
+                break;
+            case core::DriverParameter::Qts:
+                state.Qts = value;
+                design.fields.Qts_text = derived.text;
+                break;
+            default:
+                state.Vas = value;
+                design.fields.Vas_text = derived.text;
+                break;
+        }
+    }
+}
+
+std::optional<std::string> MissingDriverText(const Design& design) {
+    if (!core::GivesWholeSetDetail(design.details)) {
+        return std::nullopt;
+    }
+    std::vector<core::DriverParameter> missing;
+    const core::DesignState& state = design.state;
+    for (const auto& [parameter, value] : std::to_array<std::pair<core::DriverParameter, float>>(
+             {{core::DriverParameter::Fs, state.fs},
+              {core::DriverParameter::Qts, state.Qts},
+              {core::DriverParameter::Vas, state.Vas}})) {
+        if (!(value > 0.0f)) {
+            missing.push_back(parameter);
+        }
+    }
+    if (missing.empty()) {
+        return std::nullopt;
+    }
+    return core::MissingParametersText(missing);
 }
 
 Design NewDesign() {

@@ -14,6 +14,7 @@
 #include "cli/cli_system.h"
 #include "core/design_state.h"
 #include "core/driver_details.h"
+#include "core/driver_parameters.h"
 #include "files/design_file.h"
 
 namespace vantor::cli {
@@ -105,7 +106,16 @@ struct Design {
     files::FieldTexts fields;
     core::DriverDetails details;
     std::optional<std::string> path;
+    // The driver's whole parameter set as the options and the file give it, with what
+    // follows (DesignOptions::ApplyTo forms it; fs, Qts and Vas left out are derived into
+    // the state and the field texts from it).
+    core::ParameterDerivation parameters;
 };
+
+// With Qms, Mms, Cms or Rms given and fs, Qts or Vas still missing after the
+// derivation, what is missing and what it follows from (core::MissingParametersText);
+// otherwise nothing, and a command says what it always has.
+std::optional<std::string> MissingDriverText(const Design& design);
 
 // The options of the driver's details, in field order: --re, --le, --bl, --sd, --xmax,
 // --pe, --qes, --volts.
@@ -140,6 +150,10 @@ struct DesignOptions {
     // The same, and the detail options replace the design's details of their fields
     // (the others are kept). A detail that the details fields refuse, given here or
     // kept from a file (Qes against the design's Qts), is a UsageError that names it.
+    // Then the whole parameter set is derived (Design::parameters): fs, Qts or Vas not
+    // above 0 takes the value the details give (Qts from Qes and Qms; fs and Vas from
+    // Mms, Cms and Sd), its field text the value with four significant digits, as the
+    // main window shows it, when the details give Qms, Mms, Cms or Rms.
     void ApplyTo(Design& design) const;
 };
 

@@ -43,6 +43,8 @@ const auto Commands = std::to_array<Command>({
      &vantor::cli::RunDrivers},
     {"driver-import", "a driver from a data-sheet listing, into a file or the library",
      &vantor::cli::DriverImportUsage, &vantor::cli::RunDriverImport},
+    {"measure", "the driver's parameters measured from its impedance files",
+     &vantor::cli::MeasureUsage, &vantor::cli::RunMeasure},
 #ifdef VANTOR_CLI_DRAW_RELATIVE
     {"report", "the printed report as a PDF file", nullptr, nullptr},
     {"graph", "the response graph as an SVG or PNG picture", nullptr, nullptr},

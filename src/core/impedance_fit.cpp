@@ -515,6 +515,19 @@ std::optional<std::string> CurveProblem(const ImpedanceCurve& curve) {
     return std::nullopt;
 }
 
+std::optional<ThreePointEstimate> EstimateThreePoints(const ImpedanceCurve& curve,
+                                                      std::optional<double> re) {
+    if (CurveProblem(curve) || (re && !(std::isfinite(*re) && *re > 0.0))) {
+        return std::nullopt;
+    }
+    const std::vector<Sample> samples = SamplesOf(curve);
+    const double floor = re ? *re : FloorOf(samples, curve.hasPhase);
+    if (!(floor > 0.0)) {
+        return std::nullopt;
+    }
+    return ThreePoints(samples, floor);
+}
+
 CurveFitResult FitImpedanceCurve(const ImpedanceCurve& curve, const FitSettings& settings) {
     if (std::optional<std::string> problem = CurveProblem(curve)) {
         return Refused(std::move(*problem));

@@ -145,6 +145,13 @@ struct CurveFitResult {
 // magnitude. Messages name the point by its number from 1 ("Point 7: ...").
 std::optional<std::string> CurveProblem(const ImpedanceCurve& curve);
 
+// The three-point estimates of a curve alone, as the fit starts from them: with Re held
+// at `re` when given, else from the curve's floor. Nothing when the curve has one of
+// CurveProblem's problems or holds no resonance. Lets a caller choose the fit's top
+// frequency from the resonance before fitting.
+std::optional<ThreePointEstimate> EstimateThreePoints(const ImpedanceCurve& curve,
+                                                      std::optional<double> re = std::nullopt);
+
 // What the fit of a curve may be told.
 struct FitSettings {
     // Re in ohms, held at this value; fitted when not given. Above 0 and finite.

@@ -11,6 +11,9 @@
 #include <array>
 
 #include "core/alignment.h"
+#include "core/design_parameters.h"
+#include "core/number_text.h"
+#include "core/numeric_entry.h"
 #include "platform/design_events.h"
 #include "platform/focus.h"
 #include "platform/geometry.h"
@@ -24,6 +27,7 @@
 #include "windows/details/driver_details_window.h"
 #include "windows/library/library_window.h"
 #include "windows/main/help_texts.h"
+#include "windows/measure/measure_window.h"
 
 namespace vantor::windows {
 
@@ -274,6 +278,8 @@ void MainWindow::CreateMenus() {
     MNU_Driver->setObjectName(QStringLiteral("MNU_Driver"));
     Driver_Details = addAction(MNU_Driver, "Driver_Details", QStringLiteral("&Details…"));
     Driver_Library = addAction(MNU_Driver, "Driver_Library", QStringLiteral("&Library…"));
+    Driver_Measure =
+        addAction(MNU_Driver, "Driver_Measure", QStringLiteral("&Measure From Impedance…"));
 
     MNU_Help = menuBar()->addMenu(QStringLiteral("&Help"));
     MNU_Help->setObjectName(QStringLiteral("MNU_Help"));
@@ -288,6 +294,7 @@ void MainWindow::CreateMenus() {
     connect(Exit_prog, &QAction::triggered, this, [this] { ExitCheck(); });
     connect(Driver_Details, &QAction::triggered, this, &MainWindow::ShowDriverDetails);
     connect(Driver_Library, &QAction::triggered, this, &MainWindow::ShowLibrary);
+    connect(Driver_Measure, &QAction::triggered, this, &MainWindow::ShowMeasure);
     connect(Hint, &QAction::triggered, this, &MainWindow::ShowHint);
     connect(Glossary, &QAction::triggered, this, &MainWindow::ShowGlossary);
     connect(About, &QAction::triggered, this, [this] { ShowAboutBox(state_, services_, this); });
@@ -296,6 +303,7 @@ void MainWindow::CreateMenus() {
 void MainWindow::ShowDriverDetails() {
     if (detailsWindow_ == nullptr) {
         detailsWindow_ = new DriverDetailsWindow(state_, details_, events_, services_, this);
+        detailsWindow_->SetGivenBoxParameters([this] { return GivenBoxParameters(); });
         // The designer's views that use the details draw them as they change.
         connect(detailsWindow_, &DriverDetailsWindow::detailsChanged, this, [this] {
             if (designer_ != nullptr && designer_->isVisible()) {
@@ -321,6 +329,19 @@ void MainWindow::ShowLibrary() {
     libraryWindow_->activateWindow();
 }
 
+void MainWindow::ShowMeasure() {
+    if (measureWindow_ == nullptr) {
+        measureWindow_ =
+            new MeasureWindow(details_,
+                              {[this] { return DriverTexts(); },
+                               [this](const files::SpeakerFile& driver) { UseDriver(driver); }},
+                              services_, this);
+    }
+    measureWindow_->show();
+    measureWindow_->raise();
+    measureWindow_->activateWindow();
+}
+
 void MainWindow::ConnectEvents() {
     BindIdentityField(Model, 20, QStringLiteral("Enter Model Number of Speaker"));
     BindIdentityField(Manuf, 50, QStringLiteral("Enter Manufacturer's name"));
@@ -343,6 +364,9 @@ void MainWindow::ConnectEvents() {
     connect(Freq, &QPushButton::clicked, this, &MainWindow::OpenDesigner);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::CommitDataRequest);
+    // fs, Qts and Vas left out follow the details wherever they change.
+    connect(&events_, &platform::DesignEvents::DetailsChanged, this,
+            &MainWindow::DeriveBoxParameters);
 }
 
 void MainWindow::BindIdentityField(QLineEdit* field, int maxLength, const QString& help) {
@@ -383,18 +407,90 @@ void StoreParameter(float& parameter, double committed, platform::DesignEvents& 
 }  // namespace
 
 void MainWindow::fs_text_LostFocus() {
-    StoreParameter(state_.fs, platform::CommitNumericField(fs_text), events_);
-    DriverCommitted();
+    CommitParameterField(fs_text, state_.fs);
 }
 
 void MainWindow::Qts_text_LostFocus() {
-    StoreParameter(state_.Qts, platform::CommitNumericField(Qts_text), events_);
-    DriverCommitted();
+    CommitParameterField(Qts_text, state_.Qts);
 }
 
 void MainWindow::Vas_text_LostFocus() {
-    StoreParameter(state_.Vas, platform::CommitNumericField(Vas_text), events_);
+    CommitParameterField(Vas_text, state_.Vas);
+}
+
+void MainWindow::CommitParameterField(QLineEdit* field, float& value) {
+    const bool derivedShown = !field->placeholderText().isEmpty();
+    if (!(derivedShown && field->text().trimmed().isEmpty())) {
+        // Typed over, the value is given again.
+        field->setPlaceholderText(QString());
+        field->setToolTip(QString());
+        StoreParameter(value, platform::CommitNumericField(field), events_);
+        DeriveBoxParameters();
+    }
     DriverCommitted();
+}
+
+std::array<double, 3> MainWindow::GivenBoxParameters() const {
+    const auto given = [](const QLineEdit* field, float value) {
+        return field->placeholderText().isEmpty() ? static_cast<double>(value) : 0.0;
+    };
+    return {given(fs_text, state_.fs), given(Qts_text, state_.Qts), given(Vas_text, state_.Vas)};
+}
+
+void MainWindow::DeriveBoxParameters() {
+    // Showing a derived value is no edit of the design.
+    const bool changed = state_.DataChanged;
+    const std::array<double, 3> given = GivenBoxParameters();
+    const std::vector<core::DerivedBoxParameter> derived = core::DerivedBoxParameters(
+        core::DeriveDesignParameters(given[0], given[1], given[2], details_), details_);
+    struct Target {
+        core::DriverParameter parameter;
+        QLineEdit* field;
+        float& value;
+    };
+    const std::array<Target, 3> targets{{{core::DriverParameter::Fs, fs_text, state_.fs},
+                                         {core::DriverParameter::Qts, Qts_text, state_.Qts},
+                                         {core::DriverParameter::Vas, Vas_text, state_.Vas}}};
+    bool moved = false;
+    for (const Target& target : targets) {
+        const auto found = std::find_if(
+            derived.begin(), derived.end(),
+            [&target](const auto& candidate) { return candidate.parameter == target.parameter; });
+        QLineEdit* field = target.field;
+        float stored = target.value;
+        if (found != derived.end()) {
+            // An empty field or a 0 gives way to the derived value, shown greyed.
+            if (core::CommitNumericField(platform::ToStd(field->text())).value <= 0.0) {
+                field->setText(QString());
+            }
+            QPalette palette = field->palette();
+            palette.setColor(QPalette::PlaceholderText, QColor(128, 128, 128));
+            field->setPalette(palette);
+            field->setPlaceholderText(platform::FromStd(found->text));
+            field->setToolTip(platform::FromStd(core::DerivedFromText(found->from)));
+            stored = core::StoreSingle(found->value);
+        } else if (!field->placeholderText().isEmpty()) {
+            // What the value came from is gone: the field is empty again.
+            field->setPlaceholderText(QString());
+            field->setToolTip(QString());
+            stored =
+                static_cast<float>(core::CommitNumericField(platform::ToStd(field->text())).value);
+        }
+        if (stored != target.value) {
+            target.value = stored;
+            moved = true;
+        }
+    }
+    state_.DataChanged = changed;
+    if (!moved) {
+        return;
+    }
+    emit events_.DesignChanged();
+    DriverCommitted();
+    if (designer_ != nullptr && designer_->isVisible() &&
+        core::CheckParameters(state_).AllUsable()) {
+        designer_->RedrawAll();
+    }
 }
 
 void MainWindow::DriverCommitted() {
@@ -416,9 +512,16 @@ files::FieldTexts MainWindow::DriverTexts() const {
     texts.Manuf = platform::ToStd(Manuf->text());
     texts.Desc = platform::ToStd(Desc->text());
     texts.Serial = platform::ToStd(Serial->text());
-    texts.fs_text = platform::ToStd(fs_text->text());
-    texts.Qts_text = platform::ToStd(Qts_text->text());
-    texts.Vas_text = platform::ToStd(Vas_text->text());
+    // A field that shows a derived value writes it, so that a file read by a version
+    // without the derivation holds the whole driver.
+    const auto text = [](const QLineEdit* field) {
+        const bool derived =
+            !field->placeholderText().isEmpty() && field->text().trimmed().isEmpty();
+        return platform::ToStd(derived ? field->placeholderText() : field->text());
+    };
+    texts.fs_text = text(fs_text);
+    texts.Qts_text = text(Qts_text);
+    texts.Vas_text = text(Vas_text);
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class FileDialog;
 class DesignerWindow;
 class DriverDetailsWindow;
 class LibraryWindow;
+class MeasureWindow;
 
 // The file caption: centred and wrapped over the lines the label has. A caption too long
 // for them shows the start and the end of the file's path around an ellipsis, so that
@@ -76,8 +78,12 @@ public:
     core::DesignState& State() { return state_; }
     core::DriverDetails& Details() { return details_; }
 
-    // The seven driver texts as the fields hold them.
+    // The seven driver texts as the fields hold them; an fs, Qts or Vas field that shows
+    // a value derived from the details gives that value's text (what a save writes).
     files::FieldTexts DriverTexts() const;
+    // fs, Qts and Vas as typed: the committed value of each field, 0 for one that shows
+    // a value derived from the details.
+    std::array<double, 3> GivenBoxParameters() const;
     // Opens the box designer as the Frequency Response button does: a zero fs, Qts or
     // Vas is refused (the focus goes into the last failing field of Vas, Qts, fs, and a
     // beep); otherwise the designer shows the design.
@@ -101,6 +107,13 @@ public:
     void Vas_text_LostFocus();
     // After fs, Qts or Vas was committed: the designer hears of it.
     void DriverCommitted();
+    // An fs, Qts or Vas field left empty (or 0) whose value follows from the driver's
+    // details (Qts from Qes and Qms; fs and Vas from Mms, Cms and Sd) shows that value in
+    // grey, with four significant digits, and the design uses it; typing into the field
+    // makes the value given again. Nothing is derived into the design unless the details
+    // give Qms, Mms, Cms or Rms. Runs after each commit of the three fields and whenever
+    // the details or the design change.
+    void DeriveBoxParameters();
 
     // File commands (file_commands.cpp). With unsaved work, New and Open first ask, as
     // the exit check does, whether to save it; Cancel, or a save that did not happen,
@@ -144,6 +157,9 @@ public:
     void ShowLibrary();
     // The Library window, once made, else nullptr.
     LibraryWindow* Library() const { return libraryWindow_; }
+    // Driver > Measure From Impedance: the Measure window, made at the first call as a
+    // child window of this one; its Use puts the measured driver in (UseDriver).
+    void ShowMeasure();
 
     // Help menu.
     void ShowHint();
@@ -164,6 +180,9 @@ private:
     void BindIdentityField(QLineEdit* field, int maxLength, const QString& help);
     void BindParameterField(QLineEdit* field, void (MainWindow::*lostFocus)(), const QString& help);
     void ShowHelp(const QString& text);
+    // Leaving fs, Qts or Vas: the typed value is committed, unless the field shows a
+    // derived value and nothing was typed over it.
+    void CommitParameterField(QLineEdit* field, float& value);
     // Puts a loaded file's seven driver texts into the fields.
     void ShowDriverTexts(const files::FieldTexts& texts);
     // With unsaved work: a beep and the question whether to save first, its first line
@@ -199,6 +218,8 @@ private:
     DriverDetailsWindow* detailsWindow_ = nullptr;
     // The Library window, once made; a child window of this one.
     LibraryWindow* libraryWindow_ = nullptr;
+    // The Measure window, once made; a child window of this one.
+    MeasureWindow* measureWindow_ = nullptr;
 
     // Controls, named as in the window's layout.
     platform::SSPanel* Panel3D1 = nullptr;
@@ -234,6 +255,7 @@ private:
     QMenu* MNU_Driver = nullptr;
     QAction* Driver_Details = nullptr;
     QAction* Driver_Library = nullptr;
+    QAction* Driver_Measure = nullptr;
     QMenu* MNU_Help = nullptr;
     QAction* Hint = nullptr;
     QAction* Glossary = nullptr;

@@ -1,5 +1,5 @@
 // The Driver Details window offscreen: its look, the commit of each field, refusals, the
-// Qes warning, Refresh and closing.
+// Qes warning, the derived values and the contradictions, Refresh and closing.
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -57,6 +58,11 @@ const QList<QPair<QString, DetailField>> AllFields{
     {"Re_text", DetailField::Re},   {"Le_text", DetailField::Le},      {"Bl_text", DetailField::Bl},
     {"Sd_text", DetailField::Sd},   {"Xmax_text", DetailField::Xmax},  {"Pe_text", DetailField::Pe},
     {"Qes_text", DetailField::Qes}, {"Volts_text", DetailField::Volts}};
+// The typed fields below them.
+const QList<QPair<QString, DetailField>> LaterFields{{"Qms_text", DetailField::Qms},
+                                                     {"Mms_text", DetailField::Mms},
+                                                     {"Cms_text", DetailField::Cms},
+                                                     {"Rms_text", DetailField::Rms}};
 
 // One details window on its own state, details and services; every beep counted, every
 // box recorded and answered, every change reported counted.
@@ -117,7 +123,8 @@ private slots:
         DriverDetailsWindow& w = *f.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("Driver Details"));
         QVERIFY(!w.isModal());
-        QCOMPARE(w.size(), Twips(0, 0, 5880, 5220).size());
+        // As wide as it has always been, taller by the six rows below the first eight.
+        QCOMPARE(w.size(), Twips(0, 0, 5880, 8220).size());
         QCOMPARE(w.minimumSize(), w.maximumSize());
         const Qt::WindowFlags flags = w.windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -145,6 +152,12 @@ private slots:
         row("Pe", u"&Pe :", u"W", 5);
         row("Qes", u"&Qes :", u"", 6);
         row("Volts", u"&Drive level :", u"V RMS", 7);
+        row("Qms", u"Q&ms :", u"", 8);
+        row("Mms", u"M&ass Mms :", u"g", 9);
+        row("Cms", u"C&ompl. Cms :", u"mm/N", 10);
+        row("Rms", u"Resis&t. Rms :", u"kg/s", 11);
+        row("Vd", u"&Vd :", u"cm³", 12);
+        row("EBP", u"&EBP :", u"Hz", 13);
     }
     // Each field sits 30 twips inside a cyan inset panel 60 twips larger, its label on the
     // left (bold Arial 9, the access key leading to the field), its unit on the right.
@@ -182,9 +195,13 @@ private slots:
             QVERIFY(unitLabel != nullptr);
             QCOMPARE(unitLabel->text(), unit);
         }
+        // The caption fits its label.
+        QVERIFY(label->fontMetrics().horizontalAdvance(QString(caption).remove('&')) <=
+                label->width());
         // The access key takes the focus to the field.
         QVERIFY(f.Show());
-        QTest::keyClick(f.window.get(), caption.at(1).toLower().toLatin1(), Qt::AltModifier);
+        const QChar key = caption.at(caption.indexOf('&') + 1);
+        QTest::keyClick(f.window.get(), key.toLower().toLatin1(), Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), field);
     }
 
@@ -202,8 +219,10 @@ private slots:
             QTest::keyClick(w, Qt::Key_Tab);
             w = QApplication::focusWidget();
         } while (w != start && order.size() < 20);
-        QCOMPARE(order, QStringList({"Re_text", "Le_text", "Bl_text", "Sd_text", "Xmax_text",
-                                     "Pe_text", "Qes_text", "Volts_text", "Close_Button"}));
+        QCOMPARE(order,
+                 QStringList({"Re_text", "Le_text", "Bl_text", "Sd_text", "Xmax_text", "Pe_text",
+                              "Qes_text", "Volts_text", "Qms_text", "Mms_text", "Cms_text",
+                              "Rms_text", "Vd_text", "EBP_text", "Close_Button"}));
         QCOMPARE(help, QStringList({
                            "Enter voice coil DC resistance in ohms",
                            "Enter voice coil inductance in millihenries (0 allowed)",
@@ -213,6 +232,12 @@ private slots:
                            "Enter thermal power rating in watts",
                            "Enter electrical Q factor; it must exceed Qts",
                            "Enter drive level in volts RMS; empty means 2.83 V",
+                           "Enter mechanical Q factor; it must exceed Qts",
+                           "Enter moving mass with the air load in grams",
+                           "Enter suspension compliance in mm per newton",
+                           "Enter mechanical resistance in kg per second",
+                           "Displaced volume Sd · Xmax, derived only",
+                           "Efficiency bandwidth fs / Qes, derived only",
                            "Space Bar or Click to close this window",
                        }));
         // Every help text fits in the window.
@@ -249,6 +274,10 @@ private slots:
         row("Re emptied", "Re_text", DetailField::Re, 6.4, "", "", None);
         row("drive level emptied", "Volts_text", DetailField::Volts, 4.0, "", "", None);
         row("Bl retyped the same", "Bl_text", DetailField::Bl, 12.0, "12.00", "12", 12.0);
+        row("Qms above Qts", "Qms_text", DetailField::Qms, None, "4", "4", 4.0);
+        row("Mms", "Mms_text", DetailField::Mms, None, "36.5", "36.5", 36.5);
+        row("Cms", "Cms_text", DetailField::Cms, 0.5, ".78", "0.78", 0.78);
+        row("Rms emptied", "Rms_text", DetailField::Rms, 1.2, "", "", None);
     }
     // Leaving a field stores its value in normal form and marks the design changed; the
     // changed handler runs only when the stored value is another one.
@@ -272,7 +301,7 @@ private slots:
         QCOMPARE(f.beeps, 0);
         QVERIFY(f.boxes.isEmpty());
         // Only this detail changed.
-        for (const auto& [name, other] : AllFields) {
+        for (const auto& [name, other] : AllFields + LaterFields) {
             if (other != detail) {
                 QVERIFY2(!f.details.Field(other), qPrintable(name));
             }
@@ -300,6 +329,10 @@ private slots:
             "Qes must be greater than Qts.");
         row("drive level zero", "Volts_text", DetailField::Volts, "0",
             "Drive level must be greater than 0.");
+        row("Qms below Qts", "Qms_text", DetailField::Qms, ".3", "Qms must be greater than Qts.");
+        row("Mms zero", "Mms_text", DetailField::Mms, "0", "Mms must be greater than 0.");
+        row("Cms zero", "Cms_text", DetailField::Cms, "0", "Cms must be greater than 0.");
+        row("Rms no number", "Rms_text", DetailField::Rms, ".", "Rms must be greater than 0.");
     }
     // A refused value is not stored: a beep and a box naming the field, the stored value
     // back in the field, and the focus kept there.
@@ -461,6 +494,185 @@ private slots:
         QTest::keyClick(qes, Qt::Key_Escape);
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.boxes.size(), 1);
+    }
+
+    // The worked driver: fs 30 Hz and Vas 50 l typed, Qts left out, Qes and Qms given.
+    static void Worked(Fixture& f) {
+        f.state.fs = 30.0f;
+        f.state.Vas = 50.0f;
+        f.details.Re = 6.2;
+        f.details.Le = 0.5;
+        f.details.Bl = 9.5;
+        f.details.Sd = 214.0;
+        f.details.Xmax = 6.0;
+        f.details.Pe = 100.0;
+        f.details.Qes = 0.45;
+        f.details.Qms = 4.0;
+        f.window->Refresh();
+    }
+
+    void Derived_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("from");
+        // Cms = Vas/(ρc²Sd²), Mms = 1/((2π·fs)²·Cms), Rms = 2π·fs·Mms/Qms, Vd = Sd·Xmax,
+        // EBP = fs/Qes, worked out by hand with ρ 1.18 kg/m³ and c 344 m/s.
+        QTest::newRow("Cms") << "Cms_text"
+                             << "0.7819"
+                             << "Derived from Vas and Sd";
+        QTest::newRow("Mms") << "Mms_text"
+                             << "36"
+                             << "Derived from Cms and fs";
+        QTest::newRow("Rms") << "Rms_text"
+                             << "1.696"
+                             << "Derived from Qms, fs and Mms";
+        QTest::newRow("Vd") << "Vd_text"
+                            << "128.4"
+                            << "Derived from Sd and Xmax";
+        QTest::newRow("EBP") << "EBP_text"
+                             << "66.67"
+                             << "Derived from Qes and fs";
+    }
+    // An empty field whose value follows from the others shows it in grey, read-only,
+    // saying where it came from; typing into it changes nothing.
+    void Derived() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(QString, from);
+        Fixture f(0.0f);
+        Worked(f);
+        f.state.DataChanged = false;
+        QVERIFY(f.Show());
+        QLineEdit* field = f.Field(name);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->placeholderText(), shown);
+        QVERIFY(field->isReadOnly());
+        QCOMPARE(field->toolTip(), from);
+        QCOMPARE(field->palette().color(QPalette::PlaceholderText), QColor(128, 128, 128));
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Find<QLabel>(f.window.get(), QStringLiteral("Help_Line"))->text(), from);
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QCOMPARE(field->text(), QString());
+        f.CloseButton()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.changes->count(), 0);
+        QVERIFY(!f.state.DataChanged);
+        QVERIFY(!f.details.Mms && !f.details.Cms && !f.details.Rms);
+        // A given value shows black and editable as it always has.
+        QLineEdit* qms = f.Field(QStringLiteral("Qms_text"));
+        QCOMPARE(qms->text(), QStringLiteral("4"));
+        QVERIFY(!qms->isReadOnly());
+        QVERIFY(qms->toolTip().isEmpty());
+        QCOMPARE(qms->palette().color(QPalette::Text), QColor(Qt::black));
+        // Worked this way the driver holds together: no warning.
+        QVERIFY(f.Warning()->isHidden());
+    }
+
+    // Clearing what a derived value came from leaves its field empty and editable; a
+    // value typed there is given, and what it gives follows. Without Qms, Mms, Cms or Rms
+    // the first eight fields are typed as they always were.
+    void ClearingTheSourceFreesTheField() {
+        Fixture f(0.0f);
+        f.state.fs = 30.0f;
+        f.state.Vas = 50.0f;
+        f.details.Re = 6.2;
+        f.details.Sd = 214.0;
+        f.details.Qes = 0.45;
+        f.details.Qms = 4.0;
+        f.window->Refresh();
+        QVERIFY(f.Show());
+        QLineEdit* bl = f.Field(QStringLiteral("Bl_text"));
+        QCOMPARE(bl->placeholderText(), QStringLiteral("9.669"));
+        QVERIFY(bl->isReadOnly());
+        QCOMPARE(bl->toolTip(), QStringLiteral("Derived from Re, Qes, fs and Mms"));
+        f.Type(QStringLiteral("Re_text"), QString());
+        QVERIFY(!f.details.Re);
+        QCOMPARE(bl->placeholderText(), QString());
+        QVERIFY(!bl->isReadOnly());
+        QVERIFY(bl->toolTip().isEmpty());
+        f.Type(QStringLiteral("Bl_text"), QStringLiteral("9.5"));
+        QCOMPARE(f.details.Bl, std::optional<double>(9.5));
+        QVERIFY(!bl->isReadOnly());
+        // Now Re follows from Bl.
+        QLineEdit* re = f.Field(QStringLiteral("Re_text"));
+        QCOMPARE(re->placeholderText(), QStringLiteral("5.986"));
+        QVERIFY(re->isReadOnly());
+        f.Type(QStringLiteral("Qms_text"), QString());
+        QVERIFY(re->placeholderText().isEmpty());
+        QVERIFY(!re->isReadOnly());
+        // The rows below them show what follows all the same.
+        QVERIFY(!f.Field(QStringLiteral("Mms_text"))->placeholderText().isEmpty());
+    }
+
+    // Values of the whole set more than 5 % apart are named in the warning area in the
+    // core's words, beside the Bl and Qes check; the given value is kept.
+    void Contradictions() {
+        Fixture f(0.35f);
+        Worked(f);
+        f.details.Bl = 14.0;
+        f.window->Refresh();
+        QVERIFY(f.Show());
+        QVERIFY(f.Warning()->isVisible());
+        const QString text = f.Warning()->text();
+        QVERIFY2(text.startsWith(QStringLiteral("Bl and Qes disagree: fs, Vas, Sd, Bl and Re give "
+                                                "Qes 0.21, the given Qes is 0.45.")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Qts 0.35 given, 0.40 from Qes and Qms.")),
+                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Bl 14 T·m given, 9.67 T·m from Re, Qes, fs and Mms.")),
+            qPrintable(text));
+        const QRect needed = f.Warning()->fontMetrics().boundingRect(
+            QRect(0, 0, f.Warning()->width(), 1000), Qt::TextWordWrap, text);
+        QVERIFY(needed.height() <= f.Warning()->height());
+        // Qms taken away, Qts is given alone again; only the Bl and Qes check speaks.
+        f.Type(QStringLiteral("Qms_text"), QString());
+        QVERIFY(!f.Warning()->text().contains(QStringLiteral("Qts 0.35")));
+        QVERIFY(f.Warning()->text().startsWith(QStringLiteral("Bl and Qes disagree")));
+        QVERIFY(f.boxes.isEmpty());
+    }
+
+    // The window follows the design: fs, Qts and Vas changed elsewhere and details
+    // changed elsewhere show in the derived values at once; the given values the main
+    // window hands over are the ones the window starts from.
+    void FollowsTheDesign() {
+        Fixture f(0.0f);
+        Worked(f);
+        QVERIFY(f.Show());
+        QLineEdit* ebp = f.Field(QStringLiteral("EBP_text"));
+        QCOMPARE(ebp->placeholderText(), QStringLiteral("66.67"));
+        f.state.fs = 45.0f;
+        emit f.events.DesignChanged();
+        QCOMPARE(ebp->placeholderText(), QStringLiteral("100"));
+        f.details.Qes = 0.5;
+        emit f.events.DetailsChanged();
+        QCOMPARE(f.Field(QStringLiteral("Qes_text"))->text(), QStringLiteral("0.5"));
+        QCOMPARE(ebp->placeholderText(), QStringLiteral("90"));
+        // A Qts the design derived is no given Qts: Qes below it is not refused.
+        f.state.Qts = 0.45f;
+        f.window->SetGivenBoxParameters([] { return std::array<double, 3>{45.0, 0.0, 50.0}; });
+        f.Type(QStringLiteral("Qes_text"), QStringLiteral("0.42"));
+        QVERIFY(f.boxes.isEmpty());
+        QCOMPARE(f.details.Qes, std::optional<double>(0.42));
+    }
+
+    // The first eight rows keep their places; the new ones, the warning, the button and
+    // the help line lie below them, inside the window.
+    void LayoutBelowTheFirstRows() {
+        Fixture f;
+        QWidget* last = f.Field(QStringLiteral("Volts_text"))->parentWidget();
+        int bottom = last->geometry().bottom();
+        for (const char* name : {"Qms", "Mms", "Cms", "Rms", "Vd", "EBP"}) {
+            auto* panel = Find<SSPanel>(f.window.get(), QLatin1String(name) + "_Panel");
+            QVERIFY2(panel->geometry().top() > bottom, name);
+            bottom = panel->geometry().bottom();
+        }
+        QVERIFY(f.Warning()->geometry().top() > bottom);
+        QCOMPARE(f.Warning()->geometry(), Twips(240, 6240, 5400, 960));
+        QVERIFY(f.CloseButton()->geometry().top() > f.Warning()->geometry().bottom());
+        QCOMPARE(f.CloseButton()->geometry(), Twips(2340, 7320, 1200, 375));
+        auto* help = Find<QLabel>(f.window.get(), QStringLiteral("Help_Line"));
+        QVERIFY(help->geometry().top() > f.CloseButton()->geometry().bottom());
+        QVERIFY(help->geometry().bottom() < f.window->height());
     }
 
     // A picture of the window with some details and the warning, for looking at.

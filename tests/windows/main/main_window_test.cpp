@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/design_events.h"
 #include "platform/messages.h"
@@ -250,9 +252,11 @@ private slots:
                            "",
                            "E&xit"}
             << QStringList{"", "", "", "", "F12", "", "", "Ctrl+X"};
-        QTest::newRow("Driver") << "MNU_Driver" << QStringList{"Driver_Details", "Driver_Library"}
-                                << QStringList{"&Details\u2026", "&Library\u2026"}
-                                << QStringList{"", ""};
+        QTest::newRow("Driver") << "MNU_Driver"
+                                << QStringList{"Driver_Details", "Driver_Library", "Driver_Measure"}
+                                << QStringList{"&Details\u2026", "&Library\u2026",
+                                               "&Measure From Impedance\u2026"}
+                                << QStringList{"", "", ""};
         QTest::newRow("Help") << "MNU_Help" << QStringList{"Hint", "Glossary", "About"}
                               << QStringList{"&Hint", "&Glossary", "&About"}
                               << QStringList{"", "", ""};
@@ -833,6 +837,132 @@ private slots:
 
     // Driver > Details opens the details window over the main window with the stored
     // details; a new speaker empties it, and an edit there marks the design changed.
+    // Qts left empty follows from the details' Qes and Qms: the design uses it, the field
+    // shows it in grey with four significant digits, a save writes it, and typing into
+    // the field makes Qts given again.
+    void DerivedQts() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("worked.spk"));
+        {
+            Fixture f;
+            auto* elsewhere =
+                new QLineEdit(&Control<vantor::platform::SSPanel>(*f.window, "Panel3D1"));
+            elsewhere->move(400, 0);
+            QVERIFY(f.Show());
+            QLineEdit* fs = f.Field(QStringLiteral("fs_text"));
+            QLineEdit* qts = f.Field(QStringLiteral("Qts_text"));
+            QLineEdit* vas = f.Field(QStringLiteral("Vas_text"));
+            for (const auto& [field, text] :
+                 {std::pair{fs, QStringLiteral("30")}, std::pair{vas, QStringLiteral("50")},
+                  std::pair{qts, QString()}}) {
+                QVERIFY(Focus(field));
+                field->setText(text);
+                QVERIFY(Focus(elsewhere));
+            }
+            QCOMPARE(qts->text(), QStringLiteral("0"));
+            QCOMPARE(f.state.Qts, 0.0f);
+            f.details.Qes = 0.45;
+            f.details.Qms = 4.0;
+            f.state.DataChanged = false;
+            QSignalSpy designChanged(&f.events, &vantor::platform::DesignEvents::DesignChanged);
+            emit f.events.DetailsChanged();
+            QCOMPARE(qts->text(), QString());
+            QCOMPARE(qts->placeholderText(), QStringLiteral("0.4045"));
+            QCOMPARE(qts->palette().color(QPalette::PlaceholderText), QColor(128, 128, 128));
+            QCOMPARE(qts->toolTip(), QStringLiteral("Derived from Qes and Qms"));
+            QCOMPARE(f.state.Qts, float(0.45 * 4.0 / 4.45));
+            QCOMPARE(designChanged.count(), 1);
+            QVERIFY(!f.state.DataChanged);
+            QCOMPARE(f.window->DriverTexts().Qts_text, std::string("0.4045"));
+            QCOMPARE(f.window->GivenBoxParameters(), (std::array<double, 3>{30.0, 0.0, 50.0}));
+            // fs and Vas are given: black, no placeholder.
+            QVERIFY(fs->placeholderText().isEmpty() && vas->placeholderText().isEmpty());
+            // Leaving the field untouched keeps the derived value.
+            QVERIFY(Focus(qts));
+            QVERIFY(Focus(elsewhere));
+            QCOMPARE(qts->text(), QString());
+            QCOMPARE(f.state.Qts, float(0.45 * 4.0 / 4.45));
+            // The designer opens with it.
+            f.window->OpenDesigner();
+            QCOMPARE(f.beeps, 0);
+            QVERIFY(f.window->Designer()->isVisible());
+            f.window->Designer()->hide();
+            // A save writes the derived text into the Qts line.
+            QVERIFY(f.window->WriteSpeakerFile(path));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            QVERIFY(lines.size() > 7);
+            QCOMPARE(lines.at(6).trimmed(), QByteArray("0.4045"));
+
+            // Typed over, Qts is given again.
+            QVERIFY(Focus(qts));
+            qts->setText(QStringLiteral("0.38"));
+            QVERIFY(Focus(elsewhere));
+            QCOMPARE(f.state.Qts, 0.38f);
+            QVERIFY(qts->placeholderText().isEmpty());
+            QVERIFY(qts->toolTip().isEmpty());
+            // Emptied again, it is derived again.
+            QVERIFY(Focus(qts));
+            qts->setText(QString());
+            QVERIFY(Focus(elsewhere));
+            QCOMPARE(qts->text(), QString());
+            QCOMPARE(qts->placeholderText(), QStringLiteral("0.4045"));
+            // What it came from gone, the design has no Qts.
+            f.details.Qms.reset();
+            emit f.events.DetailsChanged();
+            QVERIFY(qts->placeholderText().isEmpty());
+            QCOMPARE(f.state.Qts, 0.0f);
+        }
+        // The file read back holds a complete driver, Qts given.
+        Fixture g(path);
+        QCOMPARE(g.Field(QStringLiteral("Qts_text"))->text(), QStringLiteral("0.4045"));
+        QVERIFY(g.Field(QStringLiteral("Qts_text"))->placeholderText().isEmpty());
+        QCOMPARE(g.state.Qts, 0.4045f);
+        QCOMPARE(g.details.Qms, std::optional<double>(4.0));
+    }
+
+    // The Driver Details window starts from fs, Qts and Vas as typed: a Qes below the Qts
+    // derived from the old Qes is no Qes below a given Qts, and Qts follows the new one.
+    void DetailsWindowStartsFromTheTypedParameters() {
+        Fixture f;
+        QVERIFY(f.Show());
+        f.details.Qes = 0.45;
+        f.details.Qms = 4.0;
+        emit f.events.DetailsChanged();
+        QCOMPARE(f.Field(QStringLiteral("Qts_text"))->placeholderText(), QStringLiteral("0.4045"));
+        Control<QAction>(*f.window, "Driver_Details").trigger();
+        auto* details = &Control<QDialog>(*f.window, "DriverDetails");
+        details->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), details);
+        QLineEdit& qes = Control<QLineEdit>(details, "Qes_text");
+        QVERIFY(Focus(&qes));
+        qes.selectAll();
+        QTest::keyClicks(&qes, QStringLiteral("0.42"));
+        QVERIFY(Focus(&Control<QPushButton>(details, "Close_Button")));
+        QCOMPARE(qes.text(), QStringLiteral("0.42"));
+        QCOMPARE(f.boxes.size(), 0);
+        QCOMPARE(f.details.Qes, std::optional<double>(0.42));
+        QCOMPARE(f.Field(QStringLiteral("Qts_text"))->placeholderText(), QStringLiteral("0.3801"));
+        QCOMPARE(f.state.Qts, float(0.42 * 4.0 / 4.42));
+    }
+
+    // Without Qms, Mms, Cms or Rms nothing is derived into the design, even where the
+    // first eight details would give a value: fs, Qts and Vas stay as typed.
+    void NothingDerivedFromTheFirstDetails() {
+        Fixture f;
+        QVERIFY(f.Show());
+        f.state.fs = 30.0f;
+        f.state.Qts = 0.4f;
+        f.details.Re = 6.2;
+        f.details.Bl = 9.5;
+        f.details.Sd = 214.0;
+        f.details.Qes = 0.45;
+        emit f.events.DetailsChanged();
+        QCOMPARE(f.state.Vas, 0.0f);
+        QVERIFY(f.Field(QStringLiteral("Vas_text"))->placeholderText().isEmpty());
+    }
+
     void DriverDetailsOpensFromTheMenu() {
         Fixture f;
         f.state.Qts = 0.4f;
