@@ -109,6 +109,21 @@ std::size_t TopCount(const std::string& text) {
     return static_cast<std::size_t>(value);
 }
 
+// A library file's driver as optimise FILE.spk takes it: the file opened as a design
+// (fs, Qts and Vas committed from their lines) and what its details give of a missing
+// one derived. A driver whose details are refused gets no values: the optimiser refuses
+// it, and it is left out and counted.
+core::Driver DriverOfFile(const files::SpeakerFile& file) {
+    Design design = NewDesign();
+    files::ApplySpeakerFile(file, design.state, design.fields, design.details);
+    try {
+        DesignOptions{}.ApplyTo(design);
+    } catch (const UsageError&) {
+        return {};
+    }
+    return design.state.DriverValues();
+}
+
 // optimise --library: every driver of the folder through the optimiser, ranked.
 int RankLibrary(const OptimiseOptions& options, const core::OptimiserRequest& request) {
     if (!options.library) {
@@ -128,15 +143,10 @@ int RankLibrary(const OptimiseOptions& options, const core::OptimiserRequest& re
         std::cerr << "vantor-cli optimise: " << library.error << '\n';
         return ExitFileRefused;
     }
-    // Each driver as the design holds it once its file is opened: fs, Qts and Vas
-    // committed from their lines and stored as floats; a missing one is 0, which the
-    // optimiser refuses, so that the driver is left out and counted.
     std::vector<core::Driver> drivers;
     drivers.reserve(library.drivers.size());
     for (const files::LibraryDriver& d : library.drivers) {
-        drivers.push_back({core::StoreSingle(d.fs.value_or(0.0)),
-                           core::StoreSingle(d.qts.value_or(0.0)),
-                           core::StoreSingle(d.vas.value_or(0.0))});
+        drivers.push_back(DriverOfFile(d.speaker));
     }
     core::RankingResult result = core::RankDrivers(drivers, request);
     if (result.ranking.empty()) {

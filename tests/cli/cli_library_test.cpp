@@ -491,6 +491,38 @@ TEST_F(CliLibrary, OptimiseRanksEveryDriverAsTheSingleOptimiseFindsItsBox) {
     EXPECT_NE(run.out.find("Unreadable files:\n  notes.txt: "), std::string::npos) << run.out;
 }
 
+// A file whose fs and Vas lines are empty but whose details give them is ranked with the
+// values optimise finds for it alone.
+TEST_F(CliLibrary, OptimiseTakesAFilesDriverAsOptimiseOfThatFileDoes) {
+    SaveDriver("whole.spk", {"--model", "W", "--qes", "0.45", "--qms", "3.2", "--mms", "20",
+                             "--cms", "1", "--sd", "214", "--re", "5.6"});
+    std::string bytes = ReadAll((library / "whole.spk").string());
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    lines[5].clear();  // fs
+    lines[7].clear();  // Vas
+    bytes.clear();
+    for (const std::string& line : lines) {
+        bytes += line + "\r\n";
+    }
+    WriteAll((library / "whole.spk").string(), bytes);
+
+    const CliRun alone =
+        Cli({"optimise", (library / "whole.spk").string(), "--max-vb", "60", "--format", "json"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    const CliRun ranked =
+        Cli({"optimise", "--library", library.string(), "--max-vb", "60", "--format", "json"});
+    ASSERT_EQ(ranked.exitCode, 0) << ranked.err;
+    const json entry = json::parse(ranked.out)["ranking"][0];
+    for (const char* key : {"vb", "fb", "f3", "peak_db"}) {
+        EXPECT_EQ(entry[key], json::parse(alone.out)[key]) << key;
+    }
+}
+
 TEST_F(CliLibrary, OptimiseWithoutADriverThatMeetsTheLimitsExitsWithOne) {
     CliRun run = Cli({"optimise", "--library", library.string(), "--max-vb", "60"});
     EXPECT_EQ(run.exitCode, 1);
