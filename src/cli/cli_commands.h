@@ -58,6 +58,15 @@ int RunExport(Arguments& args);
 std::string FiltersUsage();
 int RunFilters(Arguments& args);
 
+// drivers: the drivers of the library, filtered and sorted.
+std::string DriversUsage();
+int RunDrivers(Arguments& args);
+
+// driver-import: a driver read from a data-sheet listing, stored as a file or in the
+// library.
+std::string DriverImportUsage();
+int RunDriverImport(Arguments& args);
+
 // measure: the driver's parameters measured from its impedance files.
 std::string MeasureUsage();
 int RunMeasure(Arguments& args);

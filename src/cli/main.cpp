@@ -39,6 +39,10 @@ const auto Commands = std::to_array<Command>({
      &vantor::cli::RunExport},
     {"filters", "the filter chain for a DSP: CamillaDSP, Equalizer APO or biquads",
      &vantor::cli::FiltersUsage, &vantor::cli::RunFilters},
+    {"drivers", "the drivers of the library, filtered and sorted", &vantor::cli::DriversUsage,
+     &vantor::cli::RunDrivers},
+    {"driver-import", "a driver from a data-sheet listing, into a file or the library",
+     &vantor::cli::DriverImportUsage, &vantor::cli::RunDriverImport},
     {"measure", "the driver's parameters measured from its impedance files",
      &vantor::cli::MeasureUsage, &vantor::cli::RunMeasure},
 #ifdef VANTOR_CLI_DRAW_RELATIVE

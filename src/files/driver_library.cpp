@@ -1,12 +1,19 @@
 #include "files/driver_library.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "core/numeric_entry.h"
 #include "files/design_file.h"
@@ -22,11 +29,40 @@ constexpr std::string_view SpeakerExtension = ".spk";
 // The longest name made for an added driver, before its extension and any " (N)".
 constexpr std::size_t MaxMadeNameBytes = 120;
 
+// The lower-case form of a code point of the Latin letters a speaker file can hold
+// (Windows-1252: Latin-1 and Latin Extended-A), others as they are.
+std::uint32_t LowerCodePoint(std::uint32_t c) {
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+        return c + 0x20;  // À to Þ, not ×
+    }
+    if (c == 0x178) {
+        return 0xFF;  // Ÿ
+    }
+    const bool evenUpper =
+        (c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) {
+        return c + 1;
+    }
+    return c;
+}
+
+// The text with its letters in lower case: the ASCII ones, and the two-byte UTF-8
+// sequences of the Latin letters above; any other byte as it is.
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+            out[i] = static_cast<char>(c - 'A' + 'a');
+        } else if ((c == 0xC3 || c == 0xC4 || c == 0xC5) && i + 1 < out.size() &&
+                   (static_cast<unsigned char>(out[i + 1]) & 0xC0u) == 0x80u) {
+            const std::uint32_t point =
+                ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(out[i + 1]) & 0x3Fu);
+            const std::uint32_t lower = LowerCodePoint(point);
+            out[i] = static_cast<char>(0xC0u | (lower >> 6));
+            out[i + 1] = static_cast<char>(0x80u | (lower & 0x3Fu));
+            ++i;
         }
     }
     return out;
@@ -136,22 +172,21 @@ const std::optional<double>& ColumnValue(const LibraryDriver& driver, LibraryCol
     return driver.ebp;
 }
 
-// Compares texts ignoring the case of ASCII letters: below 0, 0 or above 0.
-int CompareFolded(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        const int la = ca >= 'A' && ca <= 'Z' ? ca - 'A' + 'a' : ca;
-        const int lb = cb >= 'A' && cb <= 'Z' ? cb - 'A' + 'a' : cb;
-        if (la != lb) {
-            return la < lb ? -1 : 1;
+// The model or the manufacturer in lower case: the part of the search text that holds
+// it (the texts are lines of a speaker file, without line breaks), else folded here.
+std::string FoldedText(const LibraryDriver& driver, bool model) {
+    const std::string& text = model ? driver.model : driver.manufacturer;
+    const std::size_t end = driver.searchText.find('\n');
+    if (end != std::string::npos) {
+        if (model) {
+            return driver.searchText.substr(0, end);
+        }
+        const std::size_t next = driver.searchText.find('\n', end + 1);
+        if (next != std::string::npos) {
+            return driver.searchText.substr(end + 1, next - end - 1);
         }
     }
-    if (a.size() == b.size()) {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
+    return Lower(text);
 }
 
 // A file name made from the driver's texts: what a file name cannot hold, or should not
@@ -191,6 +226,26 @@ std::string MadeName(const SpeakerFile& driver) {
         name.pop_back();
     }
     return name.empty() ? std::string("Driver") : name;
+}
+
+// A hidden name in the folder that no other add uses: the process, a count and a random
+// number. Names beginning with "." are not drivers to ReadLibrary.
+std::string HiddenAddName(const std::string& folder) {
+    static std::atomic<unsigned> count{0};
+    static const unsigned seed = std::random_device{}();
+    return (fs::path(folder) / (".vantor-add-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(count.fetch_add(1)) + "-" + std::to_string(seed)))
+        .string();
+}
+
+// Flushes the folder's entries to disk, so that the new name survives a crash as the
+// saves' renames do.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -324,18 +379,23 @@ void SortLibrary(std::vector<std::size_t>& indices, const Library& library, Libr
         return drivers.at(a).file < drivers.at(b).file;
     };
     if (column == LibraryColumn::Model || column == LibraryColumn::Manufacturer) {
+        // Each text folded once, not at every comparison.
         const bool model = column == LibraryColumn::Model;
-        std::stable_sort(
-            indices.begin(), indices.end(),
-            [&drivers, &byFile, model, ascending](std::size_t a, std::size_t b) {
-                const std::string& ta = model ? drivers.at(a).model : drivers.at(a).manufacturer;
-                const std::string& tb = model ? drivers.at(b).model : drivers.at(b).manufacturer;
-                const int order = CompareFolded(ta, tb);
-                if (order != 0) {
-                    return ascending ? order < 0 : order > 0;
-                }
-                return byFile(a, b);
-            });
+        std::vector<std::pair<std::string, std::size_t>> keyed;
+        keyed.reserve(indices.size());
+        for (const std::size_t i : indices) {
+            keyed.emplace_back(FoldedText(drivers.at(i), model), i);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&byFile, ascending](const auto& a, const auto& b) {
+                             if (a.first != b.first) {
+                                 return ascending ? a.first < b.first : a.first > b.first;
+                             }
+                             return byFile(a.second, b.second);
+                         });
+        for (std::size_t k = 0; k < keyed.size(); ++k) {
+            indices[k] = keyed[k].second;
+        }
         return;
     }
     std::stable_sort(indices.begin(), indices.end(),
@@ -391,23 +451,56 @@ AddResult AddToLibrary(const std::string& folder, const SpeakerFile& driver) {
         return result;
     }
     const std::string base = MadeName(driver);
-    for (int n = 1; n < 10000; ++n) {
-        const std::string name = base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") +
-                                 std::string(SpeakerExtension);
-        const fs::path path = fs::path(folder) / name;
-        std::error_code existsCode;
-        if (fs::symlink_status(path, existsCode).type() != fs::file_type::not_found) {
-            continue;
-        }
-        if (auto error = WriteBytesAtomically(path.string(), bytes.bytes)) {
-            result.message =
-                "The driver cannot be added to " + path.string() + ": " + WriteErrorText(*error);
-            return result;
-        }
-        result.ok = true;
-        result.path = path.string();
+    const auto nameNumbered = [&folder, &base](int n) {
+        return (fs::path(folder) /
+                (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") +
+                 std::string(SpeakerExtension)))
+            .string();
+    };
+    // The file is written whole (and flushed) under a hidden name of its own first, then
+    // given its name by a hard link, which the system refuses when the name is taken: so
+    // that two drivers of one name added at the same moment (a script importing side by
+    // side, the window beside vantor-cli) never write over each other.
+    const std::string hidden = HiddenAddName(folder);
+    if (auto error = WriteBytesAtomically(hidden, bytes.bytes)) {
+        result.message =
+            "The driver cannot be added to " + nameNumbered(1) + ": " + WriteErrorText(*error);
         return result;
     }
+    for (int n = 1; n < 10000; ++n) {
+        const std::string path = nameNumbered(n);
+        if (::link(hidden.c_str(), path.c_str()) == 0) {
+            ::unlink(hidden.c_str());
+            SyncFolder(folder);
+            result.ok = true;
+            result.path = path;
+            return result;
+        }
+        const int linkError = errno;
+        if (linkError == EEXIST) {
+            continue;
+        }
+        // A file system without hard links: the name checked, then the file renamed to it.
+        if (linkError == EPERM || linkError == ENOTSUP || linkError == EMLINK ||
+            linkError == ENOSYS) {
+            std::error_code existsCode;
+            if (fs::symlink_status(path, existsCode).type() != fs::file_type::not_found) {
+                continue;
+            }
+            if (::rename(hidden.c_str(), path.c_str()) == 0) {
+                SyncFolder(folder);
+                result.ok = true;
+                result.path = path;
+                return result;
+            }
+        }
+        const int error = errno;
+        ::unlink(hidden.c_str());
+        result.message = "The driver cannot be added to " + path + ": " +
+                         WriteErrorText(ErrorFromErrno(error, path));
+        return result;
+    }
+    ::unlink(hidden.c_str());
     result.message = "The driver cannot be added: the library holds too many files named " + base +
                      std::string(SpeakerExtension) + ".";
     return result;

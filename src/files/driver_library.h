@@ -48,8 +48,9 @@ struct LibraryDriver {
     std::optional<double> ebp;
     // The whole record, for putting the driver into a design.
     SpeakerFile speaker;
-    // The model, the manufacturer and the description in lower case (ASCII letters),
-    // one after another with a line break between them: what the search looks in.
+    // The model, the manufacturer and the description in lower case (the ASCII letters
+    // and the Latin ones a speaker file can hold, "Ü" as "ü"), one after another with a
+    // line break between them: what the search looks in, and the sort by text.
     std::string searchText;
 };
 
@@ -73,8 +74,9 @@ Library ReadLibrary(const std::string& folder);
 
 // What the library's table and `vantor-cli drivers` show of it.
 struct LibraryFilter {
-    // Matched, ignoring case, anywhere in the model, the manufacturer or the
-    // description; blanks at either end do not count; empty matches every driver.
+    // Matched, ignoring case (of the letters searchText folds), anywhere in the model,
+    // the manufacturer or the description; blanks at either end do not count; empty
+    // matches every driver.
     std::string search;
     // Lowest and highest values, inclusive; a driver without the value fails a limit.
     std::optional<double> fsMin, fsMax, qtsMin, qtsMax, vasMin, vasMax;
