@@ -13,13 +13,21 @@ void PrintOverview(std::ostream& out, std::span<const Command> commands) {
            "       vantor-cli help [COMMAND]\n"
            "       vantor-cli --version\n\n"
            "Commands:\n";
-    // The summaries line up two blanks after the longest name.
+    // The summaries line up two blanks after the longest name of up to ten letters; a
+    // longer name has its summary on the next line, so the column stays where it is.
+    constexpr std::size_t LongestInColumn = 10;
     std::size_t width = 10;
     for (const Command& command : commands) {
-        width = std::max(width, command.name.size() + 2);
+        if (command.name.size() <= LongestInColumn) {
+            width = std::max(width, command.name.size() + 2);
+        }
     }
     for (const Command& command : commands) {
         std::string name(command.name);
+        if (name.size() + 2 > width) {
+            out << "  " << name << '\n' << std::string(width + 2, ' ') << command.summary << '\n';
+            continue;
+        }
         name.resize(width, ' ');
         out << "  " << name << command.summary << '\n';
     }
