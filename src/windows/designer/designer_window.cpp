@@ -300,11 +300,19 @@ bool DesignerWindow::TakesSpeakerFiles() const {
 
 void DesignerWindow::disconnectNotify(const QMetaMethod& signal) {
     QMainWindow::disconnectNotify(signal);
-    // Also told with an invalid method for a disconnect of everything.
-    if (View_Driver_Details != nullptr &&
-        !isSignalConnected(QMetaMethod::fromSignal(&DesignerWindow::driverDetailsRequested))) {
-        View_Driver_Details->setEnabled(false);
-    }
+    // Told with the signals' lock held (a receiver being destroyed disconnects under
+    // it), so whether anything is still connected is asked once the disconnection is
+    // over: asking here would wait for that lock for ever. Also told with an invalid
+    // method for a disconnect of everything.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (View_Driver_Details != nullptr && !isSignalConnected(QMetaMethod::fromSignal(
+                                                      &DesignerWindow::driverDetailsRequested))) {
+                View_Driver_Details->setEnabled(false);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void DesignerWindow::ShowExportForm() {

@@ -2232,10 +2232,15 @@ void DesignerWindowTest::DriverDetailsItemAsksForTheWindow() {
     auto* item = &testing::Control<QAction>(designer.get(), "View_Driver_Details");
     // Without the main window's Driver Details window there is nothing to open.
     QVERIFY(!item->isEnabled());
-    QSignalSpy asked(designer.get(), &DesignerWindow::driverDetailsRequested);
-    QVERIFY(item->isEnabled());
-    item->trigger();
-    QCOMPARE(asked.count(), 1);
+    {
+        QSignalSpy asked(designer.get(), &DesignerWindow::driverDetailsRequested);
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(asked.count(), 1);
+    }
+    // The listener gone (its end disconnects it under the signals' lock, which the
+    // window must not ask for then), the item goes grey again.
+    QTRY_VERIFY(!item->isEnabled());
 }
 
 void DesignerWindowTest::F3LabelsFollowTheBoxesInEveryView_data() {
