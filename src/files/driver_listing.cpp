@@ -1016,7 +1016,19 @@ void SkipRemarks(LineReader& r) {
 }
 
 std::string SpanText(const LineReader& r, std::size_t begin, std::size_t end) {
-    return Shortened(r.line.substr(begin, end - begin));
+    // Tabs and runs of blanks (a pasted table's columns) show as one blank.
+    std::string text;
+    for (const char c : r.line.substr(begin, end - begin)) {
+        const bool blank = c == '\t' || c == ' ' || c == '\v' || c == '\f';
+        if (blank) {
+            if (!text.empty() && text.back() != ' ') {
+                text += ' ';
+            }
+        } else {
+            text += c;
+        }
+    }
+    return Shortened(text);
 }
 
 // An end of a parameter's range with its unit: "0.5 Hz", "0.01".
@@ -1170,6 +1182,12 @@ LineResult ReadLine(LineReader& r) {
         const std::size_t first = r.next;
         const NameWords name = CollectName(r);
         if (r.next == t.size()) {
+            // Words after an entry of the line that name nothing the listing could give
+            // describe that entry ("Re  6.18  Ohm  voice coil resistance at DC", as a
+            // table pasted from a data sheet has it): passed over, not reported.
+            if (first > 0 && MatchName(name) == nullptr) {
+                break;
+            }
             const std::size_t begin = t[first].begin;
             out.ignored.push_back({r.lineNumber, SpanText(r, begin, EndOf(t.back())), "no number"});
             break;

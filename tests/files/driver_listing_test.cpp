@@ -233,8 +233,24 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoredCase{"unknown unit glued", "Fs 32xyz", "Fs 32xyz", "unknown unit \"xyz\""},
         IgnoredCase{"not a number", "Fs 3.2.1 Hz", "Fs 3.2.1 Hz", "\"3.2.1\" is not a number"},
         IgnoredCase{"a long line shortened", "Remarks " + std::string(80, 'x'),
-                    "Remarks " + std::string(52, 'x') + "...", "no number"}),
+                    "Remarks " + std::string(52, 'x') + "...", "no number"},
+        IgnoredCase{"a pasted table's columns as one blank", "Krm\t0.0022\tOhm\t\tmodel",
+                    "Krm 0.0022 Ohm model", "unknown name \"Krm\""}),
     RowName{});
+
+// A table pasted from a data sheet gives each value's description after it on the same
+// line: passed over, so the report shows only what was read; words after a value that
+// name a parameter are still reported, since they may have lost their number.
+TEST(DriverListing, ADescriptionAfterTheValueIsPassedOver) {
+    const DriverListing listing = ParseDriverListing(
+        "Re\t6.18\tOhm\telectrical voice coil resistance at DC\n"
+        "fs\t110.3\tHz\tdriver resonance frequency of the cone\n"
+        "Qts 0.4  Vas\n");
+    ASSERT_EQ(listing.read.size(), 3U);
+    EXPECT_EQ(listing.read[0].value, 6.18);
+    EXPECT_EQ(listing.read[1].value, 110.3);
+    EXPECT_EQ(listing.ignored, (std::vector<IgnoredText>{{3, "Vas", "no number"}}));
+}
 
 // A whole listing as a data sheet gives it: every value read, the figures the design
 // does not take passed over with their reasons, Pmax giving way to Pe, EBP derived, and
