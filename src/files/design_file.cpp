@@ -16,6 +16,20 @@ void CommitParameter(std::string& text, float& value) {
     value = core::StoreSingle(committed.value);
 }
 
+// The seven texts into the fields, and fs, Qts and Vas committed from theirs.
+void ApplyDriverTexts(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields) {
+    fields.Model = file.model;
+    fields.Manuf = file.manufacturer;
+    fields.Desc = file.description;
+    fields.Serial = file.serial;
+    fields.fs_text = file.fsText;
+    CommitParameter(fields.fs_text, state.fs);
+    fields.Qts_text = file.qtsText;
+    CommitParameter(fields.Qts_text, state.Qts);
+    fields.Vas_text = file.vasText;
+    CommitParameter(fields.Vas_text, state.Vas);
+}
+
 // The settings of a box's own type, the others as BoxTypeSettings{} has them: what the
 // file keeps of them.
 core::BoxTypeSettings OwnTypeSettings(const core::BoxTypeSettings& settings) {
@@ -85,16 +99,7 @@ void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTe
 
 void ApplyDriverFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields,
                      core::DriverDetails& details) {
-    fields.Model = file.model;
-    fields.Manuf = file.manufacturer;
-    fields.Desc = file.description;
-    fields.Serial = file.serial;
-    fields.fs_text = file.fsText;
-    CommitParameter(fields.fs_text, state.fs);
-    fields.Qts_text = file.qtsText;
-    CommitParameter(fields.Qts_text, state.Qts);
-    fields.Vas_text = file.vasText;
-    CommitParameter(fields.Vas_text, state.Vas);
+    ApplyDriverTexts(file, state, fields);
     core::DriverDetails used = file.details;
     used.Volts = details.Volts;
     used.laterKeys = details.laterKeys;
@@ -102,16 +107,7 @@ void ApplyDriverFile(const SpeakerFile& file, core::DesignState& state, FieldTex
 }
 
 void ApplySpeakerFile(const SpeakerFile& file, core::DesignState& state, FieldTexts& fields) {
-    fields.Model = file.model;
-    fields.Manuf = file.manufacturer;
-    fields.Desc = file.description;
-    fields.Serial = file.serial;
-    fields.fs_text = file.fsText;
-    CommitParameter(fields.fs_text, state.fs);
-    fields.Qts_text = file.qtsText;
-    CommitParameter(fields.Qts_text, state.Qts);
-    fields.Vas_text = file.vasText;
-    CommitParameter(fields.Vas_text, state.Vas);
+    ApplyDriverTexts(file, state, fields);
     for (int box = 1; box <= UserBoxes; ++box) {
         const BoxLines& lines = file.Box(box);
         state.Vb(box) = lines.vb;

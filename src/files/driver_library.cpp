@@ -148,30 +148,6 @@ bool WithinLimits(const std::optional<double>& value, const std::optional<double
     return (!lowest || *value >= *lowest) && (!highest || *value <= *highest);
 }
 
-const std::optional<double>& ColumnValue(const LibraryDriver& driver, LibraryColumn column) {
-    switch (column) {
-        case LibraryColumn::Fs:
-            return driver.fs;
-        case LibraryColumn::Qts:
-            return driver.qts;
-        case LibraryColumn::Vas:
-            return driver.vas;
-        case LibraryColumn::Re:
-            return driver.re;
-        case LibraryColumn::Sd:
-            return driver.sd;
-        case LibraryColumn::Xmax:
-            return driver.xmax;
-        case LibraryColumn::Pe:
-            return driver.pe;
-        case LibraryColumn::Ebp:
-        case LibraryColumn::Model:
-        case LibraryColumn::Manufacturer:
-            break;
-    }
-    return driver.ebp;
-}
-
 // The model or the manufacturer in lower case: the part of the search text that holds
 // it (the texts are lines of a speaker file, without line breaks), else folded here.
 std::string FoldedText(const LibraryDriver& driver, bool model) {
@@ -372,6 +348,31 @@ std::vector<std::size_t> FilterLibrary(const Library& library, const LibraryFilt
     return indices;
 }
 
+std::optional<double> ColumnValue(const LibraryDriver& driver, LibraryColumn column) {
+    switch (column) {
+        case LibraryColumn::Fs:
+            return driver.fs;
+        case LibraryColumn::Qts:
+            return driver.qts;
+        case LibraryColumn::Vas:
+            return driver.vas;
+        case LibraryColumn::Re:
+            return driver.re;
+        case LibraryColumn::Sd:
+            return driver.sd;
+        case LibraryColumn::Xmax:
+            return driver.xmax;
+        case LibraryColumn::Pe:
+            return driver.pe;
+        case LibraryColumn::Ebp:
+            return driver.ebp;
+        case LibraryColumn::Model:
+        case LibraryColumn::Manufacturer:
+            break;
+    }
+    return std::nullopt;
+}
+
 void SortLibrary(std::vector<std::size_t>& indices, const Library& library, LibraryColumn column,
                  bool ascending) {
     const auto& drivers = library.drivers;
@@ -400,8 +401,8 @@ void SortLibrary(std::vector<std::size_t>& indices, const Library& library, Libr
     }
     std::stable_sort(indices.begin(), indices.end(),
                      [&drivers, &byFile, column, ascending](std::size_t a, std::size_t b) {
-                         const std::optional<double>& va = ColumnValue(drivers.at(a), column);
-                         const std::optional<double>& vb = ColumnValue(drivers.at(b), column);
+                         const std::optional<double> va = ColumnValue(drivers.at(a), column);
+                         const std::optional<double> vb = ColumnValue(drivers.at(b), column);
                          if (va.has_value() != vb.has_value()) {
                              return va.has_value();  // a missing value last either way
                          }

@@ -88,6 +88,9 @@ std::vector<std::size_t> FilterLibrary(const Library& library, const LibraryFilt
 
 // The table's columns, in their order.
 enum class LibraryColumn { Model, Manufacturer, Fs, Qts, Vas, Re, Sd, Xmax, Pe, Ebp };
+// The number a column shows of a driver; nothing for the two text columns and for a
+// value the driver does not have.
+std::optional<double> ColumnValue(const LibraryDriver& driver, LibraryColumn column);
 // Sorts indices of library.drivers by a column: texts ignoring case, numbers by value,
 // a missing value last in either direction, ties by file name.
 void SortLibrary(std::vector<std::size_t>& indices, const Library& library, LibraryColumn column,

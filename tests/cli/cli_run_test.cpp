@@ -451,6 +451,9 @@ TEST_F(CliTest, ManualPageListsEveryCommand) {
     std::getline(overview, line);
     int listed = 0;
     while (std::getline(overview, line) && line.rfind("  ", 0) == 0) {
+        if (line.rfind("   ", 0) == 0) {
+            continue;  // the summary of a long name, on the line under it
+        }
         const std::string name = line.substr(2, line.find(' ', 2) - 2);
         EXPECT_NE(section.find(".TP\n.B " + name + "\n"), std::string::npos) << name;
         ++listed;

@@ -24,31 +24,6 @@ const std::array<const char16_t*, 10> Headings = {
     u"Model",       u"Manufacturer",  u"fs (Hz)",   u"Qts",    u"Vas (l)",
     u"Re (\u03A9)", u"Sd (cm\u00B2)", u"Xmax (mm)", u"Pe (W)", u"EBP (Hz)"};
 
-std::optional<double> ValueOf(const files::LibraryDriver& driver, LibraryColumn column) {
-    switch (column) {
-        case LibraryColumn::Fs:
-            return driver.fs;
-        case LibraryColumn::Qts:
-            return driver.qts;
-        case LibraryColumn::Vas:
-            return driver.vas;
-        case LibraryColumn::Re:
-            return driver.re;
-        case LibraryColumn::Sd:
-            return driver.sd;
-        case LibraryColumn::Xmax:
-            return driver.xmax;
-        case LibraryColumn::Pe:
-            return driver.pe;
-        case LibraryColumn::Ebp:
-            return driver.ebp;
-        case LibraryColumn::Model:
-        case LibraryColumn::Manufacturer:
-            break;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 QString LibraryValueText(LibraryColumn column, double value) {
@@ -160,7 +135,7 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
     if (column == LibraryColumn::Manufacturer) {
         return platform::FromStd(driver->manufacturer);
     }
-    const std::optional<double> value = ValueOf(*driver, column);
+    const std::optional<double> value = files::ColumnValue(*driver, column);
     if (!value.has_value() || !std::isfinite(*value)) {
         return QString();
     }
