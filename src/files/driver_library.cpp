@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/design_parameters.h"
 #include "core/numeric_entry.h"
 #include "files/design_file.h"
 #include "files/file_io.h"
@@ -116,6 +117,29 @@ void ReadEntry(const std::string& folder, Entry& entry) {
     driver.fs = LineValue(file.fsText);
     driver.qts = LineValue(file.qtsText);
     driver.vas = LineValue(file.vasText);
+    // fs, Qts or Vas left out of the lines and given by the details (Qes and Qms; Mms,
+    // Cms and Sd) is the one the design would take on Use.
+    if ((!driver.fs || !driver.qts || !driver.vas) && core::GivesWholeSetDetail(file.details)) {
+        const core::ParameterDerivation derivation =
+            core::DeriveDesignParameters(driver.fs.value_or(0.0), driver.qts.value_or(0.0),
+                                         driver.vas.value_or(0.0), file.details);
+        for (const core::DerivedBoxParameter& derived :
+             core::DerivedBoxParameters(derivation, file.details)) {
+            switch (derived.parameter) {
+                case core::DriverParameter::Fs:
+                    driver.fs = derived.value;
+                    break;
+                case core::DriverParameter::Qts:
+                    driver.qts = derived.value;
+                    break;
+                case core::DriverParameter::Vas:
+                    driver.vas = derived.value;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
     driver.re = file.details.Re;
     driver.sd = file.details.Sd;
     driver.xmax = file.details.Xmax;

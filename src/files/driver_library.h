@@ -36,8 +36,10 @@ struct LibraryDriver {
     std::string model;
     std::string manufacturer;
     std::string description;
-    // fs, Qts and Vas as the file's lines give them (nothing when a line holds no
-    // number above 0), and the details; EBP is fs/Qes when both are known.
+    // fs, Qts and Vas as the file's lines give them, or as its details give them when a
+    // line holds no number above 0 (as a design derives them: Qts from Qes and Qms, fs
+    // and Vas from Mms, Cms and Sd), else nothing; the details; EBP is fs/Qes when both
+    // are known.
     std::optional<double> fs;
     std::optional<double> qts;
     std::optional<double> vas;

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -173,6 +175,39 @@ TEST_F(LibraryFolderOnDisk, ListsTheDriversAndEveryOtherFileWithItsReason) {
         EXPECT_NE(library.unreadable[i].reason.find(expected[i].second), std::string::npos)
             << library.unreadable[i].reason;
     }
+}
+
+// A driver file whose lines leave Qts, fs or Vas out while its details give them lists
+// the values a design derives on Use; without a detail of the whole set (Qms, Mms, Cms,
+// Rms) an empty line stays empty, as the design keeps it.
+TEST(DriverLibrary, ListsWhatTheDetailsGiveForAnEmptyLine) {
+    const ScratchDirectory dir;
+    SpeakerFile qFromDetails = DriverRecord("Q", "", "30", "", "50");
+    qFromDetails.details.Qes = 0.45;
+    qFromDetails.details.Qms = 3.6;
+    WriteBytes(dir.File("q.spk"), Bytes(qFromDetails));
+    SpeakerFile mechanical = DriverRecord("M", "", "", "0.4", "");
+    mechanical.details.Mms = 36.0;
+    mechanical.details.Cms = 0.7819;
+    mechanical.details.Sd = 214.0;
+    WriteBytes(dir.File("m.spk"), Bytes(mechanical));
+    SpeakerFile older = DriverRecord("O", "", "30", "", "50");
+    older.details.Qes = 0.45;
+    WriteBytes(dir.File("o.spk"), Bytes(older));
+
+    const Library library = ReadLibrary(dir.Path().string());
+    ASSERT_EQ(library.drivers.size(), 3u);
+    const LibraryDriver& m = library.drivers[0];
+    // fs = 1/(2π√(Mms·Cms)), Vas = ρc²·Sd²·Cms with ρ 1.18 kg/m³ and c 344 m/s.
+    ASSERT_TRUE(m.fs && m.vas);
+    EXPECT_NEAR(*m.fs, 1.0 / (2.0 * std::numbers::pi * std::sqrt(0.036 * 0.7819e-3)), 1e-9);
+    EXPECT_NEAR(*m.vas, 1.18 * 344.0 * 344.0 * 0.0214 * 0.0214 * 0.7819e-3 * 1000.0, 1e-9);
+    EXPECT_EQ(m.qts, 0.4);
+    const LibraryDriver& o = library.drivers[1];
+    EXPECT_FALSE(o.qts.has_value());
+    const LibraryDriver& q = library.drivers[2];
+    ASSERT_TRUE(q.qts.has_value());
+    EXPECT_NEAR(*q.qts, 0.45 * 3.6 / (0.45 + 3.6), 1e-12);
 }
 
 TEST_F(LibraryFolderOnDisk, AFileThatCannotBeReadIsListedAndTheFolderThatCannotBeListedIsAnError) {
