@@ -48,4 +48,8 @@ void AfterFirstPaint::StopWatching() {
     }
 }
 
+void RunSoon(QObject* context, std::function<void()> work) {
+    QTimer::singleShot(0, context, [work = std::move(work)] { work(); });
+}
+
 }  // namespace vantor::platform

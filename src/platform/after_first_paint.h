@@ -35,4 +35,9 @@ private:
     bool done_ = false;
 };
 
+// Runs `work` from the event loop once what is being handled now is over, unless
+// `context` is gone by then: for work that may not run where it is asked for (inside a
+// notification that holds the toolkit's locks).
+void RunSoon(QObject* context, std::function<void()> work);
+
 }  // namespace vantor::platform

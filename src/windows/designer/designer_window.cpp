@@ -26,6 +26,7 @@
 #include "core/port.h"
 #include "core/response.h"
 #include "graph/graph_vocabulary.h"
+#include "platform/after_first_paint.h"
 #include "platform/design_events.h"
 #include "platform/dropped_files.h"
 #include "platform/focus.h"
@@ -304,15 +305,12 @@ void DesignerWindow::disconnectNotify(const QMetaMethod& signal) {
     // it), so whether anything is still connected is asked once the disconnection is
     // over: asking here would wait for that lock for ever. Also told with an invalid
     // method for a disconnect of everything.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (View_Driver_Details != nullptr && !isSignalConnected(QMetaMethod::fromSignal(
-                                                      &DesignerWindow::driverDetailsRequested))) {
-                View_Driver_Details->setEnabled(false);
-            }
-        },
-        Qt::QueuedConnection);
+    platform::RunSoon(this, [this] {
+        if (View_Driver_Details != nullptr &&
+            !isSignalConnected(QMetaMethod::fromSignal(&DesignerWindow::driverDetailsRequested))) {
+            View_Driver_Details->setEnabled(false);
+        }
+    });
 }
 
 void DesignerWindow::ShowExportForm() {
