@@ -119,67 +119,6 @@ std::optional<std::string> UnreadableListing(const std::string& path) {
     return std::nullopt;
 }
 
-// The detail fields a listing's parameter fills.
-constexpr std::array<std::pair<core::DetailField, core::DriverParameter>, 11> DetailParameters = {{
-    {core::DetailField::Re, core::DriverParameter::Re},
-    {core::DetailField::Le, core::DriverParameter::Le},
-    {core::DetailField::Bl, core::DriverParameter::Bl},
-    {core::DetailField::Sd, core::DriverParameter::Sd},
-    {core::DetailField::Xmax, core::DriverParameter::Xmax},
-    {core::DetailField::Pe, core::DriverParameter::Pe},
-    {core::DetailField::Qes, core::DriverParameter::Qes},
-    {core::DetailField::Qms, core::DriverParameter::Qms},
-    {core::DetailField::Mms, core::DriverParameter::Mms},
-    {core::DetailField::Cms, core::DriverParameter::Cms},
-    {core::DetailField::Rms, core::DriverParameter::Rms},
-}};
-
-struct StoredDriver {
-    files::SpeakerFile file;
-    std::string problem;  // why the driver cannot be stored; empty when it can
-};
-
-// The driver as it is stored: the texts of the options, fs, Qts and Vas as a user types
-// them, the details in the same digits, no box and the default system.
-StoredDriver MakeDriver(const files::DriverListing& listing, const ImportOptions& options) {
-    const core::DriverParameters& parameters = listing.derivation.parameters;
-    StoredDriver stored;
-    files::FieldTexts texts;
-    texts.Model = options.model.value_or("");
-    texts.Manuf = options.manufacturer.value_or("");
-    texts.Desc = options.description.value_or("");
-    const std::array<std::pair<core::DriverParameter, std::string*>, 3> fields = {{
-        {core::DriverParameter::Fs, &texts.fs_text},
-        {core::DriverParameter::Qts, &texts.Qts_text},
-        {core::DriverParameter::Vas, &texts.Vas_text},
-    }};
-    for (const auto& [parameter, text] : fields) {
-        const double value = parameters.Value(parameter).value_or(0.0);
-        if (value > core::FieldMaximum) {
-            stored.problem = std::string(core::ParameterName(parameter)) + " " +
-                             core::ParameterValueText(parameter, value) +
-                             " is above the largest value its field takes (32767)";
-            return stored;
-        }
-        *text = core::CommitNumericField(TypedValueText(value)).text;
-    }
-    core::DriverDetails details;
-    for (const auto& [field, parameter] : DetailParameters) {
-        if (const std::optional<double> value = parameters.Value(parameter)) {
-            details.Field(field) = std::strtod(TypedValueText(*value).c_str(), nullptr);
-        }
-    }
-    const std::vector<std::string> refusals =
-        core::DetailRefusals(details, core::CommitNumericField(texts.Qts_text).value);
-    if (!refusals.empty()) {
-        stored.problem = "the details cannot be stored: " + refusals.front();
-        return stored;
-    }
-    stored.file =
-        files::DriverOnlyFile(files::MakeSpeakerFile(core::DesignState{}, texts, details));
-    return stored;
-}
-
 void PrintLines(std::ostream& out, const std::vector<std::string>& lines, std::size_t from) {
     for (std::size_t i = from; i < lines.size(); ++i) {
         out << lines[i] << '\n';
@@ -227,7 +166,9 @@ int RunDriverImport(Arguments& args) {
         PrintLines(std::cerr, report, 1);
         return ExitBadArguments;
     }
-    const StoredDriver stored = MakeDriver(listing, options);
+    const files::ListingDriver stored =
+        files::DriverOfListing(listing, options.model.value_or(""),
+                               options.manufacturer.value_or(""), options.description.value_or(""));
     const bool toStandardOutput = options.out && *options.out == StandardOutputName;
     PrintLines(toStandardOutput ? std::cerr : std::cout, report, 0);
     if (!stored.problem.empty()) {

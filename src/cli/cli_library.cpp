@@ -47,43 +47,6 @@ double LimitNumber(std::string_view option, const std::string& text) {
     return value;
 }
 
-namespace {
-
-// The value with `digits` significant digits, in plain decimals without trailing zeros.
-std::string Significant(double value, int digits) {
-    const double magnitude = std::fabs(value);
-    int decimals = 0;
-    if (magnitude > 0.0) {
-        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        decimals = std::max(0, digits - 1 - exponent);
-    }
-    std::array<char, 400> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-    std::string text = buffer.data();
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') {
-            text.pop_back();
-        }
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string TypedValueText(double value) {
-    for (int digits = 4; digits <= 6; ++digits) {
-        std::string text = Significant(value, digits);
-        const double back = std::strtod(text.c_str(), nullptr);
-        if (std::fabs(back - value) <= 1e-9 * std::fabs(value)) {
-            return text;
-        }
-    }
-    return Significant(value, 4);
-}
-
 std::size_t TextWidth(std::string_view text) {
     std::size_t width = 0;
     for (const char c : text) {

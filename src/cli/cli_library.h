@@ -25,11 +25,6 @@ std::string UnreadableText(const files::Library& library);
 // 0, or a UsageError naming the option.
 double LimitNumber(std::string_view option, const std::string& text);
 
-// The value as a user types it into a parameter field: the fewest significant digits,
-// from 4 to 6, that give it exactly, else 4 ("32.6", "0.38", "45.02", "1200"); no
-// exponent and no trailing zeros.
-std::string TypedValueText(double value);
-
 // The text padded with blanks to `width` characters (UTF-8 sequences count as one),
 // and at least one blank after it.
 std::string PaddedColumn(const std::string& text, std::size_t width);

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -451,6 +454,103 @@ SpeakerFile DriverOnlyFile(const SpeakerFile& design) {
     details.Volts.reset();
     const core::DesignState empty;
     return MakeSpeakerFile(empty, texts, details);
+}
+
+namespace {
+
+// The value with `digits` significant digits, in plain decimals without trailing zeros.
+std::string Significant(double value, int digits) {
+    const double magnitude = std::fabs(value);
+    int decimals = 0;
+    if (magnitude > 0.0) {
+        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        decimals = std::max(0, digits - 1 - exponent);
+    }
+    std::array<char, 400> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, decimals);
+    std::string text(buffer.data(), written.ec == std::errc() ? written.ptr : buffer.data());
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
+double ReadBack(const std::string& text) {
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The detail fields a listing's parameter fills.
+constexpr std::array<std::pair<core::DetailField, core::DriverParameter>, 11> DetailParameters = {{
+    {core::DetailField::Re, core::DriverParameter::Re},
+    {core::DetailField::Le, core::DriverParameter::Le},
+    {core::DetailField::Bl, core::DriverParameter::Bl},
+    {core::DetailField::Sd, core::DriverParameter::Sd},
+    {core::DetailField::Xmax, core::DriverParameter::Xmax},
+    {core::DetailField::Pe, core::DriverParameter::Pe},
+    {core::DetailField::Qes, core::DriverParameter::Qes},
+    {core::DetailField::Qms, core::DriverParameter::Qms},
+    {core::DetailField::Mms, core::DriverParameter::Mms},
+    {core::DetailField::Cms, core::DriverParameter::Cms},
+    {core::DetailField::Rms, core::DriverParameter::Rms},
+}};
+
+}  // namespace
+
+std::string TypedValueText(double value) {
+    for (int digits = 4; digits <= 6; ++digits) {
+        std::string text = Significant(value, digits);
+        if (std::fabs(ReadBack(text) - value) <= 1e-9 * std::fabs(value)) {
+            return text;
+        }
+    }
+    return Significant(value, 4);
+}
+
+ListingDriver DriverOfListing(const DriverListing& listing, const std::string& model,
+                              const std::string& manufacturer, const std::string& description) {
+    const core::DriverParameters& parameters = listing.derivation.parameters;
+    ListingDriver stored;
+    FieldTexts texts;
+    texts.Model = model;
+    texts.Manuf = manufacturer;
+    texts.Desc = description;
+    const std::array<std::pair<core::DriverParameter, std::string*>, 3> fields = {{
+        {core::DriverParameter::Fs, &texts.fs_text},
+        {core::DriverParameter::Qts, &texts.Qts_text},
+        {core::DriverParameter::Vas, &texts.Vas_text},
+    }};
+    for (const auto& [parameter, text] : fields) {
+        const double value = parameters.Value(parameter).value_or(0.0);
+        if (value > core::FieldMaximum) {
+            stored.problem = std::string(core::ParameterName(parameter)) + " " +
+                             core::ParameterValueText(parameter, value) +
+                             " is above the largest value its field takes (32767)";
+            return stored;
+        }
+        *text = core::CommitNumericField(TypedValueText(value)).text;
+    }
+    core::DriverDetails details;
+    for (const auto& [field, parameter] : DetailParameters) {
+        if (const std::optional<double> value = parameters.Value(parameter)) {
+            details.Field(field) = ReadBack(TypedValueText(*value));
+        }
+    }
+    const std::vector<std::string> refusals =
+        core::DetailRefusals(details, core::CommitNumericField(texts.Qts_text).value);
+    if (!refusals.empty()) {
+        stored.problem = "the details cannot be stored: " + refusals.front();
+        return stored;
+    }
+    stored.file = DriverOnlyFile(MakeSpeakerFile(core::DesignState{}, texts, details));
+    return stored;
 }
 
 AddResult AddToLibrary(const std::string& folder, const SpeakerFile& driver) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "files/driver_listing.h"
 #include "files/speaker_file.h"
 
 namespace vantor::files {
@@ -102,6 +103,21 @@ void SortLibrary(std::vector<std::size_t>& indices, const Library& library, Libr
 // the drive level, which is the design's) with every box empty, hidden and untyped, and
 // the default system.
 SpeakerFile DriverOnlyFile(const SpeakerFile& design);
+
+// The value as a user types it into a parameter field: the fewest significant digits,
+// from 4 to 6, that give it exactly, else 4 ("32.6", "0.38", "45.02", "1200"); no
+// exponent and no trailing zeros, and the same in any locale.
+std::string TypedValueText(double value);
+
+// A listing's driver as the library stores it: the given texts, fs, Qts and Vas as a
+// user types them (TypedValueText), every detail the listing gives or derives in the same
+// digits, no box and the default system.
+struct ListingDriver {
+    SpeakerFile file;
+    std::string problem;  // why the driver cannot be stored; empty when it can
+};
+ListingDriver DriverOfListing(const DriverListing& listing, const std::string& model,
+                              const std::string& manufacturer, const std::string& description);
 
 struct AddResult {
     bool ok = false;

@@ -19,6 +19,8 @@
 namespace vantor::cli {
 namespace {
 
+using files::TypedValueText;
+
 class CliLibrary : public CliTest {
 protected:
     void SetUp() override {

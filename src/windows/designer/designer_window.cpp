@@ -1089,6 +1089,10 @@ void DesignerWindow::StoreBoxValue(float& stored, double committed) {
     }
 }
 
+void DesignerWindow::ShowGraphTitle(const QString& graphTitle) {
+    Graph_Title->setText(graphTitle);
+}
+
 void DesignerWindow::ShowDesign(const QString& graphTitle, platform::BusyPointer& busy) {
     const bool changed = state_.DataChanged;
     // Reset first, so that the check boxes set below do not redraw.

@@ -146,6 +146,9 @@ public:
     // that the canvas and a printed page agree. Keele's and Dovan's boxes are computed
     // again for a usable driver, their panels at once.
     void DriverChanged();
+    // The heading over the graph (the driver's model, manufacturer and description), for
+    // a driver put in while the designer is open.
+    void ShowGraphTitle(const QString& graphTitle);
 
     // The six chart check boxes as the drawers take them.
     graph::ChartFlags ChartedBoxes() const;

@@ -206,9 +206,10 @@ void BestDriverDialog::Find() {
         return;
     }
     const std::optional<double> maxVb = Number(maxVb_);
-    if (!maxVb.has_value() || *maxVb <= 0.0) {
+    // The optimiser's smallest box: a box of 0.002 litre or less cannot be evaluated.
+    if (!maxVb.has_value() || *maxVb <= 0.002) {
         services_.Message(this, Title,
-                          QStringLiteral("Largest box must be a number of litres greater than 0."),
+                          QStringLiteral("Largest box must be a number of litres above 0.002."),
                           platform::Icon::Exclamation);
         maxVb_->setFocus(Qt::OtherFocusReason);
         return;
@@ -289,7 +290,14 @@ void BestDriverDialog::ShowResult() {
             r, 4,
             Cell(ranked.fb > 0.0f ? QString::number(ranked.fb, 'f', 1) : QStringLiteral("closed"),
                  true));
-        ranking_->setItem(r, 5, Cell(QString::number(ranked.f3, 'f', 1), true));
+        // An f3 off the sweep is said as the designer says it, not as a number.
+        QString f3 = QString::number(ranked.f3, 'f', 1);
+        if (ranked.f3Kind == core::F3Kind::Below10Hz) {
+            f3 = QStringLiteral("< 10");
+        } else if (ranked.f3Kind == core::F3Kind::Above800Hz) {
+            f3 = QStringLiteral("> 800");
+        }
+        ranking_->setItem(r, 5, Cell(f3, true));
         ranking_->setItem(r, 6, Cell(QString::number(ranked.peakDb, 'f', 2), true));
     }
     QStringList lines;

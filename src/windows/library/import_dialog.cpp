@@ -71,62 +71,6 @@ QString ListingText(const QByteArray& bytes) {
 
 }  // namespace
 
-std::string FourDigitText(double value) {
-    if (!std::isfinite(value) || value == 0.0) {
-        return "0";
-    }
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
-    const int decimals = std::max(0, 3 - magnitude);
-    const double scale = std::pow(10.0, 3 - magnitude);
-    const double rounded = std::round(value * scale) / scale;
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
-                                            std::chars_format::fixed, decimals);
-    if (error != std::errc()) {
-        return "0";
-    }
-    std::string text(buffer.data(), end);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') {
-            text.pop_back();
-        }
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text;
-}
-
-files::SpeakerFile ListingDriverFile(const files::DriverListing& listing, const std::string& model,
-                                     const std::string& manufacturer,
-                                     const std::string& description) {
-    const core::DriverParameters& parameters = listing.derivation.parameters;
-    files::SpeakerFile file;
-    file.model = model;
-    file.manufacturer = manufacturer;
-    file.description = description;
-    file.fsText = FourDigitText(parameters.Value(DriverParameter::Fs).value_or(0.0));
-    file.qtsText = FourDigitText(parameters.Value(DriverParameter::Qts).value_or(0.0));
-    file.vasText = FourDigitText(parameters.Value(DriverParameter::Vas).value_or(0.0));
-    const std::array<std::pair<core::DetailField, DriverParameter>, 11> details{{
-        {core::DetailField::Re, DriverParameter::Re},
-        {core::DetailField::Le, DriverParameter::Le},
-        {core::DetailField::Bl, DriverParameter::Bl},
-        {core::DetailField::Sd, DriverParameter::Sd},
-        {core::DetailField::Xmax, DriverParameter::Xmax},
-        {core::DetailField::Pe, DriverParameter::Pe},
-        {core::DetailField::Qes, DriverParameter::Qes},
-        {core::DetailField::Qms, DriverParameter::Qms},
-        {core::DetailField::Mms, DriverParameter::Mms},
-        {core::DetailField::Cms, DriverParameter::Cms},
-        {core::DetailField::Rms, DriverParameter::Rms},
-    }};
-    for (const auto& pair : details) {
-        file.details.Field(pair.first) = parameters.Value(pair.second);
-    }
-    return files::DriverOnlyFile(file);
-}
-
 ImportDialog::ImportDialog(platform::Services& services, std::string folder, QWidget* parent)
     : QDialog(parent), services_(services), folder_(std::move(folder)) {
     setObjectName(QStringLiteral("Import_Driver"));
@@ -277,10 +221,17 @@ bool ImportDialog::Store() {
     if (!listing_.ok) {
         return false;
     }
-    const files::SpeakerFile driver = ListingDriverFile(listing_, ToStd(model_->text().trimmed()),
-                                                        ToStd(manufacturer_->text().trimmed()),
-                                                        ToStd(description_->text().trimmed()));
-    const files::AddResult added = files::AddToLibrary(folder_, driver);
+    const files::ListingDriver driver = files::DriverOfListing(
+        listing_, ToStd(model_->text().trimmed()), ToStd(manufacturer_->text().trimmed()),
+        ToStd(description_->text().trimmed()));
+    if (!driver.problem.empty()) {
+        services_.Message(this, Title,
+                          QStringLiteral("The driver was not stored: ") + FromStd(driver.problem) +
+                              QStringLiteral("."),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    const files::AddResult added = files::AddToLibrary(folder_, driver.file);
     if (!added.ok) {
         services_.Message(this, Title,
                           QStringLiteral("The driver was not stored.\n") + FromStd(added.message),

@@ -66,16 +66,4 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// A value as the speaker file's fs, Qts and Vas lines hold an imported one: four
-// significant digits, no trailing zeros, a point for the decimals ("32.6", "0.3812",
-// "1234").
-std::string FourDigitText(double value);
-
-// The library file of a listing that was read: the texts given, fs, Qts and Vas in four
-// significant digits and every detail the listing gives or that follows from it (Re,
-// Le, Bl, Sd, Xmax, Pe, Qes, Qms, Mms, Cms, Rms); no box. The listing must be ok.
-files::SpeakerFile ListingDriverFile(const files::DriverListing& listing, const std::string& model,
-                                     const std::string& manufacturer,
-                                     const std::string& description);
-
 }  // namespace vantor::windows

@@ -217,7 +217,10 @@ void MainWindow::UseDriver(const files::SpeakerFile& driver) {
     emit events_.DesignChanged();
     emit events_.DetailsChanged();
     DriverCommitted();
-    // The curves on view are the new driver's at once.
+    // The curves on view, and the heading over them, are the new driver's at once.
+    if (designer_ != nullptr && designer_->isVisible()) {
+        designer_->ShowGraphTitle(GraphTitle());
+    }
     if (designer_ != nullptr && designer_->isVisible() &&
         core::CheckParameters(state_).AllUsable()) {
         designer_->RedrawAll();

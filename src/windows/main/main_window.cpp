@@ -564,9 +564,12 @@ void MainWindow::OpenDesigner() {
         services_.beep();
         return;
     }
-    EnsureDesigner()->ShowDesign(
-        Model->text() + QStringLiteral("  ") + Manuf->text() + QStringLiteral("  ") + Desc->text(),
-        busy);
+    EnsureDesigner()->ShowDesign(GraphTitle(), busy);
+}
+
+QString MainWindow::GraphTitle() const {
+    return Model->text() + QStringLiteral("  ") + Manuf->text() + QStringLiteral("  ") +
+           Desc->text();
 }
 
 DesignerWindow* MainWindow::EnsureDesigner() {

@@ -188,6 +188,8 @@ private:
     // Leaving fs, Qts or Vas: the typed value is committed, unless the field shows a
     // derived value and nothing was typed over it.
     void CommitParameterField(QLineEdit* field, float& value);
+    // The heading the designer shows over its graph: model, manufacturer, description.
+    QString GraphTitle() const;
     // Puts a loaded file's seven driver texts into the fields.
     void ShowDriverTexts(const files::FieldTexts& texts);
     // With unsaved work: a beep and the question whether to save first, its first line

@@ -26,6 +26,7 @@
 #include "support/fake_services.h"
 #include "support/find_control.h"
 #include "support/main_window_fixture.h"
+#include "windows/designer/designer_window.h"
 #include "windows/library/best_driver_dialog.h"
 #include "windows/library/import_dialog.h"
 #include "windows/library/library_window.h"
@@ -296,6 +297,19 @@ private slots:
         qunsetenv("VANTOR_DRIVERS");
     }
 
+    // A driver put in while the designer is open: the heading over the graph names it,
+    // as the curves under it are its own.
+    void UseRetitlesAnOpenDesigner() {
+        vantor::testing::MainWindowFixture main;
+        main.window->UseDriver(DriverFile(Drivers[3]));  // M5
+        main.window->OpenDesigner();
+        QVERIFY(main.window->Designer() != nullptr && main.window->Designer()->isVisible());
+        auto& title = Find<QLabel>(main.window->Designer(), QStringLiteral("Graph_Title"));
+        QCOMPARE(title.text(), QStringLiteral("M5  Midline  5 inch midbass"));
+        main.window->UseDriver(DriverFile(Drivers[1]));  // SW12
+        QCOMPARE(title.text(), QStringLiteral("SW12  Bassco  12 inch subwoofer"));
+    }
+
     // Add Current Driver writes the design's driver into the folder and shows it chosen;
     // a driver without usable fs, Qts and Vas is refused naming them.
     void AddCurrentDriver() {
@@ -388,6 +402,14 @@ private slots:
         QVERIFY(driver.speaker.details.Qms.has_value());
         QVERIFY(driver.speaker.details.Mms.has_value());  // derived from Re, Qes, fs and Bl
         QVERIFY(driver.speaker.details.Cms.has_value());
+        // The same digits as vantor-cli driver-import stores ("285.9", not every digit
+        // the derivation gives).
+        const vantor::files::ListingDriver expected = vantor::files::DriverOfListing(
+            vantor::files::ParseDriverListing(text.toPlainText().toStdString()), "X10", "Imported",
+            "");
+        QVERIFY(expected.problem.empty());
+        QVERIFY(driver.speaker.details == expected.file.details);
+        QCOMPARE(driver.speaker.qtsText, expected.file.qtsText);
         QCOMPARE(fixture.window->SelectedDriver()->file, driver.file);
 
         // Cancel stores nothing.
