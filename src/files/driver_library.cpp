@@ -106,7 +106,10 @@ void ReadEntry(const std::string& folder, Entry& entry) {
     const std::string path = (fs::path(folder) / entry.name).string();
     const ReadResult result = ReadSpeakerFile(path);
     if (result.status != ReadStatus::Loaded) {
-        entry.reason = UnreadableReason(result);
+        std::error_code code;
+        const bool empty = result.error.number == InputPastEndOfFile &&
+                           fs::file_size(path, code) == 0 && !code;
+        entry.reason = empty ? std::string("the file is empty") : UnreadableReason(result);
         return;
     }
     LibraryDriver driver;

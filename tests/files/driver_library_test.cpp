@@ -168,7 +168,7 @@ TEST_F(LibraryFolderOnDisk, ListsTheDriversAndEveryOtherFileWithItsReason) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"c notes.txt", "line 1 does not begin with \"Vantor\""},
         {"d program.bin", "line 1 does not begin with \"Vantor\""},
-        {"e empty.spk", "Error no  62 reading file"},
+        {"e empty.spk", "the file is empty"},
         {"f short.spk", "Error no  62 reading file"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(library.unreadable[i].file, expected[i].first);

@@ -290,6 +290,12 @@ void MeasureWindow::keyPressEvent(QKeyEvent* event) {
 
 void MeasureWindow::SecondChosen() {
     const int choice = second_->currentIndex();
+    if (choice != shownChoice_ && choice >= 0 && choice < 3 && shownChoice_ >= 0 &&
+        shownChoice_ < 3) {
+        figureTexts_.at(static_cast<std::size_t>(shownChoice_)) = figure_->text();
+        figure_->setText(figureTexts_.at(static_cast<std::size_t>(choice)));
+        shownChoice_ = choice;
+    }
     figureLabel_->setText(choice == 2 ? QStringLiteral("Box (&l)") : QStringLiteral("Mass (&g)"));
     figure_->setEnabled(choice != 0);
     figureLabel_->setEnabled(choice != 0);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -105,6 +106,10 @@ private:
     QComboBox* second_ = nullptr;
     QLabel* figureLabel_ = nullptr;
     QLineEdit* figure_ = nullptr;
+    // The figure typed for each kind of second curve (none, added mass, test box), so that
+    // a mass never stands as a box volume when the kind changes; the kind shown now.
+    std::array<QString, 3> figureTexts_{};
+    int shownChoice_ = 0;
     QLineEdit* secondFile_ = nullptr;
     QPushButton* secondBrowse_ = nullptr;
     QPushButton* measure_ = nullptr;

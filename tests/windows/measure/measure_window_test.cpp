@@ -1,6 +1,7 @@
 // The Measure window offscreen, opened from the main window's Driver menu: the worked
 // driver measured from its impedance files, the results table, Use into the design,
 // and the refusals naming their field or file.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -55,6 +56,24 @@ class MeasureWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A mass typed for the added-mass curve never stands as a box volume: each kind of
+    // second curve keeps its own figure.
+    void EachKindOfSecondCurveKeepsItsFigure() {
+        MainWindowFixture f;
+        MeasureWindow& window = OpenMeasure(f);
+        auto& kind = Control<QComboBox>(window, QStringLiteral("Second_choice"));
+        auto& figure = Control<QLineEdit>(window, QStringLiteral("Second_Figure_text"));
+        kind.setCurrentIndex(1);
+        figure.setText(QStringLiteral("20"));
+        kind.setCurrentIndex(2);
+        QCOMPARE(figure.text(), QString());
+        figure.setText(QStringLiteral("50"));
+        kind.setCurrentIndex(1);
+        QCOMPARE(figure.text(), QStringLiteral("20"));
+        kind.setCurrentIndex(2);
+        QCOMPARE(figure.text(), QStringLiteral("50"));
+    }
+
     void MeasuresTheWorkedDriverWithAnAddedMass() {
         MainWindowFixture f;
         f.details.Sd = 214.0;
