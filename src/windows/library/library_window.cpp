@@ -432,6 +432,23 @@ void LibraryWindow::AddCurrentDriver() {
     }
     const files::SpeakerFile driver =
         files::DriverOnlyFile(files::MakeSpeakerFile(state_, currentTexts_(), details_));
+    // A second copy of a driver the library holds is added only when the user says so:
+    // two rows that read alike are hard to tell apart.
+    for (const files::LibraryDriver& held : Table().Library().drivers) {
+        if (held.model == driver.model && held.manufacturer == driver.manufacturer) {
+            platform::MessageRequest question = platform::MakeMessageRequest(
+                Title,
+                QStringLiteral("The library already holds ") + DriverName(held) +
+                    QStringLiteral(" (the file ") + FromStd(held.file) +
+                    QStringLiteral("). Add the current driver as another one?"),
+                platform::Icon::Question, platform::Buttons::YesNo);
+            question.defaultButton = platform::Answer::No;
+            if (services_.messageBox(this, question) != platform::Answer::Yes) {
+                return;
+            }
+            break;
+        }
+    }
     const files::AddResult added = files::AddToLibrary(folder_, driver);
     if (!added.ok) {
         Refuse(QStringLiteral("The current driver was not added to the library.\n") +

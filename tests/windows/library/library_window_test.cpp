@@ -334,6 +334,18 @@ private slots:
         QCOMPARE(read.drivers.front().model, std::string("M5"));
         QCOMPARE(read.drivers.front().re, std::optional<double>(6.1));
         QCOMPARE(library->SelectedDriver()->file, read.drivers.front().file);
+
+        // The same driver again: asked first, No adds nothing, Yes adds a second file.
+        main.services.answers = {Answer::No, Answer::Yes};
+        add.click();
+        QCOMPARE(main.boxes.size(), 2);
+        QVERIFY2(main.boxes.last().text.startsWith(
+                     QStringLiteral("The library already holds M5 (the file Midline M5.spk). Add")),
+                 qPrintable(main.boxes.last().text));
+        QCOMPARE(main.boxes.last().defaultButton, Answer::No);
+        QCOMPARE(vantor::files::ReadLibrary(folder).drivers.size(), std::size_t{1});
+        add.click();
+        QCOMPARE(vantor::files::ReadLibrary(folder).drivers.size(), std::size_t{2});
         qunsetenv("VANTOR_DRIVERS");
     }
 
