@@ -396,6 +396,10 @@ void LibraryWindow::Refuse(const QString& text) {
     services_.Message(this, Title, text, platform::Icon::Exclamation);
 }
 
+void LibraryWindow::ForgetStatus() {
+    Say(QString());
+}
+
 void LibraryWindow::UseSelected() {
     const files::LibraryDriver* driver = SelectedDriver();
     if (driver == nullptr) {

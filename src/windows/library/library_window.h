@@ -63,6 +63,10 @@ public:
     ImportDialog* Import() const { return import_; }
     BestDriverDialog* BestDriver() const { return bestDriver_; }
 
+    // Another window put a driver into the design: what the status line said of the
+    // design's driver no longer holds, and goes.
+    void ForgetStatus();
+
 signals:
     // The user chose to put this driver into the design (Use here or in Find Best Driver).
     void driverChosen(const files::SpeakerFile& driver);

@@ -21,6 +21,7 @@
 #include "windows/designer/designer_window.h"
 #include "windows/details/driver_details_window.h"
 #include "windows/filedialog/file_dialog.h"
+#include "windows/library/library_window.h"
 #include "windows/main/main_window.h"
 
 namespace vantor::windows {
@@ -207,6 +208,10 @@ bool MainWindow::ReadSpeakerFileAt(const std::string& path) {
 }
 
 void MainWindow::UseDriver(const files::SpeakerFile& driver) {
+    // The library says what it put in after this, so a driver from elsewhere clears it.
+    if (libraryWindow_ != nullptr) {
+        libraryWindow_->ForgetStatus();
+    }
     files::FieldTexts texts;
     files::ApplyDriverFile(driver, state_, texts, details_);
     ShowDriverTexts(texts);
