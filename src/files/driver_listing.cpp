@@ -1362,12 +1362,15 @@ std::string ReadBytes(const std::string& path, std::string& bytes) {
 
 ListingRange ListingRangeOf(core::DriverParameter parameter) {
     switch (parameter) {
+        // No driver resonates above the audio band, and a total or electrical Q above 20
+        // is a slipped decimal mark ("Qts 38" for 0.38); a mechanical Q runs higher.
         case P::Fs:
-            return {0.5, 50000.0};
+            return {0.5, 20000.0};
         case P::Qts:
         case P::Qes:
+            return {0.01, 20.0};
         case P::Qms:
-            return {0.01, 1000.0};
+            return {0.01, 200.0};
         case P::Vas:
             return {1e-4, 1e5};
         case P::Re:
