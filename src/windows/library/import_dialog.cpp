@@ -20,7 +20,6 @@
 
 namespace vantor::windows {
 
-using core::DriverParameter;
 using platform::FromStd;
 using platform::ToStd;
 
