@@ -186,7 +186,7 @@ TEST_F(CliTest, MeasureRefusesBadArgumentsAndBadFiles) {
     WriteAll(File("empty.zma"), "");
     WriteAll(File("binary.zma"), std::string("\x7f"
                                              "ELF\x02\x01\x01\0\0\0\x03\0>\0",
-                                             16));
+                                             14));
     WriteAll(File("one.zma"), "30 50 0\n");
     std::ostringstream flat;
     std::ostringstream noise;
