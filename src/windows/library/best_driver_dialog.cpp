@@ -12,6 +12,7 @@
 
 #include "platform/geometry.h"
 #include "platform/messages.h"
+#include "windows/library/library_controls.h"
 
 namespace vantor::windows {
 
@@ -23,14 +24,6 @@ const QString Title = QStringLiteral("Find Best Driver");
 
 // The largest peak above 0 dB the search takes, as the Optimise window's field takes it.
 constexpr double HighestPeakDb = 20.0;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 std::optional<double> Number(const QLineEdit* field) {
     QString text = field->text().trimmed();
@@ -89,8 +82,8 @@ void BestDriverDialog::CreateControls() {
     limits->addRow(QStringLiteral("Highest &peak (dB):"), peak_);
     limits->addRow(QString(), closed_);
 
-    find_ = MakeButton(this, "Find_Button", QStringLiteral("&Find"));
-    cancel_ = MakeButton(this, "Cancel_Button", QStringLiteral("&Cancel"));
+    find_ = MakeLibraryButton(this, "Find_Button", QStringLiteral("&Find"));
+    cancel_ = MakeLibraryButton(this, "Cancel_Button", QStringLiteral("&Cancel"));
     auto* run = new QHBoxLayout;
     run->addLayout(limits);
     run->addStretch(1);
@@ -138,8 +131,8 @@ void BestDriverDialog::CreateControls() {
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
-    use_ = MakeButton(this, "Use_Button", QStringLiteral("&Use"));
-    close_ = MakeButton(this, "Close_Button", QStringLiteral("Clo&se"));
+    use_ = MakeLibraryButton(this, "Use_Button", QStringLiteral("&Use"));
+    close_ = MakeLibraryButton(this, "Close_Button", QStringLiteral("Clo&se"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(use_);
     buttons->addStretch(1);

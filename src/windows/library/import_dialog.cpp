@@ -17,6 +17,7 @@
 #include "files/windows_1252.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
+#include "windows/library/library_controls.h"
 
 namespace vantor::windows {
 
@@ -31,14 +32,6 @@ const QString Title = QStringLiteral("Import Driver");
 constexpr int ModelLength = 20;
 constexpr int ManufacturerLength = 50;
 constexpr int DescriptionLength = 50;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 QLineEdit* MakeField(QWidget* parent, const char* name, int maxLength) {
     auto* field = new QLineEdit(parent);
@@ -95,7 +88,7 @@ void ImportDialog::CreateControls() {
     text_->setTabChangesFocus(true);
     text_->setPlaceholderText(QStringLiteral("Fs  32 Hz\nQts 0.38\nVas 45 l\nRe  5.6 ohm\n…"));
     textLabel->setBuddy(text_);
-    openFile_ = MakeButton(this, "Open_File_Button", QStringLiteral("&Open File…"));
+    openFile_ = MakeLibraryButton(this, "Open_File_Button", QStringLiteral("&Open File…"));
     auto* top = new QHBoxLayout;
     top->addWidget(textLabel, 1);
     top->addWidget(openFile_);
@@ -125,8 +118,8 @@ void ImportDialog::CreateControls() {
     layout->addWidget(report_, 1);
 
     auto* buttons = new QHBoxLayout;
-    store_ = MakeButton(this, "Store_Button", QStringLiteral("&Store"));
-    cancel_ = MakeButton(this, "Cancel_Button", QStringLiteral("&Cancel"));
+    store_ = MakeLibraryButton(this, "Store_Button", QStringLiteral("&Store"));
+    cancel_ = MakeLibraryButton(this, "Cancel_Button", QStringLiteral("&Cancel"));
     buttons->addStretch(1);
     buttons->addWidget(store_);
     buttons->addWidget(cancel_);

@@ -18,6 +18,7 @@
 #include "platform/messages.h"
 #include "windows/library/best_driver_dialog.h"
 #include "windows/library/import_dialog.h"
+#include "windows/library/library_controls.h"
 
 namespace vantor::windows {
 
@@ -27,15 +28,6 @@ using platform::ToStd;
 namespace {
 
 const QString Title = QStringLiteral("Driver Library");
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    // Enter in the search and limit fields must not press a button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 QLineEdit* MakeField(QWidget* parent, const char* name, int width) {
     auto* field = new QLineEdit(parent);
@@ -190,7 +182,7 @@ void LibraryWindow::CreateControls() {
     folderLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     unreadable_ = new QLabel(this);
     unreadable_->setObjectName(QStringLiteral("Unreadable_Label"));
-    showUnreadable_ = MakeButton(this, "Unreadable_Button", QStringLiteral("Sho&w Them…"));
+    showUnreadable_ = MakeLibraryButton(this, "Unreadable_Button", QStringLiteral("Sho&w Them…"));
     auto* lines = new QGridLayout;
     lines->addWidget(count_, 0, 0);
     lines->addWidget(unreadable_, 0, 1, Qt::AlignRight);
@@ -206,12 +198,14 @@ void LibraryWindow::CreateControls() {
     layout->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
-    use_ = MakeButton(this, "Use_Button", QStringLiteral("&Use"));
-    addCurrent_ = MakeButton(this, "Add_Current_Button", QStringLiteral("&Add Current Driver"));
-    remove_ = MakeButton(this, "Remove_Button", QStringLiteral("&Remove"));
-    importButton_ = MakeButton(this, "Import_Button", QStringLiteral("&Import…"));
-    bestButton_ = MakeButton(this, "Best_Driver_Button", QStringLiteral("Find &Best Driver…"));
-    close_ = MakeButton(this, "Close_Button", QStringLiteral("&Close"));
+    use_ = MakeLibraryButton(this, "Use_Button", QStringLiteral("&Use"));
+    addCurrent_ =
+        MakeLibraryButton(this, "Add_Current_Button", QStringLiteral("&Add Current Driver"));
+    remove_ = MakeLibraryButton(this, "Remove_Button", QStringLiteral("&Remove"));
+    importButton_ = MakeLibraryButton(this, "Import_Button", QStringLiteral("&Import…"));
+    bestButton_ =
+        MakeLibraryButton(this, "Best_Driver_Button", QStringLiteral("Find &Best Driver…"));
+    close_ = MakeLibraryButton(this, "Close_Button", QStringLiteral("&Close"));
     for (QPushButton* button : {use_, addCurrent_, remove_, importButton_, bestButton_}) {
         buttons->addWidget(button);
     }
